@@ -1,0 +1,31 @@
+// The simplex search over coefficient sets, from the initial simplex to its stop test.
+#pragma once
+
+#include <cstdint>
+
+#include "run/workspace.h"
+
+namespace curvfit {
+
+// Iterations after which a search that has not met its stop test gives up.
+inline constexpr std::uint32_t MAX_ITERATIONS = 1000000;
+
+enum class search_outcome {
+    converged,         // the best deviation fell below 1% of the Y range
+    not_converged,     // stopped at MAX_ITERATIONS, or on returning to an earlier simplex
+    all_y_equal,       // the Y range is zero: no relative deviation exists
+    values_too_large,  // the Y range or an initial deviation is not a finite double
+};
+
+// Ranks vertices 0 to vertex_count - 1 by ascending deviation into vertex_order. Equal
+// deviations keep ascending vertex numbers. A deviation of 1e300 or more, infinite or NaN
+// ranks after all others, such vertices in ascending vertex number.
+void order_vertices(fit_workspace& workspace);
+
+// Runs the search on a data set of at least one point and the workspace's term range. On
+// converged and not_converged, vertex_order[0] is the best vertex of the last iteration, its
+// row, deviation and fitted values agree, and iteration_count holds the iterations run (at
+// least 1). On the two refusals no iteration has run.
+search_outcome simplex_search(fit_workspace& workspace);
+
+}  // namespace curvfit

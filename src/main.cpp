@@ -1,0 +1,19 @@
+// curvfit: fits a sum of integer powers of X to (X, Y) pairs and writes a report.
+#include <iostream>
+
+#include "run/driver.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // The driver writes its CR LF itself; a text-mode console would double the CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const int status = curvfit::run_curvfit(argc, argv, std::cout);
+    std::cout.flush();
+    return status;
+}
