@@ -87,11 +87,9 @@ void order_vertices(fit_workspace& workspace) {
     }
 }
 
-search_outcome simplex_search(fit_workspace& workspace) {
+search_outcome start_search(fit_workspace& workspace) {
     assert(workspace.point_count > 0);
     assert(workspace.term_count >= 1 && workspace.term_count <= MAX_TERMS);
-    const int term_count = workspace.term_count;
-
     set_up_simplex(workspace);
     find_y_range(workspace);
     if (!std::isfinite(workspace.y_range)) return search_outcome::values_too_large;
@@ -102,39 +100,48 @@ search_outcome simplex_search(fit_workspace& workspace) {
         if (!std::isfinite(workspace.deviation[v])) return search_outcome::values_too_large;
     }
     workspace.iteration_count = 0;
+    return search_outcome::running;
+}
 
+bool search_iteration(fit_workspace& workspace) {
+    const int term_count = workspace.term_count;
+    ++workspace.iteration_count;
+    order_vertices(workspace);
+    const int best = workspace.vertex_order[0];
+    const int worst = workspace.vertex_order[term_count];
+    const int middle = workspace.vertex_order[term_count / 2];
+
+    // The mean of every vertex but the worst, added in rank order, and its reflection.
+    double centroid[MAX_TERMS];
+    double trial_set[MAX_TERMS];
+    for (int i = 0; i < term_count; ++i) {
+        double sum = 0.0;
+        for (int k = 0; k < term_count; ++k) sum += workspace.simplex[workspace.vertex_order[k]][i];
+        centroid[i] = sum / static_cast<double>(term_count);
+        trial_set[i] = centroid[i] * 2.0 - workspace.simplex[worst][i];
+    }
+    const double trial_deviation = table_mean_deviation(workspace, trial_set);
+    replace_worst(workspace, best, middle, worst, centroid, trial_set, trial_deviation);
+    table_evaluate_vertex(workspace, worst);
+
+    // The test reads the best vertex of this iteration's ordering, which the replacement never
+    // touches: that is the vertex the report shows.
+    return std::fabs(workspace.deviation[best] / workspace.y_range) < STOP_THRESHOLD;
+}
+
+search_outcome simplex_search(fit_workspace& workspace) {
+    if (const search_outcome start = start_search(workspace); start != search_outcome::running) {
+        return start;
+    }
     // The search is deterministic and its state is the simplex alone, so meeting a simplex
     // seen before means it cycles for ever. Comparing against a copy saved at every power of
     // two of the count finds any cycle within twice its length of entering it.
     double saved_simplex[MAX_VERTICES][MAX_TERMS];
     bool have_saved = false;
-
     for (;;) {
-        ++workspace.iteration_count;
-        order_vertices(workspace);
-        const int best = workspace.vertex_order[0];
-        const int worst = workspace.vertex_order[term_count];
-        const int middle = workspace.vertex_order[term_count / 2];
-
-        // The mean of every vertex but the worst, added in rank order.
-        double centroid[MAX_TERMS];
-        double trial_set[MAX_TERMS];
-        for (int i = 0; i < term_count; ++i) {
-            double sum = 0.0;
-            for (int k = 0; k < term_count; ++k) sum += workspace.simplex[workspace.vertex_order[k]][i];
-            centroid[i] = sum / static_cast<double>(term_count);
-            trial_set[i] = centroid[i] * 2.0 - workspace.simplex[worst][i];
-        }
-        const double trial_deviation = table_mean_deviation(workspace, trial_set);
-        replace_worst(workspace, best, middle, worst, centroid, trial_set, trial_deviation);
-        table_evaluate_vertex(workspace, worst);
-
-        // The test reads the best vertex of this iteration's ordering, which the replacement
-        // never touches: that is the vertex the report shows.
-        if (std::fabs(workspace.deviation[best] / workspace.y_range) < STOP_THRESHOLD) {
-            return search_outcome::converged;
-        }
-        if (have_saved && std::memcmp(saved_simplex, workspace.simplex, sizeof saved_simplex) == 0) {
+        if (search_iteration(workspace)) return search_outcome::converged;
+        if (have_saved &&
+            std::memcmp(saved_simplex, workspace.simplex, sizeof saved_simplex) == 0) {
             return search_outcome::not_converged;
         }
         if (is_power_of_two(workspace.iteration_count)) {

@@ -11,6 +11,7 @@ namespace curvfit {
 inline constexpr std::uint32_t MAX_ITERATIONS = 1000000;
 
 enum class search_outcome {
+    running,           // set up and ready for its iterations; never a final outcome
     converged,         // the best deviation fell below 1% of the Y range
     not_converged,     // stopped at MAX_ITERATIONS, or on returning to an earlier simplex
     all_y_equal,       // the Y range is zero: no relative deviation exists
@@ -21,6 +22,14 @@ enum class search_outcome {
 // deviations keep ascending vertex numbers. A deviation of 1e300 or more, infinite or NaN
 // ranks after all others, such vertices in ascending vertex number.
 void order_vertices(fit_workspace& workspace);
+
+// Sets up the simplex, the Y range, the power table and every initial vertex's deviation,
+// with iteration_count 0. Returns running, or a refusal of the data.
+search_outcome start_search(fit_workspace& workspace);
+
+// Runs one iteration: orders the vertices, moves the worst one and re-evaluates it. True when
+// the stop test held for this iteration's best vertex.
+bool search_iteration(fit_workspace& workspace);
 
 // Runs the search on a data set of at least one point and the workspace's term range. On
 // converged and not_converged, vertex_order[0] is the best vertex of the last iteration, its

@@ -51,7 +51,8 @@ std::string unpadded_text(double value) {
         } else {
             text.append(digits, static_cast<std::size_t>(exponent) + 1);
             text += '.';
-            text.append(digits + exponent + 1, static_cast<std::size_t>(HIGHEST_FIXED_EXPONENT - exponent));
+            text.append(digits + exponent + 1,
+                        static_cast<std::size_t>(HIGHEST_FIXED_EXPONENT - exponent));
         }
         trim_fraction(text);
         return text;

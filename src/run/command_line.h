@@ -12,11 +12,11 @@ namespace curvfit {
 std::int16_t convert_index(const char* text);
 
 struct command_line {
-    bool usable;          // the argument count was one of the two forms
-    bool indices_valid;   // both indices lie within LOWEST_INDEX to HIGHEST_INDEX
+    bool usable;         // the argument count was one of the two forms
+    bool indices_valid;  // both indices lie within LOWEST_INDEX to HIGHEST_INDEX
     std::int16_t min_index;
     std::int16_t max_index;
-    int first_file_arg;   // the data file's position; the report file's follows it
+    int first_file_arg;  // the data file's position; the report file's follows it
 };
 
 // Reads either form: inputfile outputfile (the full range) or min_index max_index inputfile

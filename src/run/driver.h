@@ -6,9 +6,9 @@
 namespace curvfit {
 
 // Exit statuses of a run.
-inline constexpr int EXIT_FITTED = 0;         // report written, fit within 1% of the Y range
-inline constexpr int EXIT_REFUSED = 1;        // a message said why; no report was written
-inline constexpr int EXIT_NOT_CONVERGED = 2;  // report written, but the fit missed the test
+inline constexpr int EXIT_FITTED = 0;           // report written, fit within 1% of the Y range
+inline constexpr int EXIT_REFUSED = 1;          // a message said why; no report was written
+inline constexpr int EXIT_NOT_CONVERGED = 2;    // report written, but the fit missed the test
 inline constexpr int EXIT_REPORT_FAILED = 255;  // a write to the report or its close failed
 
 // Runs the program on its argument vector (argv[0] the program's name): checks the command

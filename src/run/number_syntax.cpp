@@ -43,9 +43,8 @@ void feed_exponent(number_scanner& scanner, char c) {
         return;
     }
     int value = scanner.exponent * 10 + (c - '0');
-    scanner.exponent =
-        static_cast<std::int16_t>(value > MAX_EXPONENT_DIGITS_VALUE ? MAX_EXPONENT_DIGITS_VALUE
-                                                                    : value);
+    scanner.exponent = static_cast<std::int16_t>(
+        value > MAX_EXPONENT_DIGITS_VALUE ? MAX_EXPONENT_DIGITS_VALUE : value);
 }
 
 }  // namespace

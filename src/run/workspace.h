@@ -34,12 +34,12 @@ struct fit_workspace {
     std::int16_t term_count;    // max_index - min_index + 1, 1 to MAX_TERMS
     std::int16_t vertex_count;  // term_count + 1
 
-    double simplex[MAX_VERTICES][MAX_TERMS];  // row v: the coefficient set of vertex v
-    double deviation[MAX_VERTICES];           // mean deviation of each vertex
+    double simplex[MAX_VERTICES][MAX_TERMS];        // row v: the coefficient set of vertex v
+    double deviation[MAX_VERTICES];                 // mean deviation of each vertex
     double fitted_table[MAX_POINTS][MAX_VERTICES];  // fitted Y of point p under vertex v
-    std::int16_t vertex_order[MAX_VERTICES];  // vertices by ascending deviation; [0] the best
-    double y_range;                           // largest Y minus smallest Y
-    std::uint32_t iteration_count;            // completed iterations of the search
+    std::int16_t vertex_order[MAX_VERTICES];        // vertices by ascending deviation; [0] the best
+    double y_range;                                 // largest Y minus smallest Y
+    std::uint32_t iteration_count;                  // completed iterations of the search
 
     // The powers of every accepted X, power_table[j][p] = x[p]^(min_index + j), filled once
     // by the search so that an evaluation needs no power function.

@@ -1,0 +1,146 @@
+// The data file reader: tokens, pairing, dropped pairs and the refusals.
+#include "run/data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace curvfit {
+namespace {
+
+using testing::bits;
+
+struct read_result {
+    read_outcome outcome;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+read_result read_text(const std::string& text) {
+    std::istringstream stream(text);
+    fit_workspace workspace{};
+    read_result result{read_data_file(stream, workspace), {}, {}};
+    for (int p = 0; p < workspace.point_count; ++p) {
+        result.x.push_back(workspace.data_set.x[p]);
+        result.y.push_back(workspace.data_set.y[p]);
+    }
+    return result;
+}
+
+TEST(ReadDataFile, PairsTokensWhateverTheLines) {
+    const struct {
+        std::string text;
+        std::vector<double> x;
+        std::vector<double> y;
+    } cases[] = {
+        {"1 2\n3 4\n", {1, 3}, {2, 4}},
+        {"1 2 3 4", {1, 3}, {2, 4}},
+        {"1\t2\v3\f4\n", {1, 3}, {2, 4}},
+        {"  1   2  ", {1}, {2}},
+        {"1 2\r\n3 4\r\n", {1, 3}, {2, 4}},
+        {"1\r2 3", {12}, {3}},  // a lone CR joins the digits around it
+        {"\r\r1 2\r", {1}, {2}},
+        {"1 2\x1a"
+         "3 4",
+         {1},
+         {2}},  // Ctrl-Z ends the data
+        {"0 5 1e-151 5 1e-150 5 -1e-149 5", {1e-150, -1e-149}, {5, 5}},
+        {"abc 5 2 abc", {2}, {0}},
+        {"2.5e1 3x", {25}, {3}},
+        {"0 1 0 2 7 8", {7}, {8}},  // dropped pairs leave no gap
+        {"1 2 0", {1}, {2}},        // a lone X that is practically zero is dropped
+        {"1 -0", {1}, {-0.0}},
+        {std::string("1\0 2", 4), {1}, {2}},  // a NUL byte is part of a token, ending its number
+    };
+    for (const auto& c : cases) {
+        const read_result result = read_text(c.text);
+        EXPECT_EQ(result.outcome, read_outcome::complete) << c.text;
+        ASSERT_EQ(result.x.size(), c.x.size()) << c.text;
+        for (std::size_t p = 0; p < c.x.size(); ++p) {
+            EXPECT_EQ(bits(result.x[p]), bits(c.x[p])) << c.text << " point " << p;
+            EXPECT_EQ(bits(result.y[p]), bits(c.y[p])) << c.text << " point " << p;
+        }
+    }
+}
+
+TEST(ReadDataFile, ReportsEveryRefusal) {
+    std::string hundred;
+    for (int p = 1; p <= 100; ++p) hundred += std::to_string(p) + " 1\n";
+    const struct {
+        std::string text;
+        read_outcome expected;
+    } cases[] = {
+        {"", read_outcome::no_points},
+        {" \r\n\t", read_outcome::no_points},
+        {"0 1 0 2", read_outcome::no_points},
+        {"\x1a"
+         "1 2",
+         read_outcome::no_points},
+        {"5", read_outcome::lone_x_value},
+        {"1 2 3", read_outcome::lone_x_value},
+        {"1 2 3\x1a"
+         "4",
+         read_outcome::lone_x_value},
+        {"0", read_outcome::no_points},
+        {hundred, read_outcome::complete},
+        {hundred + "0 5 0 6", read_outcome::complete},
+        {hundred + "7", read_outcome::lone_x_value},  // a lone X is not a 101st point
+        {hundred + "101 1", read_outcome::too_many_points},
+        {hundred + "101 1 7", read_outcome::too_many_points},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read_text(c.text).outcome, c.expected) << c.text.substr(0, 40);
+    }
+}
+
+TEST(ReadDataFile, NeverStoresMoreThanItsCapacity) {
+    std::string text;
+    for (int p = 1; p <= 500; ++p) text += std::to_string(p) + " 1 ";
+    std::istringstream stream(text);
+    fit_workspace workspace{};
+    EXPECT_EQ(read_data_file(stream, workspace), read_outcome::too_many_points);
+    EXPECT_EQ(workspace.point_count, MAX_POINTS);
+    EXPECT_EQ(workspace.data_set.x[MAX_POINTS - 1], 100.0);
+}
+
+TEST(ReadDataFile, ReadsAcrossItsChunks) {
+    // Tokens that straddle the reader's chunk boundaries keep every character.
+    std::string text(4093, ' ');
+    text += "12345 6789";
+    const read_result result = read_text(text);
+    ASSERT_EQ(result.x.size(), 1u);
+    EXPECT_EQ(result.x[0], 12345.0);
+    EXPECT_EQ(result.y[0], 6789.0);
+}
+
+// A stream that gives some text and then fails, as a device or a folder does.
+class failing_buffer : public std::streambuf {
+  public:
+    explicit failing_buffer(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+  protected:
+    int_type underflow() override {
+        throw std::ios_base::failure("read error");
+    }
+
+  private:
+    std::string text_;
+};
+
+TEST(ReadDataFile, TellsAReadErrorFromTheEndOfTheData) {
+    failing_buffer buffer("1 2 3");
+    std::istream stream(&buffer);
+    fit_workspace workspace{};
+    EXPECT_EQ(read_data_file(stream, workspace), read_outcome::read_error);
+}
+
+}  // namespace
+}  // namespace curvfit

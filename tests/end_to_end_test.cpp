@@ -1,0 +1,184 @@
+// The real curvfit binary on small data files: console bytes, exit status and report bytes.
+//
+// Each case runs in tests/data, so data file names stand in the output as typed. The text
+// {report} in an argument becomes a fresh path in a temporary folder. Expected console output
+// and report sit in tests/data/expected/NAME.stdout and NAME.report; a missing .stdout means
+// nothing printed, a missing .report means no report file may exist afterwards. Run the tests
+// with CURVFIT_REGENERATE=1 to write the expected files from the current program instead.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DATA_DIR = CURVFIT_TEST_DATA;
+const fs::path EXPECTED_DIR = DATA_DIR / "expected";
+
+struct program_run {
+    int status;
+    std::string console;
+};
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+// Runs curvfit with the arguments in the folder given, its standard output into a file.
+program_run run_curvfit(const std::vector<std::string>& args, const fs::path& folder,
+                        const fs::path& console_file) {
+    std::vector<char*> argv;
+    std::string program = CURVFIT_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(console_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, read_bytes(console_file)};
+}
+
+class temporary_folder {
+  public:
+    temporary_folder() {
+        std::string pattern = (fs::temp_directory_path() / "curvfit-e2e-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~temporary_folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const {
+        return path_;
+    }
+
+  private:
+    fs::path path_;
+};
+
+struct end_to_end_case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+};
+
+const end_to_end_case CASES[] = {
+    {"usage_no_arguments", {}, 1},
+    {"usage_one_argument", {"line.xy"}, 1},
+    {"usage_three_arguments", {"0", "line.xy", "{report}"}, 1},
+    {"usage_five_arguments", {"0", "1", "line.xy", "{report}", "extra"}, 1},
+    {"limit_below", {"-3", "2", "line.xy", "{report}"}, 1},
+    {"limit_above", {"0", "6", "line.xy", "{report}"}, 1},
+    {"limit_first_above", {"6", "0", "line.xy", "{report}"}, 1},
+    {"limit_second_below", {"0", "-3", "line.xy", "{report}"}, 1},
+    {"missing_data_file", {"0", "1", "no_such_file.xy", "{report}"}, 1},
+    {"data_file_is_a_folder", {"0", "1", "expected", "{report}"}, 1},
+    {"empty_data_file", {"0", "1", "empty.xy", "{report}"}, 1},
+    {"only_zero_x", {"0", "1", "zero_x.xy", "{report}"}, 1},
+    {"lone_x_value", {"0", "1", "lone_x.xy", "{report}"}, 1},
+    {"single_token", {"0", "1", "single_token.xy", "{report}"}, 1},
+    {"too_many_points", {"0", "1", "too_many.xy", "{report}"}, 1},
+    {"all_y_equal", {"0", "1", "all_equal.xy", "{report}"}, 1},
+    {"y_too_large", {"0", "1", "huge_y.xy", "{report}"}, 1},
+    {"power_too_large", {"huge_x.xy", "{report}"}, 1},
+    {"full_range", {"quadratic.xy", "{report}"}, 0},
+    {"single_term", {"0", "0", "half.xy", "{report}"}, 0},
+    {"swapped_indices", {"2", "0", "noisy_quadratic.xy", "{report}"}, 0},
+    {"index_modulo_65536", {"65534", "1", "line.xy", "{report}"}, 2},
+    {"index_not_a_number", {"abc", " +1", "line.xy", "{report}"}, 2},
+    {"dos_text_with_ctrl_z", {"0", "1", "dos.xy", "{report}"}, 2},
+    {"hundred_points", {"hundred.xy", "{report}"}, 0},
+    {"not_converged", {"0", "0", "step.xy", "{report}"}, 2},
+    {"report_folder_missing", {"0", "0", "half.xy", "no_such_folder/report.txt"}, 1},
+    {"report_not_creatable", {"0", "0", "step.xy", "/proc/curvfit-report.txt"}, 1},
+    {"report_device_full", {"0", "0", "half.xy", "/dev/full"}, 255},
+    {"report_device_full_not_converged", {"0", "0", "step.xy", "/dev/full"}, 255},
+};
+
+// Names the case in test output rather than dumping its bytes.
+void PrintTo(const end_to_end_case& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class EndToEnd : public ::testing::TestWithParam<end_to_end_case> {};
+
+TEST_P(EndToEnd, MatchesTheExpectedBytes) {
+    const end_to_end_case& c = GetParam();
+    temporary_folder folder;
+    const fs::path report = folder.path() / "report.txt";
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(arg == "{report}" ? report.string() : arg);
+
+    const program_run run = run_curvfit(args, DATA_DIR, folder.path() / "console");
+    const fs::path expected_console = EXPECTED_DIR / (std::string(c.name) + ".stdout");
+    const fs::path expected_report = EXPECTED_DIR / (std::string(c.name) + ".report");
+
+    if (std::getenv("CURVFIT_REGENERATE") != nullptr) {
+        fs::remove(expected_console);
+        fs::remove(expected_report);
+        if (!run.console.empty()) write_bytes(expected_console, run.console);
+        if (fs::exists(report)) write_bytes(expected_report, read_bytes(report));
+    }
+
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.console, fs::exists(expected_console) ? read_bytes(expected_console) : "");
+    if (fs::exists(expected_report)) {
+        ASSERT_TRUE(fs::exists(report));
+        EXPECT_EQ(read_bytes(report), read_bytes(expected_report));
+    } else {
+        EXPECT_FALSE(fs::exists(report));
+    }
+    EXPECT_FALSE(fs::exists(DATA_DIR / "no_such_folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CASES),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(EndToEndReport, IsLeftAsItWasByARunRefusedBeforeTheReport) {
+    temporary_folder folder;
+    const fs::path report = folder.path() / "report.txt";
+    for (const char* data : {"empty.xy", "all_equal.xy", "lone_x.xy", "no_such_file.xy"}) {
+        write_bytes(report, "an earlier report");
+        const program_run run =
+            run_curvfit({"0", "1", data, report.string()}, DATA_DIR, folder.path() / "console");
+        EXPECT_EQ(run.status, 1) << data;
+        EXPECT_EQ(read_bytes(report), "an earlier report") << data;
+    }
+}
+
+TEST(EndToEndReport, ShowsAVeryLongDataFileNameWhole) {
+    temporary_folder folder;
+    std::string name(3000, 'n');
+    name += ".xy";
+    const program_run run =
+        run_curvfit({"0", "1", name, "report.txt"}, folder.path(), folder.path() / "console");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "Cannot open data file " + name + "\r\n");
+}
+
+}  // namespace

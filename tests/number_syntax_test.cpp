@@ -1,0 +1,93 @@
+// The number syntax of data file tokens.
+#include "run/number_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "test_support.h"
+
+namespace curvfit {
+namespace {
+
+using testing::bits;
+
+constexpr double LARGEST = std::numeric_limits<double>::max();
+
+TEST(ConvertNumber, FollowsTheTokenSyntax) {
+    const struct {
+        const char* token;
+        double expected;
+    } cases[] = {
+        {"5", 5.0},
+        {"+5", 5.0},
+        {"-5", -5.0},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"05.250", 5.25},
+        {"-.5", -0.5},
+        {"1.5abc", 1.5},
+        {"1,5", 1.0},
+        {"0x10", 0.0},
+        {"3x", 3.0},
+        {"1.2.3", 1.2},
+        {"2.5e1", 25.0},
+        {"2.5E+1", 25.0},
+        {"25e-1", 2.5},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"1e-", 1.0},
+        {"1ex", 1.0},
+        {"1e2.5", 100.0},
+        {"+-5", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"abc", 0.0},
+        {".", 0.0},
+        {"e5", 0.0},
+        {"-", -0.0},
+        {"-abc", -0.0},
+        {"-0", -0.0},
+        {"-0.000", -0.0},
+        {"-+5", -0.0},
+        {"0", 0.0},
+        {"1e-150", 1e-150},
+        {"-1e-149", -1e-149},
+        {"1e-306", 1e-306},
+        {"9.99999e-307", 0.0},
+        {"-1e-400", -0.0},
+        {"1e307", LARGEST},
+        {"-1e307", -LARGEST},
+        {"9.99999e306", 9.99999e306},
+        {"1e9999", LARGEST},
+        {"1e99999999", LARGEST},
+        {"1e-99999999", 0.0},
+        {"0.0000000000000000000000000000001e31", 1.0},
+        {"-1.234567890123456789e-05", -1.23456789012345678e-05},
+        {"123456789012345678", 123456789012345678.0},
+        // Digits after the 18th count places but not values: dropped, never rounded.
+        {"1234567890123456789", 1234567890123456780.0},
+        {"9999999999999999999", 9999999999999999990.0},
+        {"0.1234567890123456789", 0.123456789012345678},
+        {"100000000000000000000000000000", 1e29},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bits(convert_number(c.token)), bits(c.expected))
+            << '"' << c.token << "\" gave " << convert_number(c.token);
+    }
+}
+
+TEST(ConvertNumber, ReadsTokensOfAnyLength) {
+    // 300 digits before the point: the value keeps 18 of them and the rest only move the point.
+    std::string long_token = "1" + std::string(299, '7');
+    EXPECT_EQ(convert_number(long_token), 1.77777777777777777e299);
+    long_token += ".5e-299";
+    EXPECT_EQ(convert_number(long_token), 1.77777777777777777);
+    EXPECT_EQ(convert_number(std::string(5000, '0') + "42"), 42.0);
+    EXPECT_EQ(convert_number("0." + std::string(5000, '0') + "1e5001"), 1.0);
+    EXPECT_EQ(convert_number(std::string(400, '9')), LARGEST);
+}
+
+}  // namespace
+}  // namespace curvfit

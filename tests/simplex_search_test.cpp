@@ -1,0 +1,149 @@
+// The simplex search: ordering, replacement steps, stop test, refusals and its end.
+#include "fit/simplex_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "test_support.h"
+
+namespace curvfit {
+namespace {
+
+using testing::make_workspace;
+
+std::vector<int> ranked(const fit_workspace& workspace) {
+    return {workspace.vertex_order, workspace.vertex_order + workspace.vertex_count};
+}
+
+TEST(OrderVertices, SortsAscendingAndKeepsTiesInVertexOrder) {
+    fit_workspace workspace = make_workspace(-2, 5, {}, {});
+    const double deviations[] = {3.0, 1.0, 2.0, 1.0, 0.5, 2.0, 3.0, 0.0, 1.0};
+    std::copy(std::begin(deviations), std::end(deviations), workspace.deviation);
+    order_vertices(workspace);
+    EXPECT_EQ(ranked(workspace), (std::vector<int>{7, 4, 1, 3, 8, 2, 5, 0, 6}));
+}
+
+TEST(OrderVertices, RanksUnorderableDeviationsLastInVertexOrder) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    fit_workspace workspace = make_workspace(0, 5, {}, {});
+    // 1e300 is below the bound 1.0000000000000006e300; the bound itself is not.
+    const double deviations[] = {nan, 3.0, inf, 1.0, 2e300, 1.0000000000000006e300, 1e300};
+    std::copy(std::begin(deviations), std::end(deviations), workspace.deviation);
+    order_vertices(workspace);
+    EXPECT_EQ(ranked(workspace), (std::vector<int>{3, 1, 6, 0, 2, 4, 5}));
+
+    for (double& d : workspace.deviation) d = nan;
+    order_vertices(workspace);
+    EXPECT_EQ(ranked(workspace), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// One iteration from the initial simplex, returning the replaced vertex's new coefficients.
+std::vector<double> first_replacement(fit_workspace& workspace, int expected_worst) {
+    EXPECT_EQ(start_search(workspace), search_outcome::running);
+    EXPECT_FALSE(search_iteration(workspace));
+    EXPECT_EQ(workspace.vertex_order[workspace.term_count], expected_worst);
+    const double* row = workspace.simplex[expected_worst];
+    return {row, row + workspace.term_count};
+}
+
+TEST(SearchIteration, GrowsWhenTheTrialBeatsTheBest) {
+    // Y mean 3: vertex (1) is best with 2, the trial (2) has 1, so (0) becomes 4*1 - 2*0.
+    fit_workspace workspace = make_workspace(0, 0, {1.0, 2.0}, {2.0, 4.0});
+    EXPECT_EQ(first_replacement(workspace, 0), std::vector<double>{4.0});
+    EXPECT_EQ(workspace.deviation[0], 1.0);
+}
+
+TEST(SearchIteration, ShrinksToAQuarterWhenTheTrialIsWorstOfAll) {
+    // Y mean 0.4: (0) is best, the trial (-1) is worse than (1), which becomes 0/2 - 1/4.
+    fit_workspace workspace = make_workspace(0, 0, {1.0, 2.0}, {0.3, 0.5});
+    EXPECT_EQ(first_replacement(workspace, 1), std::vector<double>{-0.25});
+}
+
+TEST(SearchIteration, ShrinksToThreeQuartersWhenTheTrialLiesBelowTheMiddle) {
+    // Powers 0..1 at X 1 and 2, Y mean 2.4: deviations (0,0) 2.4, (1,0) 1.4, (1,1) 0.1. The
+    // centroid of the best two is (1, 0.5); the trial (2, 1) has 1.1, between best and middle.
+    fit_workspace workspace = make_workspace(0, 1, {1.0, 2.0}, {2.0, 2.8});
+    EXPECT_EQ(first_replacement(workspace, 0), (std::vector<double>{1.5, 0.75}));
+}
+
+TEST(SearchIteration, TakesTheTrialBetweenMiddleAndWorst) {
+    // As above with Y mean 2: the trial (2, 1) has 1.5, between the middle 1 and the worst 2.
+    fit_workspace workspace = make_workspace(0, 1, {1.0, 2.0}, {1.5, 2.5});
+    EXPECT_EQ(first_replacement(workspace, 0), (std::vector<double>{2.0, 1.0}));
+}
+
+struct search_result {
+    search_outcome outcome;
+    std::uint32_t iterations;
+    std::vector<double> best;
+    double deviation;
+};
+
+search_result search(fit_workspace workspace) {
+    search_result result{simplex_search(workspace), workspace.iteration_count, {}, 0.0};
+    const int best = workspace.vertex_order[0];
+    result.best.assign(workspace.simplex[best], workspace.simplex[best] + workspace.term_count);
+    result.deviation = workspace.deviation[best];
+    return result;
+}
+
+TEST(SimplexSearch, StopsOnTheBestVertexBeforeItsReplacement) {
+    // (1) fits exactly; the trial (2) equals it in nothing and becomes the other vertex.
+    const search_result result = search(make_workspace(0, 0, {1.0, 2.0}, {0.5, 1.5}));
+    EXPECT_EQ(result.outcome, search_outcome::converged);
+    EXPECT_EQ(result.iterations, 1u);
+    EXPECT_EQ(result.best, std::vector<double>{1.0});
+    EXPECT_EQ(result.deviation, 0.0);
+}
+
+TEST(SimplexSearch, EndsACycleThatNeverMeetsTheStopTest) {
+    // The best vertex stays (4) with deviation 1 while the other closes in on 0 and 8 for ever.
+    const search_result result = search(make_workspace(0, 0, {1.0, 2.0}, {0.0, 10.0}));
+    EXPECT_EQ(result.outcome, search_outcome::not_converged);
+    EXPECT_EQ(result.iterations, 66u);
+    EXPECT_EQ(result.best, std::vector<double>{4.0});
+    EXPECT_EQ(result.deviation, 1.0);
+}
+
+TEST(SimplexSearch, FitsAQuadraticOnlyWithTheFullRange) {
+    fit_workspace workspace = make_workspace(0, 2, {}, {});
+    for (int p = 0; p < 10; ++p) {
+        const double x = p + 1;
+        workspace.data_set.x[p] = x;
+        workspace.data_set.y[p] = 1 + 2 * x + 3 * x * x;
+    }
+    workspace.point_count = 10;
+    search_result result = search(workspace);
+    EXPECT_EQ(result.outcome, search_outcome::not_converged);
+    EXPECT_EQ(result.iterations, 66u);
+
+    workspace.min_index = -2;
+    workspace.max_index = 5;
+    workspace.term_count = 8;
+    workspace.vertex_count = 9;
+    result = search(workspace);
+    EXPECT_EQ(result.outcome, search_outcome::converged);
+    EXPECT_EQ(result.iterations, 17u);
+}
+
+TEST(SimplexSearch, RefusesDataWithoutAFiniteRelativeDeviation) {
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(search(make_workspace(0, 1, {3.0}, {7.0})).outcome, search_outcome::all_y_equal);
+    EXPECT_EQ(search(make_workspace(0, 1, {1.0, 2.0}, {-0.0, 0.0})).outcome,
+              search_outcome::all_y_equal);
+    EXPECT_EQ(search(make_workspace(0, 1, {1.0, 2.0}, {-largest, largest})).outcome,
+              search_outcome::values_too_large);
+    // X^5 of 1e70 leaves the double range in the all-ones vertex.
+    EXPECT_EQ(search(make_workspace(-2, 5, {1e70, 2.0}, {1.0, 2.0})).outcome,
+              search_outcome::values_too_large);
+    // The same data with powers up to X^0 stay in range.
+    EXPECT_NE(search(make_workspace(-2, 0, {1e70, 2.0}, {1.0, 2.0})).outcome,
+              search_outcome::values_too_large);
+}
+
+}  // namespace
+}  // namespace curvfit
