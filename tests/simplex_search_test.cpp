@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "test_support.h"
@@ -39,6 +40,28 @@ TEST(OrderVertices, RanksUnorderableDeviationsLastInVertexOrder) {
     for (double& d : workspace.deviation) d = nan;
     order_vertices(workspace);
     EXPECT_EQ(ranked(workspace), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+TEST(ReorderReplacedVertex, GivesTheFullOrdering) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Few values, so that ties and unorderable deviations meet often.
+    const double values[] = {0.0, -0.0, 1.0, 1.0, 2.0, 1e300, 1.0000000000000006e300, inf, nan};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> pick(0, std::size(values) - 1);
+    for (int terms = 1; terms <= MAX_TERMS; ++terms) {
+        fit_workspace workspace = make_workspace(0, terms - 1, {}, {});
+        for (int trial = 0; trial < 2000; ++trial) {
+            for (int v = 0; v < workspace.vertex_count; ++v)
+                workspace.deviation[v] = values[pick(random)];
+            order_vertices(workspace);
+            workspace.deviation[workspace.vertex_order[terms]] = values[pick(random)];
+            fit_workspace full = workspace;
+            order_vertices(full);
+            reorder_replaced_vertex(workspace);
+            ASSERT_EQ(ranked(workspace), ranked(full)) << terms << " terms, trial " << trial;
+        }
+    }
 }
 
 // One iteration from the initial simplex, returning the replaced vertex's new coefficients.

@@ -16,16 +16,21 @@ double mean_deviation(const fit_workspace& workspace, const double* coefficients
 // Fills column v of fitted_table and deviation[v] from row v of simplex.
 void evaluate_vertex(fit_workspace& workspace, int v);
 
-// The same three results from power_table instead of the power function, bit for bit: the
-// table holds the very doubles pow gives, and every sum keeps its order. fill_power_table must
-// have run since the data set or the term range last changed.
+// Fills power_table from the data set and the term range, with the very pow calls term_sum
+// makes. Run it again whenever either changes.
 void fill_power_table(fit_workspace& workspace);
-// Fitted values of a coefficient set at every point, into fitted[0 .. point_count - 1].
-void table_fitted_values(const fit_workspace& workspace, const double* coefficients,
-                         double* fitted);
-// Mean deviation of fitted values given for every point.
-double deviation_of_fitted(const fit_workspace& workspace, const double* fitted);
-double table_mean_deviation(const fit_workspace& workspace, const double* coefficients);
-void table_evaluate_vertex(fit_workspace& workspace, int v);
+
+// How results are computed. direct follows the definitions step by step: pow for every term,
+// and in the search a full ordering and a fresh evaluation of every replaced vertex. fast
+// takes the powers from power_table and, in the search, reuses what the iteration already
+// knows. Both give the same bits: the table holds the doubles pow gives and every sum keeps
+// its order. fast needs a current fill_power_table.
+enum class compute_path { direct, fast };
+
+// The fitted values of a coefficient set at every point, into fitted[0 .. point_count - 1],
+// and their mean deviation as the result. fitted has room for PADDED_POINTS values; the table
+// path may write all of them.
+double evaluate_set(const fit_workspace& workspace, compute_path path, const double* coefficients,
+                    double* fitted);
 
 }  // namespace curvfit

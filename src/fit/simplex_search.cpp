@@ -36,22 +36,54 @@ void find_y_range(fit_workspace& workspace) {
     workspace.y_range = largest - smallest;
 }
 
-// Moves the worst vertex to a multiple of the reflected point, chosen by where the trial
-// deviation falls against the best, middle and worst deviations of this iteration.
-void replace_worst(fit_workspace& workspace, int best, int middle, int worst,
-                   const double* centroid, const double* trial_set, double trial_deviation) {
-    const double* deviation = workspace.deviation;
-    double* w = workspace.simplex[worst];
-    const int term_count = workspace.term_count;
-    if (deviation[best] > trial_deviation) {
-        for (int i = 0; i < term_count; ++i) w[i] = centroid[i] * 4.0 - w[i] * 2.0;
-    } else if (deviation[worst] < trial_deviation) {
-        for (int i = 0; i < term_count; ++i) w[i] = centroid[i] / 2.0 - w[i] / 4.0;
-    } else if (deviation[best] < trial_deviation && deviation[middle] > trial_deviation) {
-        for (int i = 0; i < term_count; ++i) w[i] = (centroid[i] * 6.0 - w[i] * 3.0) / 4.0;
-    } else {
-        for (int i = 0; i < term_count; ++i) w[i] = trial_set[i];
+enum class replacement { growth, quarter, three_quarters, trial };
+
+// Where the trial deviation falls against the best, middle and worst deviations of this
+// iteration decides which multiple of the reflected point replaces the worst vertex.
+replacement choose_replacement(const double* deviation, int best, int middle, int worst,
+                               double trial_deviation) {
+    if (deviation[best] > trial_deviation) return replacement::growth;
+    if (deviation[worst] < trial_deviation) return replacement::quarter;
+    if (deviation[best] < trial_deviation && deviation[middle] > trial_deviation) {
+        return replacement::three_quarters;
     }
+    return replacement::trial;
+}
+
+// The multiples are taken about the origin of coefficient space: 4c - 2w is twice the trial
+// set 2c - w, c/2 - w/4 a quarter of it and (6c - 3w)/4 three quarters.
+void replace_worst(double* w, const double* centroid, const double* trial_set, int term_count,
+                   replacement step) {
+    switch (step) {
+        case replacement::growth:
+            for (int i = 0; i < term_count; ++i) w[i] = centroid[i] * 4.0 - w[i] * 2.0;
+            return;
+        case replacement::quarter:
+            for (int i = 0; i < term_count; ++i) w[i] = centroid[i] / 2.0 - w[i] / 4.0;
+            return;
+        case replacement::three_quarters:
+            for (int i = 0; i < term_count; ++i) w[i] = (centroid[i] * 6.0 - w[i] * 3.0) / 4.0;
+            return;
+        case replacement::trial:
+            for (int i = 0; i < term_count; ++i) w[i] = trial_set[i];
+            return;
+    }
+}
+
+void store_vertex(fit_workspace& workspace, int v, const double* fitted, double deviation) {
+    for (int p = 0; p < workspace.point_count; ++p) workspace.fitted_table[p][v] = fitted[p];
+    workspace.deviation[v] = deviation;
+}
+
+// Whether vertex u ranks before vertex v in the order order_vertices gives: by ascending
+// deviation, ties by vertex number, deviations at or above the bound (or NaN) after all others
+// by vertex number.
+bool ranks_before(const double* deviation, int u, int v) {
+    const bool u_orderable = deviation[u] < ORDER_BOUND;
+    const bool v_orderable = deviation[v] < ORDER_BOUND;
+    if (u_orderable != v_orderable) return u_orderable;
+    if (!u_orderable) return u < v;
+    return deviation[u] < deviation[v] || (deviation[u] == deviation[v] && u < v);
 }
 
 bool is_power_of_two(std::uint32_t n) {
@@ -70,10 +102,10 @@ void order_vertices(fit_workspace& workspace) {
         double bound = ORDER_BOUND;
         int chosen = -1;
         for (int j = 0; j < vertex_count; ++j) {
-            if (scratch_deviation[j] < bound) {
-                bound = scratch_deviation[j];
-                chosen = j;
-            }
+            // Selects without a branch: the outcome of each comparison is unpredictable.
+            const bool lower = scratch_deviation[j] < bound;
+            bound = lower ? scratch_deviation[j] : bound;
+            chosen = lower ? j : chosen;
         }
         if (chosen < 0) {
             // Nothing left below the bound: place the lowest vertex not yet placed.
@@ -87,50 +119,81 @@ void order_vertices(fit_workspace& workspace) {
     }
 }
 
-search_outcome start_search(fit_workspace& workspace) {
+void reorder_replaced_vertex(fit_workspace& workspace) {
+    std::int16_t* order = workspace.vertex_order;
+    const int last = workspace.vertex_count - 1;
+    const std::int16_t replaced = order[last];
+    int place = 0;
+    for (int k = 0; k < last; ++k) place += ranks_before(workspace.deviation, order[k], replaced);
+    for (int k = last; k > place; --k) order[k] = order[k - 1];
+    order[place] = replaced;
+}
+
+search_outcome start_search(fit_workspace& workspace, compute_path path) {
     assert(workspace.point_count > 0);
     assert(workspace.term_count >= 1 && workspace.term_count <= MAX_TERMS);
     set_up_simplex(workspace);
     find_y_range(workspace);
     if (!std::isfinite(workspace.y_range)) return search_outcome::values_too_large;
     if (workspace.y_range == 0.0) return search_outcome::all_y_equal;
-    fill_power_table(workspace);
+    if (path == compute_path::fast) fill_power_table(workspace);
     for (int v = 0; v < workspace.vertex_count; ++v) {
-        table_evaluate_vertex(workspace, v);
+        double fitted[PADDED_POINTS];
+        const double deviation = evaluate_set(workspace, path, workspace.simplex[v], fitted);
+        store_vertex(workspace, v, fitted, deviation);
         if (!std::isfinite(workspace.deviation[v])) return search_outcome::values_too_large;
     }
     workspace.iteration_count = 0;
     return search_outcome::running;
 }
 
-bool search_iteration(fit_workspace& workspace) {
+bool search_iteration(fit_workspace& workspace, compute_path path) {
     const int term_count = workspace.term_count;
     ++workspace.iteration_count;
-    order_vertices(workspace);
+    // Each iteration changes one vertex, the last in the order, so after the first the order
+    // needs only that vertex moved.
+    if (path == compute_path::direct || workspace.iteration_count == 1) {
+        order_vertices(workspace);
+    } else {
+        reorder_replaced_vertex(workspace);
+    }
     const int best = workspace.vertex_order[0];
     const int worst = workspace.vertex_order[term_count];
     const int middle = workspace.vertex_order[term_count / 2];
 
     // The mean of every vertex but the worst, added in rank order, and its reflection.
-    double centroid[MAX_TERMS];
-    double trial_set[MAX_TERMS];
+    double centroid[MAX_TERMS] = {};
+    double trial_set[MAX_TERMS] = {};
     for (int i = 0; i < term_count; ++i) {
         double sum = 0.0;
         for (int k = 0; k < term_count; ++k) sum += workspace.simplex[workspace.vertex_order[k]][i];
         centroid[i] = sum / static_cast<double>(term_count);
         trial_set[i] = centroid[i] * 2.0 - workspace.simplex[worst][i];
     }
-    const double trial_deviation = table_mean_deviation(workspace, trial_set);
-    replace_worst(workspace, best, middle, worst, centroid, trial_set, trial_deviation);
-    table_evaluate_vertex(workspace, worst);
+    double trial_fitted[PADDED_POINTS];
+    const double trial_deviation = evaluate_set(workspace, path, trial_set, trial_fitted);
+
+    const replacement step =
+        choose_replacement(workspace.deviation, best, middle, worst, trial_deviation);
+    replace_worst(workspace.simplex[worst], centroid, trial_set, term_count, step);
+    if (path == compute_path::fast && step == replacement::trial) {
+        // The new vertex is the trial set itself: its evaluation would repeat the trial's
+        // operations one for one, so the trial's values are already its values.
+        store_vertex(workspace, worst, trial_fitted, trial_deviation);
+    } else {
+        double fitted[PADDED_POINTS];
+        const double deviation = evaluate_set(workspace, path, workspace.simplex[worst], fitted);
+        store_vertex(workspace, worst, fitted, deviation);
+    }
 
     // The test reads the best vertex of this iteration's ordering, which the replacement never
     // touches: that is the vertex the report shows.
     return std::fabs(workspace.deviation[best] / workspace.y_range) < STOP_THRESHOLD;
 }
 
-search_outcome simplex_search(fit_workspace& workspace) {
-    if (const search_outcome start = start_search(workspace); start != search_outcome::running) {
+search_outcome simplex_search(fit_workspace& workspace, compute_path path) {
+    if (const search_outcome start = start_search(workspace, path);
+        start != search_outcome::running) {
         return start;
     }
     // The search is deterministic and its state is the simplex alone, so meeting a simplex
@@ -139,7 +202,7 @@ search_outcome simplex_search(fit_workspace& workspace) {
     double saved_simplex[MAX_VERTICES][MAX_TERMS];
     bool have_saved = false;
     for (;;) {
-        if (search_iteration(workspace)) return search_outcome::converged;
+        if (search_iteration(workspace, path)) return search_outcome::converged;
         if (have_saved &&
             std::memcmp(saved_simplex, workspace.simplex, sizeof saved_simplex) == 0) {
             return search_outcome::not_converged;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "fit/evaluation.h"
 #include "run/workspace.h"
 
 namespace curvfit {
@@ -23,18 +24,24 @@ enum class search_outcome {
 // ranks after all others, such vertices in ascending vertex number.
 void order_vertices(fit_workspace& workspace);
 
+// Brings vertex_order up to date when only the deviation of its last vertex has changed since
+// it was made: the others keep their order, so moving that vertex to its place gives the same
+// order as order_vertices, in a tenth of the comparisons.
+void reorder_replaced_vertex(fit_workspace& workspace);
+
 // Sets up the simplex, the Y range, the power table and every initial vertex's deviation,
 // with iteration_count 0. Returns running, or a refusal of the data.
-search_outcome start_search(fit_workspace& workspace);
+search_outcome start_search(fit_workspace& workspace, compute_path path = compute_path::fast);
 
 // Runs one iteration: orders the vertices, moves the worst one and re-evaluates it. True when
 // the stop test held for this iteration's best vertex.
-bool search_iteration(fit_workspace& workspace);
+bool search_iteration(fit_workspace& workspace, compute_path path = compute_path::fast);
 
 // Runs the search on a data set of at least one point and the workspace's term range. On
 // converged and not_converged, vertex_order[0] is the best vertex of the last iteration, its
 // row, deviation and fitted values agree, and iteration_count holds the iterations run (at
 // least 1). On the two refusals no iteration has run.
-search_outcome simplex_search(fit_workspace& workspace);
+// Both evaluation paths give the same workspace bit for bit; the power table is the fast one.
+search_outcome simplex_search(fit_workspace& workspace, compute_path path = compute_path::fast);
 
 }  // namespace curvfit

@@ -11,6 +11,10 @@ inline constexpr int MAX_POINTS = 100;
 inline constexpr int MAX_TERMS = 8;
 // Vertices of the simplex: one more than the coefficients it spans.
 inline constexpr int MAX_VERTICES = MAX_TERMS + 1;
+// Points are evaluated in blocks of this many vector lanes...
+inline constexpr int POINT_BLOCK = 8;
+// ...so arrays of values per point have room for whole blocks.
+inline constexpr int PADDED_POINTS = (MAX_POINTS + POINT_BLOCK - 1) / POINT_BLOCK * POINT_BLOCK;
 
 // The powers a model may use.
 inline constexpr int LOWEST_INDEX = -2;
@@ -42,8 +46,9 @@ struct fit_workspace {
     std::uint32_t iteration_count;                  // completed iterations of the search
 
     // The powers of every accepted X, power_table[j][p] = x[p]^(min_index + j), filled once
-    // by the search so that an evaluation needs no power function.
-    double power_table[MAX_TERMS][MAX_POINTS];
+    // by the search so that an evaluation needs no power function. Entries from point_count
+    // to the end of its block are 0.
+    alignas(64) double power_table[MAX_TERMS][PADDED_POINTS];
 };
 
 }  // namespace curvfit
