@@ -171,14 +171,52 @@ TEST(EndToEndReport, IsLeftAsItWasByARunRefusedBeforeTheReport) {
     }
 }
 
-TEST(EndToEndReport, ShowsAVeryLongDataFileNameWhole) {
+TEST(EndToEndReport, ShowsVeryLongFileNamesWhole) {
+    // A data file 3000 characters deep in folders, named relative to the run's folder.
     temporary_folder folder;
-    std::string name(3000, 'n');
-    name += ".xy";
-    const program_run run =
-        run_curvfit({"0", "1", name, "report.txt"}, folder.path(), folder.path() / "console");
+    std::string name;
+    for (int level = 0; level < 12; ++level)
+        name += std::string(240, static_cast<char>('a' + level)) + "/";
+    fs::create_directories(folder.path() / name);
+    name += "data.xy";
+    fs::copy_file(DATA_DIR / "half.xy", folder.path() / name);
+    ASSERT_GT(name.size(), 2800u);
+
+    program_run run =
+        run_curvfit({"0", "0", name, "report.txt"}, folder.path(), folder.path() / "console");
+    EXPECT_EQ(run.status, 0);
+    const std::string report = read_bytes(folder.path() / "report.txt");
+    EXPECT_EQ(report.substr(0, report.find("\r\n")),
+              "Results of analysis of data file : " + name + " after 1 iterations");
+
+    const std::string missing = name + ".missing";
+    run = run_curvfit({"0", "0", missing, "report.txt"}, folder.path(), folder.path() / "console");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.console, "Cannot open data file " + name + "\r\n");
+    EXPECT_EQ(run.console, "Cannot open data file " + missing + "\r\n");
+
+    const std::string report_name = name + ".folder/report.txt";
+    run = run_curvfit({"0", "0", name, report_name}, folder.path(), folder.path() / "console");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "\r\nCannot write to output file " + report_name);
+}
+
+TEST(EndToEndReport, CannotBeWrittenIntoAReadOnlyFolder) {
+    temporary_folder folder;
+    // Root may write into any folder whatever its mode; /proc/self refuses new files to all.
+    fs::path read_only = folder.path() / "read-only";
+    if (geteuid() == 0) {
+        read_only = "/proc/self";
+    } else {
+        fs::create_directory(read_only);
+        fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const std::string report = (read_only / "report.txt").string();
+    const program_run run =
+        run_curvfit({"0", "0", "half.xy", report}, DATA_DIR, folder.path() / "console");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "\r\nCannot write to output file " + report);
+    EXPECT_FALSE(fs::exists(report));
+    if (read_only != "/proc/self") fs::permissions(read_only, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace curvfit {
@@ -67,6 +74,55 @@ TEST(FormatField, WritesSevenSignificantDigits) {
 TEST(FormatField, RightAlignsInFifteenColumns) {
     EXPECT_EQ(format_field(0.5), "            0.5");
     EXPECT_EQ(format_field(-1.234568e+07), " -1.234568e+007");  // the widest text, 14 characters
+}
+
+}  // namespace
+}  // namespace curvfit
+
+namespace curvfit {
+namespace {
+
+// The C library's %.7g, which glibc rounds correctly, with its exponent rewritten to a sign
+// and three digits, right-aligned in 15 columns.
+std::string printf_field(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    char field[64];
+    if (const char* e = std::strchr(text, 'e')) {
+        const int exponent = std::atoi(e + 1);
+        std::snprintf(field, sizeof field, "%.*s%c%03d", static_cast<int>(e + 1 - text), text,
+                      exponent < 0 ? '-' : '+', std::abs(exponent));
+    } else {
+        std::snprintf(field, sizeof field, "%s", text);
+    }
+    char padded[64];
+    std::snprintf(padded, sizeof padded, "%15s", field);
+    return padded;
+}
+
+TEST(FormatField, AgreesWithTheCLibraryOnEveryKindOfDouble) {
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<std::uint64_t> any_bits;
+    std::uniform_int_distribution<int> digits(0, 9999999);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int trial = 0; trial < 200000; ++trial) {
+        double value = 0.0;
+        switch (trial % 3) {
+            case 0:  // any finite double
+                do {
+                    value = std::bit_cast<double>(any_bits(random));
+                } while (!std::isfinite(value));
+                break;
+            case 1:  // halfway between two 7-digit values, or a hair either side of it
+                value = (digits(random) + 0.5) * std::pow(10.0, exponent(random));
+                value = std::nextafter(value, trial % 2 ? 0.0 : 1e300);
+                break;
+            default:  // 7 digits exactly, around the style's exponent limits
+                value = digits(random) * std::pow(10.0, exponent(random) % 8 - 10);
+                break;
+        }
+        ASSERT_EQ(format_field(value), printf_field(value)) << std::hexfloat << value;
+    }
 }
 
 }  // namespace

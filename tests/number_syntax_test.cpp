@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "test_support.h"
@@ -87,6 +89,66 @@ TEST(ConvertNumber, ReadsTokensOfAnyLength) {
     EXPECT_EQ(convert_number(std::string(5000, '0') + "42"), 42.0);
     EXPECT_EQ(convert_number("0." + std::string(5000, '0') + "1e5001"), 1.0);
     EXPECT_EQ(convert_number(std::string(400, '9')), LARGEST);
+}
+
+}  // namespace
+}  // namespace curvfit
+
+namespace curvfit {
+namespace {
+
+// Decimal texts of many shapes: a sign or none, leading zeros, a point anywhere or none, and
+// an exponent that keeps the value well inside the double range.
+struct decimal_text {
+    std::string text;       // as a data file would hold it
+    std::string truncated;  // the same with every significant digit after the 18th made 0
+};
+
+decimal_text random_decimal(std::mt19937_64& random) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 30);
+    std::uniform_int_distribution<int> leading_zeros(0, 3);
+    std::uniform_int_distribution<int> coin(0, 3);
+    std::uniform_int_distribution<int> exponent(-250, 250);
+
+    std::string digits(static_cast<std::size_t>(leading_zeros(random)), '0');
+    digits += static_cast<char>('1' + digit(random) % 9);
+    const int count = length(random);
+    for (int i = 1; i < count; ++i) digits += static_cast<char>('0' + digit(random));
+    std::string truncated = digits;
+    int significant = 0;
+    for (char& c : truncated) {
+        if (significant > 0 || c != '0') ++significant;
+        if (significant > MAX_SIGNIFICANT_DIGITS) c = '0';
+    }
+    const std::size_t point = std::uniform_int_distribution<std::size_t>(0, digits.size())(random);
+    const bool has_point = coin(random) != 0;
+    const std::string sign = coin(random) == 0 ? "-" : coin(random) == 0 ? "+" : "";
+    std::string suffix;
+    if (coin(random) != 0) {
+        suffix.push_back(coin(random) == 0 ? 'E' : 'e');
+        suffix += std::to_string(exponent(random));
+    }
+    auto build = [&](const std::string& mantissa) {
+        std::string text = sign;
+        for (std::size_t i = 0; i <= mantissa.size(); ++i) {
+            if (has_point && i == point) text.push_back('.');
+            if (i < mantissa.size()) text.push_back(mantissa[i]);
+        }
+        text.append(suffix);
+        return text;
+    };
+    return {build(digits), build(truncated)};
+}
+
+TEST(ConvertNumber, AgreesWithStrtodOnTheDigitsThatCount) {
+    std::mt19937_64 random(1812);
+    for (int trial = 0; trial < 100000; ++trial) {
+        const decimal_text decimal = random_decimal(random);
+        const double expected = std::strtod(decimal.truncated.c_str(), nullptr);
+        ASSERT_EQ(bits(convert_number(decimal.text)), bits(expected))
+            << decimal.text << " against " << decimal.truncated;
+    }
 }
 
 }  // namespace

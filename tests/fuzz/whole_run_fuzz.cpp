@@ -1,0 +1,85 @@
+// Fuzzes a whole run in memory: the first two bytes choose the indices, the rest is the data
+// file. Every run ends with one of the program's outcomes, and a written report has the exact
+// layout: every number field 15 characters wide, every line its fixed width.
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fit/simplex_search.h"
+#include "fuzz_checks.h"
+#include "report/report_writer.h"
+#include "run/data_reader.h"
+
+namespace {
+
+using namespace curvfit;
+
+std::vector<std::string> lines_of(const std::string& report) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = report.find("\r\n", start);
+        lines.push_back(report.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 2;
+    }
+}
+
+void check_report(const std::string& report, const fit_workspace& workspace) {
+    FUZZ_CHECK(report.find('\n') == std::string::npos ||
+               report.find("\r\n") != std::string::npos);
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\n') FUZZ_CHECK(i > 0 && report[i - 1] == '\r');
+    }
+    const std::vector<std::string> lines = lines_of(report);
+    const std::size_t terms = static_cast<std::size_t>(workspace.term_count);
+    const std::size_t points = static_cast<std::size_t>(workspace.point_count);
+    FUZZ_CHECK(lines.size() == 8 + terms + points);
+    FUZZ_CHECK(lines[2].empty() && lines[3] == "Coefficients :");
+    for (std::size_t i = 0; i < terms; ++i) {
+        const std::string& line = lines[4 + i];
+        FUZZ_CHECK(line.size() == 2 + 15 && line[0] == static_cast<char>('a' + i) && line[1] == ' ');
+    }
+    FUZZ_CHECK(lines[4 + terms].empty());
+    FUZZ_CHECK(lines[5 + terms].size() == 17 + 15);
+    FUZZ_CHECK(lines[6 + terms].empty());
+    FUZZ_CHECK(lines[7 + terms].size() == 69);
+    for (std::size_t p = 0; p < points; ++p) FUZZ_CHECK(lines[8 + terms + p].size() == 69);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 2) return 0;
+    static fit_workspace workspace;
+    const int first = LOWEST_INDEX + bytes[0] % 8;
+    const int second = LOWEST_INDEX + bytes[1] % 8;
+    workspace.min_index = static_cast<std::int16_t>(first < second ? first : second);
+    workspace.max_index = static_cast<std::int16_t>(first < second ? second : first);
+    workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
+    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+
+    std::istringstream data(std::string(reinterpret_cast<const char*>(bytes) + 2, size - 2));
+    if (read_data_file(data, workspace) != read_outcome::complete) return 0;
+
+    const search_outcome outcome = simplex_search(workspace);
+    FUZZ_CHECK(outcome == search_outcome::converged || outcome == search_outcome::not_converged ||
+               outcome == search_outcome::all_y_equal ||
+               outcome == search_outcome::values_too_large);
+    if (outcome != search_outcome::converged && outcome != search_outcome::not_converged) {
+        return 0;
+    }
+    FUZZ_CHECK(workspace.iteration_count >= 1 && workspace.iteration_count <= MAX_ITERATIONS);
+    const int best = workspace.vertex_order[0];
+    FUZZ_CHECK(best >= 0 && best < workspace.vertex_count);
+    if (outcome == search_outcome::converged) {
+        FUZZ_CHECK(std::fabs(workspace.deviation[best] / workspace.y_range) < 0.01);
+    }
+
+    std::ostringstream report;
+    write_report(report, "data", workspace);
+    check_report(report.str(), workspace);
+    return 0;
+}
