@@ -159,6 +159,45 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CASES),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The examples a user meets first: each report beside its data file must be what the program
+// writes today. CURVFIT_REGENERATE=1 rewrites them too.
+struct example_case {
+    const char* data;
+    std::vector<std::string> indices;
+    int status;
+};
+
+const example_case EXAMPLES[] = {
+    {"line", {"0", "1"}, 0},
+    {"quadratic", {"0", "2"}, 0},
+    {"inverse", {"-1", "0"}, 0},
+    {"decay", {"0", "2"}, 2},
+};
+
+void PrintTo(const example_case& c, std::ostream* stream) {
+    *stream << c.data;
+}
+
+class Example : public ::testing::TestWithParam<example_case> {};
+
+TEST_P(Example, ReportMatchesTheOneShipped) {
+    const example_case& c = GetParam();
+    const fs::path examples = CURVFIT_EXAMPLES;
+    const fs::path shipped = examples / (std::string(c.data) + ".report");
+    temporary_folder folder;
+    const fs::path report = folder.path() / "report";
+    std::vector<std::string> args = c.indices;
+    args.push_back(std::string(c.data) + ".xy");
+    args.push_back(report.string());
+    const program_run run = run_curvfit(args, examples, folder.path() / "console");
+    if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_bytes(shipped, read_bytes(report));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(read_bytes(report), read_bytes(shipped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Example, ::testing::ValuesIn(EXAMPLES),
+                         [](const auto& test) { return std::string(test.param.data); });
+
 TEST(EndToEndReport, IsLeftAsItWasByARunRefusedBeforeTheReport) {
     temporary_folder folder;
     const fs::path report = folder.path() / "report.txt";

@@ -1,0 +1,23 @@
+# Installs the build into a fresh prefix and checks what lands there.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+foreach(file bin/curvfit share/man/man1/curvfit.1)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/curvfit" RESULT_VARIABLE status OUTPUT_VARIABLE console)
+# execute_process turns CR LF into LF; the end-to-end tests check the bytes themselves.
+if(NOT status EQUAL 1 OR
+   NOT console MATCHES "^Usage: curvfit min_index max_index inputfile outputfile\r?\n1\r?\n$")
+  message(FATAL_ERROR "the installed curvfit answered ${status}: ${console}")
+endif()
+file(READ "${PREFIX}/share/man/man1/curvfit.1" page)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../doc/curvfit.1" source)
+if(NOT page STREQUAL source)
+  message(FATAL_ERROR "the installed manual page differs from doc/curvfit.1")
+endif()
