@@ -28,8 +28,6 @@ std::vector<std::string> lines_of(const std::string& report) {
 }
 
 void check_report(const std::string& report, const fit_workspace& workspace) {
-    FUZZ_CHECK(report.find('\n') == std::string::npos ||
-               report.find("\r\n") != std::string::npos);
     for (std::size_t i = 0; i < report.size(); ++i) {
         if (report[i] == '\n') FUZZ_CHECK(i > 0 && report[i - 1] == '\r');
     }
@@ -40,7 +38,8 @@ void check_report(const std::string& report, const fit_workspace& workspace) {
     FUZZ_CHECK(lines[2].empty() && lines[3] == "Coefficients :");
     for (std::size_t i = 0; i < terms; ++i) {
         const std::string& line = lines[4 + i];
-        FUZZ_CHECK(line.size() == 2 + 15 && line[0] == static_cast<char>('a' + i) && line[1] == ' ');
+        FUZZ_CHECK(line.size() == 2 + 15 && line[0] == static_cast<char>('a' + i) &&
+                   line[1] == ' ');
     }
     FUZZ_CHECK(lines[4 + terms].empty());
     FUZZ_CHECK(lines[5 + terms].size() == 17 + 15);
