@@ -115,7 +115,7 @@ search_result search(fit_workspace workspace) {
 }
 
 TEST(SimplexSearch, StopsOnTheBestVertexBeforeItsReplacement) {
-    // (1) fits exactly; the trial (2) equals it in nothing and becomes the other vertex.
+    // (1) fits exactly, since the mean Y is 1; the trial (2), with deviation 1, replaces (0).
     const search_result result = search(make_workspace(0, 0, {1.0, 2.0}, {0.5, 1.5}));
     EXPECT_EQ(result.outcome, search_outcome::converged);
     EXPECT_EQ(result.iterations, 1u);
