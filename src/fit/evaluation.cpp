@@ -95,11 +95,15 @@ double mean_deviation(const fit_workspace& workspace, const double* coefficients
     return deviation_of_fitted(workspace, fitted);
 }
 
-void evaluate_vertex(fit_workspace& workspace, int v) {
-    double fitted[PADDED_POINTS];
-    direct_fitted_values(workspace, workspace.simplex[v], fitted);
+void set_vertex_values(fit_workspace& workspace, int v, const double* fitted, double deviation) {
     for (int p = 0; p < workspace.point_count; ++p) workspace.fitted_table[p][v] = fitted[p];
-    workspace.deviation[v] = deviation_of_fitted(workspace, fitted);
+    workspace.deviation[v] = deviation;
+}
+
+void evaluate_vertex(fit_workspace& workspace, int v, compute_path path) {
+    double fitted[PADDED_POINTS];
+    const double deviation = evaluate_set(workspace, path, workspace.simplex[v], fitted);
+    set_vertex_values(workspace, v, fitted, deviation);
 }
 
 void fill_power_table(fit_workspace& workspace) {

@@ -70,11 +70,6 @@ void replace_worst(double* w, const double* centroid, const double* trial_set, i
     }
 }
 
-void store_vertex(fit_workspace& workspace, int v, const double* fitted, double deviation) {
-    for (int p = 0; p < workspace.point_count; ++p) workspace.fitted_table[p][v] = fitted[p];
-    workspace.deviation[v] = deviation;
-}
-
 // Whether vertex u ranks before vertex v in the order order_vertices gives: by ascending
 // deviation, ties by vertex number, deviations at or above the bound (or NaN) after all others
 // by vertex number.
@@ -138,9 +133,7 @@ search_outcome start_search(fit_workspace& workspace, compute_path path) {
     if (workspace.y_range == 0.0) return search_outcome::all_y_equal;
     if (path == compute_path::fast) fill_power_table(workspace);
     for (int v = 0; v < workspace.vertex_count; ++v) {
-        double fitted[PADDED_POINTS];
-        const double deviation = evaluate_set(workspace, path, workspace.simplex[v], fitted);
-        store_vertex(workspace, v, fitted, deviation);
+        evaluate_vertex(workspace, v, path);
         if (!std::isfinite(workspace.deviation[v])) return search_outcome::values_too_large;
     }
     workspace.iteration_count = 0;
@@ -179,11 +172,9 @@ bool search_iteration(fit_workspace& workspace, compute_path path) {
     if (path == compute_path::fast && step == replacement::trial) {
         // The new vertex is the trial set itself: its evaluation would repeat the trial's
         // operations one for one, so the trial's values are already its values.
-        store_vertex(workspace, worst, trial_fitted, trial_deviation);
+        set_vertex_values(workspace, worst, trial_fitted, trial_deviation);
     } else {
-        double fitted[PADDED_POINTS];
-        const double deviation = evaluate_set(workspace, path, workspace.simplex[worst], fitted);
-        store_vertex(workspace, worst, fitted, deviation);
+        evaluate_vertex(workspace, worst, path);
     }
 
     // The test reads the best vertex of this iteration's ordering, which the replacement never
