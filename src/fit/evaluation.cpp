@@ -52,7 +52,8 @@ template <int TERMS>
 }
 
 // The wider clone computes each lane with the same IEEE operations, so every clone gives the
-// same bits.
+// same bits. A switch rather than a table of kernels, so that each kernel is inlined into, and
+// compiled for, the clone that calls it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
