@@ -62,8 +62,9 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
 
 }  // namespace
 
-axis_scale make_axis(double low, double high) {
+axis_scale make_axis(double low, double high, int intervals) {
     assert(std::isfinite(low) && std::isfinite(high) && low <= high);
+    assert(intervals >= 1 && intervals <= MOST_INTERVALS);
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
@@ -75,8 +76,7 @@ axis_scale make_axis(double low, double high) {
         half_range = spread;
     }
 
-    // The step: the smallest of 1, 2 and 5 times 10^k at or above a seventh of the range.
-    const double wanted = half_range / 3.5;
+    const double wanted = half_range / intervals * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
     int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 1;

@@ -23,6 +23,8 @@ constexpr double CLIP_MARGIN = 2.0;
 constexpr double FARTHEST_FRACTION = 1e4;
 // Longest data file name shown in the title, in characters; <title> and <desc> hold it all.
 constexpr int LONGEST_TITLE_NAME = 81;
+// The residual panel is low: fewer ticks keep their labels apart.
+constexpr int RESIDUAL_INTERVALS = 4;
 constexpr double LARGEST = std::numeric_limits<double>::max();
 
 // A value in the report's number format, without its padding.
@@ -319,7 +321,7 @@ void write_figures_box(svg_writer& svg, const parsed_report& report,
     const picture_box& box = FIGURES_BOX;
     write_frame(svg, box);
     const double label = box.left + 10;
-    const double fit_column = box.left + 200;
+    const double fit_column = box.left + 206;
     const double reference_column = box.left + 300;
     const bool ok = analysis.reference.ok;
     double row = box.top + 20;
@@ -401,14 +403,17 @@ void write_picture(std::ostream& stream, const parsed_report& report,
         x_low = 0.0;
         x_high = 1.0;
     }
-    const axis_scale x_axis = make_axis(x_low, x_high);
+    // A twentieth of the range beyond the outer points, so that none sits on the frame.
+    const double x_pad = (x_high / 2 - x_low / 2) / 10;
+    const axis_scale x_axis =
+        make_axis(std::fmax(-LARGEST, x_low - x_pad), std::fmin(LARGEST, x_high + x_pad));
     double y_low = 0.0;
     double y_high = 0.0;
     main_range(report, analysis, y_low, y_high);
     const axis_scale y_axis = make_axis(y_low, y_high);
     double limit = residual_limit(report, analysis);
     if (limit == 0.0) limit = std::fmax((y_high / 2 - y_low / 2) / 50, 1e-290);
-    const axis_scale residual_axis = make_axis(-limit, limit);
+    const axis_scale residual_axis = make_axis(-limit, limit, RESIDUAL_INTERVALS);
     const panel_axes main{MAIN_PANEL, &x_axis, &y_axis};
     const panel_axes residual{RESIDUAL_PANEL, &x_axis, &residual_axis};
 

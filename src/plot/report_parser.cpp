@@ -81,7 +81,10 @@ struct parser {
             return fail(lines.line, std::string(what) + ", found the end of the file");
         bool ended = false;
         line = lines.take(ended);
-        if (!ended) return fail(lines.line - 1, std::string(what) + " ending in CR LF");
+        // A LF alone ends a line too, but not as curvfit writes it.
+        if (!ended || line.find('\n') != std::string_view::npos) {
+            return fail(lines.line - 1, std::string(what) + " ending in CR LF");
+        }
         return true;
     }
 
@@ -172,6 +175,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
 
     // The results line. The name may hold anything, even line ends, but the rest of the
     // report never holds " after ", so the name ends at the last one.
+    if (text.empty()) return p.fail(1, results_form + ", found an empty file");
     if (text.substr(0, RESULTS_START.size()) != RESULTS_START) return p.fail(1, results_form);
     const std::size_t middle = text.rfind(RESULTS_MIDDLE);
     if (middle == std::string_view::npos || middle < RESULTS_START.size()) {
@@ -274,6 +278,8 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         bool ended = false;
         line = p.lines.take(ended);
         const int number = p.lines.line - 1;
+        if (line.find('\n') != std::string_view::npos)
+            return p.fail(number, form + " ending in CR LF");
         char point[8];
         std::snprintf(point, sizeof point, "%5d", row);
         const int index = row - 1;
