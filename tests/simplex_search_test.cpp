@@ -66,8 +66,9 @@ TEST(ReorderReplacedVertex, GivesTheFullOrdering) {
 
 // One iteration from the initial simplex, returning the replaced vertex's new coefficients.
 std::vector<double> first_replacement(fit_workspace& workspace, int expected_worst) {
-    EXPECT_EQ(start_search(workspace), search_outcome::running);
-    EXPECT_FALSE(search_iteration(workspace));
+    power_table table;
+    EXPECT_EQ(start_search(workspace, table), std::nullopt);
+    EXPECT_FALSE(search_iteration(workspace, table));
     EXPECT_EQ(workspace.vertex_order[workspace.term_count], expected_worst);
     const double* row = workspace.simplex[expected_worst];
     return {row, row + workspace.term_count};
