@@ -51,6 +51,8 @@ TEST(ReadDataFile, PairsTokensWhateverTheLines) {
          {1},
          {2}},  // Ctrl-Z ends the data
         {"0 5 1e-151 5 1e-150 5 -1e-149 5", {1e-150, -1e-149}, {5, 5}},
+        // The largest double below 1e-150 is still practically zero.
+        {"9.999999999999999e-151 5 -9.999999999999999e-151 6 1e-150 7", {1e-150}, {7}},
         {"abc 5 2 abc", {2}, {0}},
         {"2.5e1 3x", {25}, {3}},
         {"0 1 0 2 7 8", {7}, {8}},  // dropped pairs leave no gap
@@ -72,6 +74,11 @@ TEST(ReadDataFile, PairsTokensWhateverTheLines) {
 TEST(ReadDataFile, ReportsEveryRefusal) {
     std::string hundred;
     for (int p = 1; p <= 100; ++p) hundred += std::to_string(p) + " 1\n";
+    // The same points over more than one read chunk, and after a Ctrl-Z more than another.
+    std::string wide_hundred;
+    for (int p = 1; p <= 100; ++p) wide_hundred += std::to_string(p) + std::string(50, ' ') + "1\n";
+    std::string after_ctrl_z;
+    while (after_ctrl_z.size() < 10000) after_ctrl_z += "7 1\n";
     const struct {
         std::string text;
         read_outcome expected;
@@ -93,6 +100,7 @@ TEST(ReadDataFile, ReportsEveryRefusal) {
         {hundred + "7", read_outcome::lone_x_value},  // a lone X is not a 101st point
         {hundred + "101 1", read_outcome::too_many_points},
         {hundred + "101 1 7", read_outcome::too_many_points},
+        {wide_hundred + "\x1a" + after_ctrl_z, read_outcome::complete},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read_text(c.text).outcome, c.expected) << c.text.substr(0, 40);
