@@ -118,6 +118,12 @@ const end_to_end_case CASES[] = {
     {"report_not_creatable", {"0", "0", "step.xy", "/proc/curvfit-report.txt"}, 1},
     {"report_device_full", {"0", "0", "half.xy", "/dev/full"}, 255},
     {"report_device_full_not_converged", {"0", "0", "step.xy", "/dev/full"}, 255},
+    // Search edges: a trial tying the best, the stop test at exactly 1%, the start vertex
+    // reported with the full range, and a search that runs to the iteration cap.
+    {"trial_ties_best", {"0", "0", "ties_best.xy", "{report}"}, 2},
+    {"stop_at_one_percent", {"0", "0", "one_percent.xy", "{report}"}, 0},
+    {"zero_start_vertex", {"zero_start_vertex.xy", "{report}"}, 0},
+    {"iteration_cap", {"4", "5", "iteration_cap.xy", "{report}"}, 2},
 };
 
 // Names the case in test output rather than dumping its bytes.
