@@ -78,6 +78,8 @@ TEST(ConvertNumber, FollowsTheTokenSyntax) {
         {"0.1234567890123456789", 0.123456789012345678},
         // The first 18 digits lie halfway between two doubles; the 19th would tip the value up.
         {"9007199254740993.001", 9007199254740992.0},
+        // Rounding the kept 18 digits by the 19th (5) would make ...995.00, a tie going to ...996.
+        {"9007199254740994.995", 9007199254740994.0},
         {"100000000000000000000000000000", 1e29},
     };
     for (const auto& c : cases) {
