@@ -59,6 +59,24 @@ TEST(ReadDataFile, PairsTokensWhateverTheLines) {
         {"1 2 0", {1}, {2}},        // a lone X that is practically zero is dropped
         {"1 -0", {1}, {-0.0}},
         {std::string("1\0 2", 4), {1}, {2}},  // a NUL byte is part of a token, ending its number
+        // A byte order mark is skipped at the very start only; elsewhere, or cut short, its
+        // bytes are token characters: they end a number or make a token read as 0.
+        {"\xef\xbb\xbf"
+         "1 2",
+         {1},
+         {2}},
+        {"\xef\xbb"
+         "1 2 3 4",
+         {3},
+         {4}},
+        {"\r\xef\xbb\xbf"
+         "1 2 3 4",
+         {3},
+         {4}},
+        {"1\xef\xbb\xbf 2 3 \xef\xbb\xbf"
+         "4",
+         {1, 3},
+         {2, 0}},
     };
     for (const auto& c : cases) {
         const read_result result = read_text(c.text);
@@ -95,6 +113,10 @@ TEST(ReadDataFile, ReportsEveryRefusal) {
          "4",
          read_outcome::lone_x_value},
         {"0", read_outcome::no_points},
+        {"\xef\xbb\xbf", read_outcome::no_points},
+        {"\xef\xbb\xbf\xef\xbb\xbf"
+         "1 2",
+         read_outcome::no_points},  // the second mark starts a token that reads as 0
         {hundred, read_outcome::complete},
         {hundred + "0 5 0 6", read_outcome::complete},
         {hundred + "7", read_outcome::lone_x_value},  // a lone X is not a 101st point
@@ -125,6 +147,11 @@ TEST(ReadDataFile, ReadsAcrossItsChunks) {
     ASSERT_EQ(result.x.size(), 1u);
     EXPECT_EQ(result.x[0], 12345.0);
     EXPECT_EQ(result.y[0], 6789.0);
+
+    // A byte order mark at the start of a later chunk is no byte order mark.
+    const read_result later = read_text(std::string(4096, ' ') + "\xef\xbb\xbf" + "1 2 3 4");
+    ASSERT_EQ(later.x.size(), 1u);
+    EXPECT_EQ(later.x[0], 3.0);
 }
 
 // A stream that gives some text and then fails, as a device or a folder does.
