@@ -170,7 +170,7 @@ const end_to_end_case CASES[] = {
     // Every LF written goes out as CR LF, one inside a file name too; a CR goes out as it is.
     {"line_feed_in_data_name",
      {"0", "1", "li\nne.xy", "{report}"},
-     0,
+     2,
      {{COPY, "line.xy", "li\nne.xy"}},
      true},
     {"line_feed_in_missing_data_name", {"0", "1", "no\rsuch\nfile.xy", "{report}"}, 1, {}, true},
