@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,6 +247,71 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CASES),
                          [](const auto& test) { return std::string(test.param.name); });
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// The lines of a case's expected console output as the documents write them: each file name
+// as NAME, an iteration count as N, without the argument count under the usage line and
+// without empty lines.
+std::vector<std::string> documented_lines(const end_to_end_case& c) {
+    const fs::path expected = EXPECTED_DIR / (std::string(c.name) + ".stdout");
+    std::string console = fs::exists(expected) ? read_bytes(expected) : "";
+    if (c.args.size() == 2 || c.args.size() == 4) {
+        // The two file names, as the program writes them; the longer first, since it may
+        // hold the other.
+        std::vector<std::string> names(c.args.end() - 2, c.args.end());
+        if (names[0].size() < names[1].size()) std::swap(names[0], names[1]);
+        for (std::string& name : names) {
+            replace_all(name, "\n", "\r\n");
+            replace_all(console, name, "NAME");
+        }
+    }
+    console =
+        std::regex_replace(console, std::regex("after [0-9]+ iterations"), "after N iterations");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < console.size()) {
+        std::size_t end = console.find("\r\n", start);
+        if (end == std::string::npos) end = console.size();
+        const std::string line = console.substr(start, end - start);
+        if (!line.empty() && line.find_first_not_of("0123456789") != std::string::npos) {
+            lines.push_back(line);
+        }
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The manual page's text without the escapes a message may hold: font changes, the minus
+// sign and the zero-width space.
+std::string manual_page_text(std::string page) {
+    page = std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+    replace_all(page, "\\-", "-");
+    replace_all(page, "\\&", "");
+    return page;
+}
+
+TEST(EndToEndMessages, StandWordForWordInTheReadmeAndTheManualPage) {
+    const fs::path source = CURVFIT_SOURCE;
+    const std::string readme = read_bytes(source / "README.md");
+    const std::string manual_page = manual_page_text(read_bytes(source / "doc" / "curvfit.1"));
+    int checked = 0;
+    for (const end_to_end_case& c : CASES) {
+        for (const std::string& line : documented_lines(c)) {
+            EXPECT_TRUE(readme.find(line) != std::string::npos)
+                << "README.md lacks the message of " << c.name << ": " << line;
+            EXPECT_TRUE(manual_page.find(line) != std::string::npos)
+                << "doc/curvfit.1 lacks the message of " << c.name << ": " << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);  // the expected files were found
+}
 
 // The examples a user meets first: each report beside its data file must be what the program
 // writes today. CURVFIT_REGENERATE=1 rewrites them too.
