@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,7 +212,16 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
     const fs::path report = folder.path() / "report.txt";
     std::vector<std::string> args;
     for (const std::string& arg : c.args) args.push_back(arg == "{report}" ? report.string() : arg);
+#ifdef _WIN32
+    // Windows grants symbolic links only to administrators and to developer mode.
+    try {
+        make_run_files(c.files, folder.path());
+    } catch (const fs::filesystem_error& error) {
+        GTEST_SKIP() << "cannot make the case's files: " << error.what();
+    }
+#else
     make_run_files(c.files, folder.path());
+#endif
 
     const program_run run =
         run_curvfit(args, c.files.empty() ? DATA_DIR : folder.path(), folder.path() / "console");
@@ -271,8 +279,16 @@ std::vector<std::string> documented_lines(const end_to_end_case& c) {
             replace_all(console, name, "NAME");
         }
     }
-    console =
-        std::regex_replace(console, std::regex("after [0-9]+ iterations"), "after N iterations");
+    const std::string before_count = "after ";
+    for (std::size_t at = console.find(before_count); at != std::string::npos;
+         at = console.find(before_count, at + 1)) {
+        const std::size_t digits = at + before_count.size();
+        const std::size_t end = console.find_first_not_of("0123456789", digits);
+        if (end != digits && end != std::string::npos &&
+            console.compare(end, 11, " iterations") == 0) {
+            console.replace(digits, end - digits, "N");
+        }
+    }
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < console.size()) {
@@ -290,7 +306,7 @@ std::vector<std::string> documented_lines(const end_to_end_case& c) {
 // The manual page's text without the escapes a message may hold: font changes, the minus
 // sign and the zero-width space.
 std::string manual_page_text(std::string page) {
-    page = std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+    for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"}) replace_all(page, font, "");
     replace_all(page, "\\-", "-");
     replace_all(page, "\\&", "");
     return page;
