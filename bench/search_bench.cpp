@@ -1,5 +1,5 @@
 // Timings of the search: one evaluation, one iteration, many iterations and whole searches,
-// by the direct power-function path and by the power table side by side.
+// by the program and by the step-by-step reference side by side.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "fit/evaluation.h"
 #include "fit/simplex_search.h"
+#include "reference/reference_fit.h"
 #include "run/data_reader.h"
 
 namespace curvfit {
@@ -31,51 +32,70 @@ fit_workspace hundred_point_workspace() {
     return workspace;
 }
 
-compute_path path_of(const benchmark::State& state) {
-    return state.range(0) == 0 ? compute_path::direct : compute_path::fast;
+// Argument 0 times the reference, 1 the program.
+bool times_program(const benchmark::State& state) {
+    return state.range(0) != 0;
 }
 
-void set_path_label(benchmark::State& state) {
-    state.SetLabel(state.range(0) == 0 ? "direct" : "fast");
+void set_label(benchmark::State& state) {
+    state.SetLabel(times_program(state) ? "program" : "reference");
 }
 
 void BM_MeanDeviation(benchmark::State& state) {
-    fit_workspace workspace = hundred_point_workspace();
-    fill_power_table(workspace);
-    const compute_path path = path_of(state);
+    const fit_workspace workspace = hundred_point_workspace();
+    power_table table;
+    fill_power_table(table, workspace);
     double coefficients[MAX_TERMS] = {0.5, -1.0, 1.5, 2.0, -0.25, 0.125, 1.0, -0.5};
     double fitted[PADDED_POINTS];
+    const bool program = times_program(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(coefficients);
-        benchmark::DoNotOptimize(evaluate_set(workspace, path, coefficients, fitted));
+        benchmark::DoNotOptimize(program ? evaluate_set(workspace, table, coefficients, fitted)
+                                         : reference::mean_deviation(workspace, coefficients));
     }
-    set_path_label(state);
+    set_label(state);
 }
 BENCHMARK(BM_MeanDeviation)->Arg(0)->Arg(1);
 
 // One iteration at a time from a search in progress; the state moves on with every iteration.
 void BM_SearchIteration(benchmark::State& state) {
     fit_workspace workspace = hundred_point_workspace();
-    const compute_path path = path_of(state);
-    start_search(workspace, path);
-    for (auto _ : state) benchmark::DoNotOptimize(search_iteration(workspace, path));
-    set_path_label(state);
+    power_table table;
+    const bool program = times_program(state);
+    if (program) {
+        start_search(workspace, table);
+    } else {
+        reference::start_search(workspace);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(program ? search_iteration(workspace, table)
+                                         : reference::search_iteration(workspace));
+    }
+    set_label(state);
 }
 BENCHMARK(BM_SearchIteration)->Arg(0)->Arg(1);
 
 // A fixed number of iterations from the initial simplex, whatever the stop test says.
 void BM_FixedIterations(benchmark::State& state) {
-    const compute_path path = path_of(state);
+    const bool program = times_program(state);
     const auto iterations = static_cast<std::uint32_t>(state.range(1));
+    power_table table;
     for (auto _ : state) {
         fit_workspace workspace = hundred_point_workspace();
-        start_search(workspace, path);
-        for (std::uint32_t i = 0; i < iterations; ++i) {
-            benchmark::DoNotOptimize(search_iteration(workspace, path));
+        if (program) {
+            start_search(workspace, table);
+            for (std::uint32_t i = 0; i < iterations; ++i) {
+                benchmark::DoNotOptimize(search_iteration(workspace, table));
+            }
+        } else {
+            reference::start_search(workspace);
+            for (std::uint32_t i = 0; i < iterations; ++i) {
+                benchmark::DoNotOptimize(reference::search_iteration(workspace));
+            }
         }
         benchmark::DoNotOptimize(workspace.deviation);
     }
-    set_path_label(state);
+    set_label(state);
     state.counters["ns_per_iteration"] = benchmark::Counter(
         static_cast<double>(iterations),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -95,21 +115,23 @@ void BM_WholeSearch(benchmark::State& state) {
     loaded.max_index = HIGHEST_INDEX;
     loaded.term_count = MAX_TERMS;
     loaded.vertex_count = MAX_VERTICES;
-    const compute_path path = path_of(state);
+    const bool program = times_program(state);
     for (auto _ : state) {
         fit_workspace workspace = loaded;
-        benchmark::DoNotOptimize(simplex_search(workspace, path));
+        benchmark::DoNotOptimize(program ? simplex_search(workspace)
+                                         : reference::simplex_search(workspace));
         state.counters["iterations"] = workspace.iteration_count;
     }
-    set_path_label(state);
+    set_label(state);
 }
 BENCHMARK(BM_WholeSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The ordering alone, on the deviations of a search in progress.
 void BM_OrderVertices(benchmark::State& state) {
     fit_workspace workspace = hundred_point_workspace();
-    start_search(workspace);
-    for (int i = 0; i < 1000; ++i) search_iteration(workspace);
+    power_table table;
+    start_search(workspace, table);
+    for (int i = 0; i < 1000; ++i) search_iteration(workspace, table);
     for (auto _ : state) {
         benchmark::DoNotOptimize(workspace.deviation);
         order_vertices(workspace);

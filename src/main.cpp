@@ -1,5 +1,6 @@
 // curvfit: fits a sum of integer powers of X to (X, Y) pairs and writes a report.
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 #include "run/driver.h"
 
@@ -13,7 +14,9 @@ int main(int argc, char* argv[]) {
     // The driver writes its CR LF itself; a text-mode console would double the CR.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const int status = curvfit::run_curvfit(argc, argv, std::cout);
-    std::cout.flush();
+    std::string console;
+    const int status = curvfit::run_curvfit(argc, argv, console);
+    std::fwrite(console.data(), 1, console.size(), stdout);
+    std::fflush(stdout);
     return status;
 }

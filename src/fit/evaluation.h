@@ -1,39 +1,40 @@
 // Fitted values and mean deviation of a coefficient set over the data set.
 #pragma once
 
+#include "fit/ieee_doubles.h"
 #include "run/workspace.h"
 
 namespace curvfit {
 
-// How results are computed. direct follows the definitions step by step: pow for every term,
-// and in the search a full ordering and a fresh evaluation of every replaced vertex. fast
-// takes the powers from power_table and, in the search, reuses what the iteration already
-// knows. Both give the same bits: the table holds the doubles pow gives and every sum keeps
-// its order. fast needs a current fill_power_table.
-enum class compute_path { direct, fast };
+// Points are evaluated in blocks of this many vector lanes...
+inline constexpr int POINT_BLOCK = 8;
+// ...so arrays of values per point have room for whole blocks.
+inline constexpr int PADDED_POINTS = (MAX_POINTS + POINT_BLOCK - 1) / POINT_BLOCK * POINT_BLOCK;
 
-// The model value at x: the sum of coefficients[j] * x^(min_index + j), added highest power
-// first, each power from the standard library's pow. Serves any x.
-double term_sum(const fit_workspace& workspace, const double* coefficients, double x);
+// The powers of every accepted X for one term range: powers[j][p] = x[p]^(min_index + j).
+// An evaluation reads its powers from here instead of computing them. Entries from
+// point_count to the end of the last block are 0.
+struct power_table {
+    alignas(64) double powers[MAX_TERMS][PADDED_POINTS];
+};
 
-// The absolute value of the mean of (fitted - given Y) over every point, added in point
-// order. Signed differences cancel: this is not a sum of squares. point_count must be > 0.
-double mean_deviation(const fit_workspace& workspace, const double* coefficients);
+// Fills the table from the workspace's data set and term range. A table serves only the data
+// set and term range it was filled from.
+void fill_power_table(power_table& table, const fit_workspace& workspace);
+
+// The model's value at every point for a coefficient set, into fitted[0 .. point_count - 1],
+// and the mean deviation of those values as the result: the absolute value of the mean of
+// (fitted - given Y). Each point's value is 0.0 plus coefficients[j] * X^(min_index + j),
+// added from the highest power down; the differences are added in point order. Signed
+// differences cancel: this is not a sum of squares. fitted has room for PADDED_POINTS values
+// and may be written in all of them. point_count must be > 0.
+double evaluate_set(const fit_workspace& workspace, const power_table& table,
+                    const double* coefficients, double* fitted);
 
 // Fills column v of fitted_table and deviation[v] from row v of simplex.
-void evaluate_vertex(fit_workspace& workspace, int v, compute_path path = compute_path::direct);
+void evaluate_vertex(fit_workspace& workspace, const power_table& table, int v);
 
 // Stores fitted values and their mean deviation as those of vertex v.
 void set_vertex_values(fit_workspace& workspace, int v, const double* fitted, double deviation);
-
-// Fills power_table from the data set and the term range, with the very pow calls term_sum
-// makes. Run it again whenever either changes.
-void fill_power_table(fit_workspace& workspace);
-
-// The fitted values of a coefficient set at every point, into fitted[0 .. point_count - 1],
-// and their mean deviation as the result. fitted has room for PADDED_POINTS values; the fast
-// path may write all of them.
-double evaluate_set(const fit_workspace& workspace, compute_path path, const double* coefficients,
-                    double* fitted);
 
 }  // namespace curvfit

@@ -124,28 +124,28 @@ void reorder_replaced_vertex(fit_workspace& workspace) {
     order[place] = replaced;
 }
 
-search_outcome start_search(fit_workspace& workspace, compute_path path) {
+std::optional<search_outcome> start_search(fit_workspace& workspace, power_table& table) {
     assert(workspace.point_count > 0);
     assert(workspace.term_count >= 1 && workspace.term_count <= MAX_TERMS);
     set_up_simplex(workspace);
     find_y_range(workspace);
     if (!std::isfinite(workspace.y_range)) return search_outcome::values_too_large;
     if (workspace.y_range == 0.0) return search_outcome::all_y_equal;
-    if (path == compute_path::fast) fill_power_table(workspace);
+    fill_power_table(table, workspace);
     for (int v = 0; v < workspace.vertex_count; ++v) {
-        evaluate_vertex(workspace, v, path);
+        evaluate_vertex(workspace, table, v);
         if (!std::isfinite(workspace.deviation[v])) return search_outcome::values_too_large;
     }
     workspace.iteration_count = 0;
-    return search_outcome::running;
+    return std::nullopt;
 }
 
-bool search_iteration(fit_workspace& workspace, compute_path path) {
+bool search_iteration(fit_workspace& workspace, const power_table& table) {
     const int term_count = workspace.term_count;
     ++workspace.iteration_count;
     // Each iteration changes one vertex, the last in the order, so after the first the order
     // needs only that vertex moved.
-    if (path == compute_path::direct || workspace.iteration_count == 1) {
+    if (workspace.iteration_count == 1) {
         order_vertices(workspace);
     } else {
         reorder_replaced_vertex(workspace);
@@ -164,17 +164,17 @@ bool search_iteration(fit_workspace& workspace, compute_path path) {
         trial_set[i] = centroid[i] * 2.0 - workspace.simplex[worst][i];
     }
     double trial_fitted[PADDED_POINTS];
-    const double trial_deviation = evaluate_set(workspace, path, trial_set, trial_fitted);
+    const double trial_deviation = evaluate_set(workspace, table, trial_set, trial_fitted);
 
     const replacement step =
         choose_replacement(workspace.deviation, best, middle, worst, trial_deviation);
     replace_worst(workspace.simplex[worst], centroid, trial_set, term_count, step);
-    if (path == compute_path::fast && step == replacement::trial) {
+    if (step == replacement::trial) {
         // The new vertex is the trial set itself: its evaluation would repeat the trial's
         // operations one for one, so the trial's values are already its values.
         set_vertex_values(workspace, worst, trial_fitted, trial_deviation);
     } else {
-        evaluate_vertex(workspace, worst, path);
+        evaluate_vertex(workspace, table, worst);
     }
 
     // The test reads the best vertex of this iteration's ordering, which the replacement never
@@ -182,10 +182,10 @@ bool search_iteration(fit_workspace& workspace, compute_path path) {
     return std::fabs(workspace.deviation[best] / workspace.y_range) < STOP_THRESHOLD;
 }
 
-search_outcome simplex_search(fit_workspace& workspace, compute_path path) {
-    if (const search_outcome start = start_search(workspace, path);
-        start != search_outcome::running) {
-        return start;
+search_outcome simplex_search(fit_workspace& workspace) {
+    power_table table;
+    if (const std::optional<search_outcome> refusal = start_search(workspace, table)) {
+        return *refusal;
     }
     // The search is deterministic and its state is the simplex alone, so meeting a simplex
     // seen before means it cycles for ever. Comparing against a copy saved at every power of
@@ -193,7 +193,7 @@ search_outcome simplex_search(fit_workspace& workspace, compute_path path) {
     double saved_simplex[MAX_VERTICES][MAX_TERMS];
     bool have_saved = false;
     for (;;) {
-        if (search_iteration(workspace, path)) return search_outcome::converged;
+        if (search_iteration(workspace, table)) return search_outcome::converged;
         if (have_saved &&
             std::memcmp(saved_simplex, workspace.simplex, sizeof saved_simplex) == 0) {
             return search_outcome::not_converged;

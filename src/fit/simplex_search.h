@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "fit/evaluation.h"
 #include "run/workspace.h"
@@ -12,7 +13,6 @@ namespace curvfit {
 inline constexpr std::uint32_t MAX_ITERATIONS = 1000000;
 
 enum class search_outcome {
-    running,           // set up and ready for its iterations; never a final outcome
     converged,         // the best deviation fell below 1% of the Y range
     not_converged,     // stopped at MAX_ITERATIONS, or on returning to an earlier simplex
     all_y_equal,       // the Y range is zero: no relative deviation exists
@@ -29,19 +29,20 @@ void order_vertices(fit_workspace& workspace);
 // order as order_vertices, in a tenth of the comparisons.
 void reorder_replaced_vertex(fit_workspace& workspace);
 
-// Sets up the simplex, the Y range, the power table and every initial vertex's deviation,
-// with iteration_count 0. Returns running, or a refusal of the data.
-search_outcome start_search(fit_workspace& workspace, compute_path path = compute_path::fast);
+// Sets up the simplex and the Y range, fills the table with the powers of the data set for
+// the term range, and evaluates every initial vertex from it, with iteration_count 0. Returns
+// the refusal when the data cannot be searched, nothing when the iterations can begin.
+std::optional<search_outcome> start_search(fit_workspace& workspace, power_table& table);
 
-// Runs one iteration: orders the vertices, moves the worst one and re-evaluates it. True when
-// the stop test held for this iteration's best vertex.
-bool search_iteration(fit_workspace& workspace, compute_path path = compute_path::fast);
+// Runs one iteration on a started search, with the table start_search filled: orders the
+// vertices, moves the worst one and re-evaluates it. True when the stop test held for this
+// iteration's best vertex.
+bool search_iteration(fit_workspace& workspace, const power_table& table);
 
 // Runs the search on a data set of at least one point and the workspace's term range. On
 // converged and not_converged, vertex_order[0] is the best vertex of the last iteration, its
 // row, deviation and fitted values agree, and iteration_count holds the iterations run (at
 // least 1). On the two refusals no iteration has run.
-// Both evaluation paths give the same workspace bit for bit; the power table is the fast one.
-search_outcome simplex_search(fit_workspace& workspace, compute_path path = compute_path::fast);
+search_outcome simplex_search(fit_workspace& workspace);
 
 }  // namespace curvfit

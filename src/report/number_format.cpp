@@ -63,9 +63,13 @@ std::string unpadded_text(double value) {
     trim_fraction(text);
     text += 'e';
     text += exponent < 0 ? '-' : '+';
-    std::string magnitude = std::to_string(std::abs(exponent));
-    text.append(static_cast<std::size_t>(EXPONENT_DIGITS) - magnitude.size(), '0');
-    text += magnitude;
+    // A double's decimal exponent has at most three digits: 308 or -324.
+    int magnitude = std::abs(exponent);
+    char exponent_digits[EXPONENT_DIGITS];
+    for (int i = EXPONENT_DIGITS - 1; i >= 0; --i, magnitude /= 10) {
+        exponent_digits[i] = static_cast<char>('0' + magnitude % 10);
+    }
+    text.append(exponent_digits, EXPONENT_DIGITS);
     return text;
 }
 

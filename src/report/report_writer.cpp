@@ -2,18 +2,22 @@
 #include "report/report_writer.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "report/number_format.h"
+#include "run/plain_text.h"
 
 namespace curvfit {
 namespace {
 
 constexpr std::string_view TABLE_HEADING =
     "Point         X-given         Y-given    Y-calculated      Difference";
+// Columns of a point's number in its row.
+constexpr int POINT_NUMBER_WIDTH = 5;
 
-void write_field(std::ostream& stream, double value) {
-    stream << ' ' << format_field(value);
+void append_field(std::string& text, double value) {
+    text += ' ';
+    text += format_field(value);
 }
 
 }  // namespace
@@ -23,30 +27,40 @@ void write_report(std::ostream& stream, std::string_view data_file_name,
     const int best = workspace.vertex_order[0];
     const double* coefficients = workspace.simplex[best];
 
-    stream << "Results of analysis of data file : " << data_file_name << " after "
-           << workspace.iteration_count << " iterations" << NEWLINE;
-    stream << "Index range = X^" << workspace.max_index << " to X^" << workspace.min_index
-           << NEWLINE;
-    stream << NEWLINE << "Coefficients :";
+    // Composed with line feeds, then written once as MS-DOS text.
+    std::string text = "Results of analysis of data file : ";
+    text += data_file_name;
+    text += " after ";
+    append_decimal(text, workspace.iteration_count);
+    text += " iterations\nIndex range = X^";
+    append_decimal(text, workspace.max_index);
+    text += " to X^";
+    append_decimal(text, workspace.min_index);
+    text += "\n\nCoefficients :";
     for (int i = 0; i < workspace.term_count; ++i) {
         const double shown =
             std::fabs(coefficients[i]) < SMALLEST_PRINTED_COEFFICIENT ? 0.0 : coefficients[i];
-        stream << NEWLINE << static_cast<char>('a' + i);
-        write_field(stream, shown);
+        text += '\n';
+        text += static_cast<char>('a' + i);
+        append_field(text, shown);
     }
-    stream << NEWLINE << NEWLINE << "Mean deviation =";
-    write_field(stream, workspace.deviation[best]);
-    stream << NEWLINE << NEWLINE << TABLE_HEADING;
+    text += "\n\nMean deviation =";
+    append_field(text, workspace.deviation[best]);
+    text += "\n\n";
+    text += TABLE_HEADING;
     for (int p = 0; p < workspace.point_count; ++p) {
         const double fitted = workspace.fitted_table[p][best];
-        char number[8];
-        std::snprintf(number, sizeof number, "%5d", p + 1);
-        stream << NEWLINE << number;
-        write_field(stream, workspace.data_set.x[p]);
-        write_field(stream, workspace.data_set.y[p]);
-        write_field(stream, fitted);
-        write_field(stream, std::fabs(workspace.data_set.y[p] - fitted));
+        text += '\n';
+        append_decimal(text, p + 1, POINT_NUMBER_WIDTH);
+        append_field(text, workspace.data_set.x[p]);
+        append_field(text, workspace.data_set.y[p]);
+        append_field(text, fitted);
+        append_field(text, std::fabs(workspace.data_set.y[p] - fitted));
     }
+    std::string dos_text;
+    dos_text.reserve(text.size() + text.size() / 32);
+    append_dos_text(dos_text, text);
+    stream.write(dos_text.data(), static_cast<std::streamsize>(dos_text.size()));
 }
 
 }  // namespace curvfit

@@ -1,7 +1,7 @@
 // The run driver: the phases of a run, every console message and the exit status.
 #pragma once
 
-#include <ostream>
+#include <string>
 
 namespace curvfit {
 
@@ -13,9 +13,10 @@ inline constexpr int EXIT_REPORT_FAILED = 255;  // a write to the report or its 
 
 // Runs the program on its argument vector (argv[0] the program's name): checks the command
 // line, reads the data file, runs the search and writes the report file, in that order.
-// Messages go to the console, each newline as CR LF; a successful fit prints nothing. The
-// report file is opened only after the search, so a run refused earlier leaves any existing
-// report file as it was. Returns the exit status.
-int run_curvfit(int argc, const char* const* argv, std::ostream& console);
+// What the run has to say on the console is appended to console, as MS-DOS text: every line
+// feed as CR LF, also one inside a file name. A successful fit says nothing. The report file
+// is opened only after the search, so a run refused earlier leaves any existing report file
+// as it was. Returns the exit status.
+int run_curvfit(int argc, const char* const* argv, std::string& console);
 
 }  // namespace curvfit

@@ -11,16 +11,12 @@ inline constexpr int MAX_POINTS = 100;
 inline constexpr int MAX_TERMS = 8;
 // Vertices of the simplex: one more than the coefficients it spans.
 inline constexpr int MAX_VERTICES = MAX_TERMS + 1;
-// Points are evaluated in blocks of this many vector lanes...
-inline constexpr int POINT_BLOCK = 8;
-// ...so arrays of values per point have room for whole blocks.
-inline constexpr int PADDED_POINTS = (MAX_POINTS + POINT_BLOCK - 1) / POINT_BLOCK * POINT_BLOCK;
 
 // The powers a model may use.
 inline constexpr int LOWEST_INDEX = -2;
 inline constexpr int HIGHEST_INDEX = 5;
 
-struct data_set_t {
+struct data_points {
     double x[MAX_POINTS];  // X of each accepted point, in file order; never practically zero
     double y[MAX_POINTS];  // Y of each accepted point
 };
@@ -29,7 +25,7 @@ struct data_set_t {
 // Only the first point_count points, vertex_count vertices and term_count coefficients of
 // each vertex take part in a run.
 struct fit_workspace {
-    data_set_t data_set;
+    data_points data_set;
     std::int16_t point_count;
 
     // Coefficient j multiplies X^(min_index + j); min_index <= max_index.
@@ -44,11 +40,6 @@ struct fit_workspace {
     std::int16_t vertex_order[MAX_VERTICES];        // vertices by ascending deviation; [0] the best
     double y_range;                                 // largest Y minus smallest Y
     std::uint32_t iteration_count;                  // completed iterations of the search
-
-    // The powers of every accepted X, power_table[j][p] = x[p]^(min_index + j), filled once
-    // by the search so that an evaluation needs no power function. Entries from point_count
-    // to the end of its block are 0.
-    alignas(64) double power_table[MAX_TERMS][PADDED_POINTS];
 };
 
 }  // namespace curvfit

@@ -1,4 +1,5 @@
-// The fast path against the direct one: the same bits for every evaluation and search.
+// The program's evaluation and search against the step-by-step reference: the same bits for
+// every evaluation and every whole search.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "fit/evaluation.h"
 #include "fit/simplex_search.h"
+#include "reference/reference_fit.h"
 #include "test_support.h"
 
 namespace curvfit {
@@ -53,27 +55,24 @@ fit_workspace random_workspace(std::mt19937_64& random) {
     return workspace;
 }
 
-TEST(FastPath, EvaluatesEveryCoefficientSetToTheSameBits) {
+TEST(BitIdentity, EvaluatesEveryCoefficientSetToTheSameBits) {
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> coefficient(-3.0, 3.0);
     std::uniform_int_distribution<int> scale(-30, 30);
+    power_table table;
     for (int trial = 0; trial < 2000; ++trial) {
         fit_workspace workspace = random_workspace(random);
-        fill_power_table(workspace);
+        fill_power_table(table, workspace);
         double coefficients[MAX_TERMS];
         for (double& c : coefficients) c = coefficient(random) * std::pow(10.0, scale(random));
-        double direct[PADDED_POINTS];
-        double table[PADDED_POINTS];
-        const double direct_deviation =
-            evaluate_set(workspace, compute_path::direct, coefficients, direct);
-        const double table_deviation =
-            evaluate_set(workspace, compute_path::fast, coefficients, table);
-        ASSERT_EQ(bits(direct_deviation), bits(table_deviation)) << "trial " << trial;
-        ASSERT_EQ(bits(direct_deviation), bits(mean_deviation(workspace, coefficients)));
+        double fitted[PADDED_POINTS];
+        const double deviation = evaluate_set(workspace, table, coefficients, fitted);
+        ASSERT_EQ(bits(deviation), bits(reference::mean_deviation(workspace, coefficients)))
+            << "trial " << trial;
         for (int p = 0; p < workspace.point_count; ++p) {
-            ASSERT_EQ(bits(direct[p]), bits(table[p])) << "trial " << trial << " point " << p;
-            ASSERT_EQ(bits(direct[p]),
-                      bits(term_sum(workspace, coefficients, workspace.data_set.x[p])));
+            ASSERT_EQ(bits(fitted[p]),
+                      bits(reference::term_sum(workspace, coefficients, workspace.data_set.x[p])))
+                << "trial " << trial << " point " << p;
         }
     }
 }
@@ -87,22 +86,22 @@ void expect_same_state(const fit_workspace& a, const fit_workspace& b, int trial
     EXPECT_EQ(a.iteration_count, b.iteration_count) << trial;
 }
 
-TEST(FastPath, EndsEverySearchInTheSameWorkspace) {
+TEST(BitIdentity, EndsEverySearchInTheSameWorkspace) {
     std::mt19937_64 random(7);
     int converged = 0;
     int not_converged = 0;
     int unorderable = 0;  // searches that ended with a deviation the ordering cannot rank
     for (int trial = 0; trial < 300; ++trial) {
         const fit_workspace start = random_workspace(random);
-        fit_workspace table = start;
-        fit_workspace direct = start;
-        const search_outcome outcome = simplex_search(table, compute_path::fast);
-        EXPECT_EQ(simplex_search(direct, compute_path::direct), outcome) << trial;
-        expect_same_state(table, direct, trial);
+        fit_workspace program = start;
+        fit_workspace literal = start;
+        const search_outcome outcome = simplex_search(program);
+        EXPECT_EQ(reference::simplex_search(literal), outcome) << trial;
+        expect_same_state(program, literal, trial);
         converged += outcome == search_outcome::converged;
         not_converged += outcome == search_outcome::not_converged;
-        for (int v = 0; v < table.vertex_count; ++v) {
-            if (!(table.deviation[v] < 1.0000000000000006e300)) {
+        for (int v = 0; v < program.vertex_count; ++v) {
+            if (!(program.deviation[v] < 1.0000000000000006e300)) {
                 ++unorderable;
                 break;
             }
