@@ -53,7 +53,7 @@ void fill_power_table(power_table& table, const fit_workspace& workspace) {
 // The wider clone computes each lane with the same IEEE operations, so every clone gives the
 // same bits. A switch rather than a table of kernels, so that each kernel is inlined into, and
 // compiled for, the clone that calls it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 double
