@@ -5,19 +5,27 @@
 // of its own runs in that temporary folder instead, after they have been made there: copies of
 // files in tests/data, links to them, names no repository can hold. Expected console output
 // and report sit in tests/data/expected/NAME.stdout and NAME.report; a missing .stdout means
-// nothing printed, a missing .report means no report file may exist afterwards. Run the tests
-// with CURVFIT_REGENERATE=1 to write the expected files from the current program instead.
-#include <fcntl.h>
+// nothing printed, a missing .report means no report file may exist afterwards. The same files
+// hold on Linux, under qemu-user and on Windows; where Windows itself makes the program answer
+// otherwise, NAME.windows.stdout or NAME.windows.report says so, and cases that need Linux's
+// /dev/full or /proc are skipped elsewhere. Run the tests with CURVFIT_REGENERATE=1 to write the
+// expected files from the current program instead.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "process_runner.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -46,30 +54,23 @@ void write_bytes(const fs::path& path, const std::string& bytes) {
 // Runs curvfit with the arguments in the folder given, its standard output into a file.
 program_run run_curvfit(const std::vector<std::string>& args, const fs::path& folder,
                         const fs::path& console_file) {
-    std::vector<char*> argv;
-    std::string program = CURVFIT_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    const int status = curvfit::testing::run_process(curvfit::testing::utf8_path(CURVFIT_BINARY),
+                                                     args, folder, console_file);
+    return {status, read_bytes(console_file)};
+}
 
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(console_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, read_bytes(console_file)};
+// The name of a path as the program takes it: UTF-8.
+std::string name_of(const fs::path& path) {
+    return curvfit::testing::utf8_name(path);
 }
 
 class temporary_folder {
   public:
     temporary_folder() {
-        std::string pattern = (fs::temp_directory_path() / "curvfit-e2e-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        std::random_device random;
+        do {
+            path_ = fs::temp_directory_path() / ("curvfit-e2e-" + std::to_string(random()));
+        } while (!fs::create_directory(path_));
     }
     ~temporary_folder() {
         std::error_code ignored;
@@ -175,7 +176,35 @@ const end_to_end_case CASES[] = {
      true},
     {"line_feed_in_missing_data_name", {"0", "1", "no\rsuch\nfile.xy", "{report}"}, 1, {}, true},
     {"line_feed_in_report_name", {"0", "0", "half.xy", "no_such\nfolder/report.txt"}, 1, {}, true},
+    // Names are UTF-8 on every platform, in messages and in the report alike.
+    {"non_ascii_data_name", {"données.xy", "{report}"}, 0},
+    {"non_ascii_missing_data_name", {"0", "1", "数据.xy", "{report}"}, 1},
+    {"non_ascii_report_folder_missing", {"0", "0", "half.xy", "无此文件夹/rapport.txt"}, 1},
 };
+
+#ifdef __linux__
+constexpr bool ON_LINUX = true;
+#else
+constexpr bool ON_LINUX = false;
+#endif
+
+// Whether the case writes to Linux's own devices and folders (/dev/full, /proc).
+bool needs_linux_files(const end_to_end_case& c) {
+    for (const std::string& arg : c.args) {
+        if (arg.starts_with("/dev/") || arg.starts_with("/proc/")) return true;
+    }
+    return false;
+}
+
+// The expected file of a case: NAME.windows.EXTENSION on Windows where Windows itself makes the
+// program answer otherwise, else NAME.EXTENSION.
+fs::path expected_file(const char* name, const char* extension) {
+#ifdef _WIN32
+    const fs::path own = EXPECTED_DIR / (std::string(name) + ".windows" + extension);
+    if (fs::exists(own)) return own;
+#endif
+    return EXPECTED_DIR / (std::string(name) + extension);
+}
 
 // Names the case in test output rather than dumping its bytes.
 void PrintTo(const end_to_end_case& c, std::ostream* stream) {
@@ -205,13 +234,14 @@ class EndToEnd : public ::testing::TestWithParam<end_to_end_case> {};
 
 TEST_P(EndToEnd, MatchesTheExpectedBytes) {
     const end_to_end_case& c = GetParam();
+    if (!ON_LINUX && needs_linux_files(c)) GTEST_SKIP() << "needs Linux's /dev/full or /proc";
 #ifdef _WIN32
     if (c.line_feed_in_a_name) GTEST_SKIP() << "Windows file names cannot hold an LF";
 #endif
     temporary_folder folder;
     const fs::path report = folder.path() / "report.txt";
     std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(arg == "{report}" ? report.string() : arg);
+    for (const std::string& arg : c.args) args.push_back(arg == "{report}" ? name_of(report) : arg);
 #ifdef _WIN32
     // Windows grants symbolic links only to administrators and to developer mode.
     try {
@@ -225,8 +255,8 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
 
     const program_run run =
         run_curvfit(args, c.files.empty() ? DATA_DIR : folder.path(), folder.path() / "console");
-    const fs::path expected_console = EXPECTED_DIR / (std::string(c.name) + ".stdout");
-    const fs::path expected_report = EXPECTED_DIR / (std::string(c.name) + ".report");
+    const fs::path expected_console = expected_file(c.name, ".stdout");
+    const fs::path expected_report = expected_file(c.name, ".report");
 
     if (std::getenv("CURVFIT_REGENERATE") != nullptr) {
         fs::remove(expected_console);
@@ -358,7 +388,7 @@ TEST_P(Example, ReportMatchesTheOneShipped) {
     const fs::path report = folder.path() / "report";
     std::vector<std::string> args = c.indices;
     args.push_back(std::string(c.data) + ".xy");
-    args.push_back(report.string());
+    args.push_back(name_of(report));
     const program_run run = run_curvfit(args, examples, folder.path() / "console");
     if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_bytes(shipped, read_bytes(report));
     EXPECT_EQ(run.status, c.status);
@@ -374,7 +404,7 @@ TEST(EndToEndReport, IsLeftAsItWasByARunRefusedBeforeTheReport) {
     for (const char* data : {"empty.xy", "all_equal.xy", "lone_x.xy", "no_such_file.xy"}) {
         write_bytes(report, "an earlier report");
         const program_run run =
-            run_curvfit({"0", "1", data, report.string()}, DATA_DIR, folder.path() / "console");
+            run_curvfit({"0", "1", data, name_of(report)}, DATA_DIR, folder.path() / "console");
         EXPECT_EQ(run.status, 1) << data;
         EXPECT_EQ(read_bytes(report), "an earlier report") << data;
     }
@@ -410,6 +440,9 @@ TEST(EndToEndReport, ShowsVeryLongFileNamesWhole) {
 }
 
 TEST(EndToEndReport, CannotBeWrittenIntoAReadOnlyFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders have no write permission bits to take away";
+#else
     temporary_folder folder;
     // Root may write into any folder whatever its mode; /proc/self refuses new files to all.
     fs::path read_only = folder.path() / "read-only";
@@ -419,13 +452,14 @@ TEST(EndToEndReport, CannotBeWrittenIntoAReadOnlyFolder) {
         fs::create_directory(read_only);
         fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
     }
-    const std::string report = (read_only / "report.txt").string();
+    const std::string report = name_of(read_only / "report.txt");
     const program_run run =
         run_curvfit({"0", "0", "half.xy", report}, DATA_DIR, folder.path() / "console");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, "\r\nCannot write to output file " + report);
     EXPECT_FALSE(fs::exists(report));
     if (read_only != "/proc/self") fs::permissions(read_only, fs::perms::owner_all);
+#endif
 }
 
 }  // namespace

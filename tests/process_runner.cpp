@@ -1,0 +1,145 @@
+// Starts a program as a child process: posix_spawn on POSIX systems, CreateProcessW on Windows.
+#include "process_runner.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "child_emulator.h"
+#endif
+
+namespace curvfit::testing {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring widen(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+// Appends one argument so that the C runtime's parser of the child gives it back unchanged:
+// quoted when it holds a blank or a quote or is empty; inside quotes, a quote is escaped by a
+// backslash, and backslashes are doubled only where a quote follows them.
+void append_argument(std::wstring& line, const std::wstring& argument) {
+    line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+}  // namespace
+
+int run_process(const fs::path& program, const std::vector<std::string>& args,
+                const fs::path& folder, const fs::path& output_file) {
+    const std::wstring application = fs::absolute(program).wstring();
+    // The program's own name has no escapes in the C runtime's rules: it is only quoted.
+    std::wstring command_line = L'"' + application + L'"';
+    for (const std::string& arg : args) append_argument(command_line, widen(arg));
+
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE output = CreateFileW(fs::absolute(output_file).wstring().c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return -1;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION child{};
+    const BOOL started =
+        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       fs::absolute(folder).wstring().c_str(), &startup, &child);
+    CloseHandle(output);
+    if (!started) return -1;
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    const BOOL known = GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return known ? static_cast<int>(status) : -1;
+}
+
+fs::path utf8_path(std::string_view name) {
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string utf8_name(const fs::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+#else
+
+int run_process(const fs::path& program, const std::vector<std::string>& args,
+                const fs::path& folder, const fs::path& output_file) {
+    // The emulator's words, then the program by its full name: the child changes folder first.
+    std::vector<std::string> words;
+    for (const char* const* word = CHILD_EMULATOR; *word != nullptr; ++word)
+        words.emplace_back(*word);
+    words.push_back(fs::absolute(program).string());
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const std::string output = fs::absolute(output_file).string();
+    const std::string directory = fs::absolute(folder).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    pid_t child = 0;
+    // Searches PATH only for an emulator named without a folder; the program's name is full.
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return -1;
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+fs::path utf8_path(std::string_view name) {
+    return fs::path(std::string(name));
+}
+
+std::string utf8_name(const fs::path& path) {
+    return path.string();
+}
+
+#endif
+
+}  // namespace curvfit::testing
