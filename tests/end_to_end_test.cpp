@@ -439,6 +439,20 @@ TEST(EndToEndReport, ShowsVeryLongFileNamesWhole) {
     EXPECT_EQ(run.console, "\r\nCannot write to output file " + report_name);
 }
 
+TEST(EndToEndReport, IsWrittenUnderItsUnicodeName) {
+    temporary_folder folder;
+    const std::string data = "données.xy";
+    const std::string report = "rapport ü 报告 😀.txt";
+    fs::copy_file(DATA_DIR / curvfit::testing::utf8_path(data),
+                  folder.path() / curvfit::testing::utf8_path(data));
+    const program_run run =
+        run_curvfit({"0", "0", data, report}, folder.path(), folder.path() / "console");
+    EXPECT_EQ(run.status, 2);
+    const std::string written = read_bytes(folder.path() / curvfit::testing::utf8_path(report));
+    EXPECT_EQ(written.substr(0, written.find(" after")),
+              "Results of analysis of data file : " + data);
+}
+
 TEST(EndToEndReport, CannotBeWrittenIntoAReadOnlyFolder) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows folders have no write permission bits to take away";

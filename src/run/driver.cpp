@@ -9,6 +9,7 @@
 #include "report/report_writer.h"
 #include "run/command_line.h"
 #include "run/data_reader.h"
+#include "run/file_names.h"
 #include "run/messages.h"
 #include "run/plain_text.h"
 #include "run/workspace.h"
@@ -58,7 +59,7 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
 
     read_outcome read;
     {
-        std::ifstream data(argv[line.first_file_arg], std::ios::binary);
+        std::ifstream data(file_path(data_name), std::ios::binary);
         if (!data.is_open())
             return refuse(console, std::string("Cannot open data file ") += data_name);
         // The report would overwrite the data it was made from.
@@ -76,7 +77,7 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
         return refuse(console, search_refusal_message(search, data_name));
     }
 
-    std::ofstream report(report_name, std::ios::binary | std::ios::trunc);
+    std::ofstream report(file_path(report_name), std::ios::binary | std::ios::trunc);
     if (!report.is_open()) {
         append_dos_text(console, "\nCannot write to output file ");
         append_dos_text(console, report_name);

@@ -1,0 +1,69 @@
+// File names as the program takes them on every platform: UTF-8 bytes, opened by the system's
+// own name for them.
+#include "run/file_names.h"
+
+#include <system_error>
+
+namespace curvfit {
+
+namespace fs = std::filesystem;
+
+fs::path file_path(std::string_view utf8_name) {
+#ifdef _WIN32
+    // Older Windows refuse a full path of MAX_PATH (260) characters or more unless it is
+    // written \\?\C:\..., which must be absolute, with backslashes and no "." or ".." steps: what
+    // fs::absolute gives. Shorter names stay as given, so that Windows treats them as it treats
+    // any name (the reserved names NUL, AUX, ... included).
+    constexpr std::size_t windows_path_limit = 260;
+    try {
+        const fs::path name(std::u8string(utf8_name.begin(), utf8_name.end()));
+        std::error_code error;
+        const fs::path full = fs::absolute(name, error);
+        const std::wstring& spelled = full.native();
+        if (error || spelled.size() < windows_path_limit || spelled.starts_with(LR"(\\?\)") ||
+            spelled.starts_with(LR"(\\.\)"))
+            return name;
+        // A share, \\server\share\..., is written \\?\UNC\server\share\....
+        if (spelled.starts_with(LR"(\\)")) return fs::path(LR"(\\?\UNC\)" + spelled.substr(2));
+        return fs::path(LR"(\\?\)" + spelled);
+    } catch (const std::exception&) {
+        return {};
+    }
+#else
+    return fs::path(utf8_name);
+#endif
+}
+
+std::string utf8_from_utf16(std::u16string_view text) {
+    std::string utf8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            const bool pair = code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                              text[i + 1] <= 0xDFFF;
+            if (pair) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+            } else {
+                code = 0xFFFD;
+            }
+        }
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (code >> 18));
+            utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace curvfit
