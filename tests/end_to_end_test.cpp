@@ -163,6 +163,10 @@ const end_to_end_case CASES[] = {
      {"0", "1", "data.xy", "hard.xy"},
      1,
      {{COPY, "line.xy", "data.xy"}, {HARD_LINK, "data.xy", "hard.xy"}}},
+    {"same_file_non_ascii_name",
+     {"0", "1", "données.xy", "./données.xy"},
+     1,
+     {{COPY, "line.xy", "données.xy"}}},
     {"same_file_empty_data", {"0", "1", "data.xy", "data.xy"}, 1, {{COPY, "empty.xy", "data.xy"}}},
     {"same_name_other_folder",
      {"0", "1", "sub/report.txt", "report.txt"},
@@ -214,17 +218,17 @@ void PrintTo(const end_to_end_case& c, std::ostream* stream) {
 // Makes the case's files in the folder given.
 void make_run_files(const std::vector<run_file>& files, const fs::path& folder) {
     for (const run_file& file : files) {
-        const fs::path made = folder / file.name;
+        const fs::path made = folder / curvfit::testing::utf8_path(file.name);
         fs::create_directories(made.parent_path());
         switch (file.how) {
             case run_file::kind::copy:
-                fs::copy_file(DATA_DIR / file.source, made);
+                fs::copy_file(DATA_DIR / curvfit::testing::utf8_path(file.source), made);
                 break;
             case run_file::kind::symbolic_link:
-                fs::create_symlink(file.source, made);
+                fs::create_symlink(curvfit::testing::utf8_path(file.source), made);
                 break;
             case run_file::kind::hard_link:
-                fs::create_hard_link(folder / file.source, made);
+                fs::create_hard_link(folder / curvfit::testing::utf8_path(file.source), made);
                 break;
         }
     }
@@ -276,8 +280,10 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
     EXPECT_FALSE(fs::exists(DATA_DIR / "no_such_folder"));
     // No run changes a file it was given, other than its report.
     for (const run_file& file : c.files) {
-        if (file.how == run_file::kind::copy && folder.path() / file.name != report) {
-            EXPECT_EQ(read_bytes(folder.path() / file.name), read_bytes(DATA_DIR / file.source))
+        const fs::path made = folder.path() / curvfit::testing::utf8_path(file.name);
+        if (file.how == run_file::kind::copy && made != report) {
+            EXPECT_EQ(read_bytes(made),
+                      read_bytes(DATA_DIR / curvfit::testing::utf8_path(file.source)))
                 << file.name;
         }
     }

@@ -32,7 +32,8 @@ int refuse(std::string& console, std::string_view message) {
 // compared, not their names; a report file that does not exist is never the data file.
 bool is_the_data_file(const char* report_name, const char* data_name) {
     std::error_code error;
-    return std::filesystem::equivalent(report_name, data_name, error) && !error;
+    return std::filesystem::equivalent(file_path(report_name), file_path(data_name), error) &&
+           !error;
 }
 
 }  // namespace
