@@ -12,6 +12,7 @@
 // expected files from the current program instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -457,6 +458,27 @@ TEST(EndToEndReport, IsWrittenUnderItsUnicodeName) {
     const std::string written = read_bytes(folder.path() / curvfit::testing::utf8_path(report));
     EXPECT_EQ(written.substr(0, written.find(" after")),
               "Results of analysis of data file : " + data);
+}
+
+// Windows reserves NUL, AUX, CON, PRN, COM1 and the like in every folder: the report goes to the
+// device. Elsewhere NUL is a file name like any other.
+TEST(EndToEndReport, NamedNulGoesToTheNullDeviceOnlyOnWindows) {
+    temporary_folder folder;
+    fs::copy_file(DATA_DIR / "half.xy", folder.path() / "half.xy");
+    const program_run run =
+        run_curvfit({"0", "0", "half.xy", "NUL"}, folder.path(), folder.path() / "console");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+        names.push_back(name_of(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+#ifdef _WIN32
+    EXPECT_EQ(names, (std::vector<std::string>{"console", "half.xy"}));
+#else
+    EXPECT_EQ(names, (std::vector<std::string>{"NUL", "console", "half.xy"}));
+    EXPECT_EQ(read_bytes(folder.path() / "NUL"), read_bytes(EXPECTED_DIR / "single_term.report"));
+#endif
 }
 
 TEST(EndToEndReport, CannotBeWrittenIntoAReadOnlyFolder) {
