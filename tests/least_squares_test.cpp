@@ -34,8 +34,8 @@ void expect_recovers(const polynomial_case& c, double tolerance) {
     ASSERT_TRUE(fit.ok);
     EXPECT_EQ(fit.rank, terms);
     for (int j = 0; j < terms; ++j) {
-        EXPECT_NEAR(fit.coefficients[j], c.coefficients[j],
-                    tolerance * std::fabs(c.coefficients[j]) + 1e-300)
+        const double expected = c.coefficients[static_cast<std::size_t>(j)];
+        EXPECT_NEAR(fit.coefficients[j], expected, tolerance * std::fabs(expected) + 1e-300)
             << "coefficient " << j;
     }
     for (int j = terms; j < MAX_TERMS; ++j) EXPECT_EQ(fit.coefficients[j], 0.0);
