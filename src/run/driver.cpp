@@ -51,7 +51,7 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
     {
         std::ifstream data(argv[line.first_file_arg], std::ios::binary);
         if (!data.is_open())
-            return refuse(console, std::string("Cannot open data file ") += data_name);
+            return refuse(console, open_refusal_message(data_name));
         read = read_data_file(data, workspace);
     }
     if (read != read_outcome::complete) {
