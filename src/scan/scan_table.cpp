@@ -151,7 +151,11 @@ std::string table_text(std::string_view data_file_name, int point_count,
         append_decimal(number, result.term_count);
         pad_to(text, number, 5);
         number.clear();
-        append_decimal(number, result.iteration_count);
+        if (result.verdict == range_verdict::refused) {
+            number = "-";
+        } else {
+            append_decimal(number, result.iteration_count);
+        }
         pad_to(text, number, 12);
         pad_to(text, shown_figure(result.deviation_share), FIGURE_WIDTH);
         pad_to(text, shown_figure(result.rms_difference), FIGURE_WIDTH);
@@ -182,7 +186,7 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
         text += ',';
         text += outcome_text(result);
         text += ',';
-        append_decimal(text, result.iteration_count);
+        if (result.verdict != range_verdict::refused) append_decimal(text, result.iteration_count);
         for (const double figure : {result.deviation_share, result.rms_difference,
                                     result.largest_difference, result.least_squares_rms}) {
             text += ',';

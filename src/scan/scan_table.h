@@ -25,14 +25,16 @@ std::string best_range_line(const std::vector<range_result>& results,
                             const std::vector<int>& ranked);
 
 // The table for people: a heading line for the data file, a line explaining the columns, then
-// one aligned row per range in ranked order with 6 significant digits, then the best range's
+// one aligned row per range in ranked order with 6 significant digits and - for a figure that
+// does not exist (a refused range has neither iterations nor figures), then the best range's
 // line. Every line ends in a line feed.
 std::string table_text(std::string_view data_file_name, int point_count,
                        const std::vector<range_result>& results, const std::vector<int>& ranked);
 
 // The same table as CSV: a header row, then one row per range in ranked order, every number
 // in the shortest form that reads back as the same double, without a locale; a figure that
-// does not exist is an empty field. Every line ends in a line feed.
+// does not exist, the iterations of a refused range included, is an empty field. Every line ends in
+// a line feed.
 std::string table_csv(const std::vector<range_result>& results, const std::vector<int>& ranked);
 
 }  // namespace curvfit
