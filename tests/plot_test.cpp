@@ -1,0 +1,296 @@
+// curvfit-plot: golden pictures, what the SVG may hold, and the command line.
+#include "plot/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plot/picture_layout.h"
+#include "plot/plot_driver.h"
+#include "plot/svg_text.h"
+
+namespace curvfit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct plotted {
+    std::string svg;
+    std::string figures;
+};
+
+plotted plot(const fs::path& report) {
+    std::ostringstream svg;
+    std::ostringstream figures;
+    std::string message;
+    EXPECT_TRUE(plot_report(read_file(report), report.string(), svg, figures, message)) << message;
+    return {svg.str(), figures.str()};
+}
+
+// Each picture beside its report; CURVFIT_REGENERATE=1 rewrites them from the current code.
+TEST(Plot, PicturesMatchTheGoldenFiles) {
+    const fs::path data = fs::path(CURVFIT_TEST_DATA);
+    std::vector<std::pair<fs::path, fs::path>> cases;
+    for (const char* name : {"line", "quadratic", "inverse", "decay"}) {
+        const fs::path examples = CURVFIT_EXAMPLES;
+        cases.emplace_back(examples / (std::string(name) + ".report"),
+                           examples / (std::string(name) + ".svg"));
+    }
+    for (const char* name : {"hostile_name", "pole", "huge", "tiny"}) {
+        cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
+                           data / "expected" / "plot" / (std::string(name) + ".svg"));
+    }
+    for (const char* name : {"full_range", "hundred_points"}) {
+        cases.emplace_back(data / "expected" / (std::string(name) + ".report"),
+                           data / "expected" / "plot" / (std::string(name) + ".svg"));
+    }
+    for (const auto& [report, golden] : cases) {
+        SCOPED_TRACE(report.string());
+        const plotted first = plot(report);
+        if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_file(golden, first.svg);
+        EXPECT_EQ(first.svg, read_file(golden));
+        EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
+    }
+}
+
+TEST(Plot, FiguresOfTheLineExample) {
+    const plotted line = plot(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    EXPECT_EQ(line.figures,
+              "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
+              "                             this fit   least squares\n"
+              "mean deviation              0.0084375   1.776357e-016\n"
+              "rms difference              0.4915368       0.2398158\n"
+              "largest difference            0.75125       0.4469091\n"
+              "  at point                         10               7\n"
+              "  with X                           10               7\n"
+              "R^2                         0.9871735       0.9969468\n");
+}
+
+// Every number of a path's data, as (x, y) pairs.
+std::vector<std::pair<double, double>> path_points(const std::string& svg,
+                                                   std::string_view stroke) {
+    std::vector<std::pair<double, double>> points;
+    const std::string start = "<path stroke=\"" + std::string(stroke) + "\"";
+    const std::size_t at = svg.find(start);
+    if (at == std::string::npos) return points;
+    const std::size_t d = svg.find(" d=\"", at) + 4;
+    std::istringstream data(svg.substr(d, svg.find('"', d) - d));
+    char command = 0;
+    double x = 0.0;
+    double y = 0.0;
+    while (data >> command >> x >> y) points.emplace_back(x, y);
+    return points;
+}
+
+TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
+    const plotted pole = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "pole.report");
+    for (std::string_view colour : {CURVE_COLOUR, REFERENCE_COLOUR}) {
+        SCOPED_TRACE(colour);
+        const auto points = path_points(pole.svg, colour);
+        ASSERT_GT(points.size(), 400u);
+        for (const auto& [x, y] : points) {
+            EXPECT_GE(x, MAIN_PANEL.left);
+            EXPECT_LE(x, MAIN_PANEL.left + MAIN_PANEL.width);
+            EXPECT_GE(y, MAIN_PANEL.top - 2.0);
+            EXPECT_LE(y, MAIN_PANEL.top + MAIN_PANEL.height + 2.0);
+        }
+    }
+    // X = 0 lies at the middle of the axis from -3.5 to 3.5: no piece of either curve crosses it.
+    const double zero = MAIN_PANEL.left + MAIN_PANEL.width / 2.0;
+    const std::size_t d = pole.svg.find(" d=\"", pole.svg.find(CURVE_COLOUR)) + 4;
+    std::istringstream data(pole.svg.substr(d, pole.svg.find('"', d) - d));
+    char command = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double previous = 0.0;
+    while (data >> command >> x >> y) {
+        if (command == 'L') {
+            EXPECT_FALSE((previous < zero) != (x < zero)) << previous << " " << x;
+        }
+        previous = x;
+    }
+}
+
+TEST(Plot, NamesOfAnyBytesAreEscaped) {
+    const plotted hostile = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "hostile_name.report");
+    EXPECT_EQ(hostile.svg.find("<script"), std::string::npos);
+    EXPECT_EQ(hostile.svg.find("]]>"), std::string::npos);
+    EXPECT_NE(hostile.svg.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; "
+                               "&apos;q&apos; \xef\xbf\xbd\xef\xbf\xbd"),
+              std::string::npos);
+    for (char c : hostile.svg) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    }
+
+    struct {
+        std::string bytes;
+        std::string shown;
+    } const cases[] = {
+        {"plain.xy", "plain.xy"},
+        {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong '/'
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
+        {"\xf4\x90\x80\x80", std::string(4 * 3, ' ')},             // above U+10FFFF, checked below
+        {"\xe2\x82", "\xef\xbf\xbd\xef\xbf\xbd"},                  // cut short
+        {"tab\there\r\n", "tab\xef\xbf\xbdhere\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xef\xbf\xbe", "\xef\xbf\xbd"},  // U+FFFE
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.shown;
+        if (c.bytes == "\xf4\x90\x80\x80") {
+            expected.clear();
+            for (int i = 0; i < 4; ++i) expected += "\xef\xbf\xbd";
+        }
+        EXPECT_EQ(xml_text(c.bytes), expected) << c.bytes;
+    }
+    EXPECT_EQ(xml_text("abcdefghij", 5), "ab\xe2\x80\xa6ij");
+    EXPECT_EQ(xml_text("abcde", 5), "abcde");
+}
+
+TEST(Plot, CoordinatesWithoutTheLocale) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.0, "0"},     {-0.0, "0"},     {-0.001, "0"},
+                 {1.005, "1"},   {1.015, "1.01"}, {1.25, "1.25"},
+                 {-3.5, "-3.5"}, {80.0, "80"},    {1234567.125, "1234567.12"}};
+    for (const auto& c : cases) {
+        std::string text;
+        append_coordinate(text, c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+}
+
+// The command line, run in-process on files in a scratch folder.
+class PlotCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("curvfit_plot_test_" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.report", folder / "line.report");
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+    }
+    int run(std::vector<std::string> args) {
+        std::vector<const char*> argv{"curvfit-plot"};
+        for (std::string& arg : args) {
+            if (arg.rfind("@", 0) == 0) arg = (folder / arg.substr(1)).string();
+            argv.push_back(arg.c_str());
+        }
+        std::ostringstream out_stream;
+        std::ostringstream err_stream;
+        const int status =
+            run_plot(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
+        out = out_stream.str();
+        err = err_stream.str();
+        return status;
+    }
+    fs::path folder;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
+    EXPECT_EQ(run({"@line.report"}), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.substr(0, 20), "powers X^0 to X^1, 5");
+    EXPECT_EQ(read_file(folder / "line.svg"), read_file(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
+    EXPECT_EQ(run({"@line.report", "@other.svg"}), 0);
+    EXPECT_EQ(read_file(folder / "other.svg"), read_file(folder / "line.svg"));
+}
+
+TEST_F(PlotCommand, DefaultPictureNames) {
+    EXPECT_EQ(default_picture_name("fit.report"), "fit.svg");
+    EXPECT_EQ(default_picture_name("dir.v2/fit"), "dir.v2/fit.svg");
+    EXPECT_EQ(default_picture_name("a.b.c"), "a.b.svg");
+    EXPECT_EQ(default_picture_name("a.svg"), "a.svg.svg");
+    EXPECT_EQ(default_picture_name(".hidden"), ".hidden.svg");
+}
+
+TEST_F(PlotCommand, MessagesAndStatuses) {
+    write_file(folder / "empty.report", "");
+    write_file(folder / "fake.report",
+               "Results of analysis of data file : x after 1 iterations\r\n");
+    const std::string usage = "Usage: curvfit-plot REPORT [SVG]\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{}, 1, "curvfit-plot: no report named\n" + usage},
+        {{"a", "b", "c"}, 1, "curvfit-plot: too many arguments\n" + usage},
+        {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
+        {{"@missing.report"},
+         1,
+         "curvfit-plot: cannot open report " + (folder / "missing.report").string() + "\n"},
+        {{"@"},
+         1,
+         "curvfit-plot: cannot read report " + (folder / "").string() + ": it is a folder\n"},
+        {{"@empty.report"},
+         1,
+         "curvfit-plot: " + (folder / "empty.report").string() +
+             ":1: expected the results line \"Results of analysis of data file : NAME after N "
+             "iterations\", found an empty file\n"},
+        {{"@fake.report"},
+         1,
+         "curvfit-plot: " + (folder / "fake.report").string() +
+             ":2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
+             "<= "
+             "5, found the end of the file\n"},
+        {{"@line.report", "@line.report"},
+         1,
+         "curvfit-plot: the picture " + (folder / "line.report").string() +
+             " would overwrite the report\n"},
+        {{"@line.report", "@no/such/folder.svg"},
+         1,
+         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(run(c.args), c.status);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(read_file(folder / "line.report"),
+              read_file(fs::path(CURVFIT_EXAMPLES) / "line.report"));
+    EXPECT_FALSE(fs::exists(folder / "empty.svg"));
+    EXPECT_FALSE(fs::exists(folder / "fake.svg"));
+}
+
+TEST_F(PlotCommand, HelpAndVersion) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out.substr(0, 33), "Usage: curvfit-plot REPORT [SVG]\n");
+    EXPECT_EQ(err, "");
+    // After --, a name that starts with a dash is a report.
+    fs::copy_file(folder / "line.report", folder / "-dash.report");
+    EXPECT_EQ(run({"--", "@-dash.report"}), 0);
+    EXPECT_TRUE(fs::exists(folder / "-dash.svg"));
+}
+
+}  // namespace
+}  // namespace curvfit

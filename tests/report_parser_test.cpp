@@ -1,0 +1,320 @@
+// The report parser: every report the writer produces reads back as written, and anything else
+// is refused with its file, line and what was expected.
+#include "plot/report_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "report/number_format.h"
+#include "report/report_writer.h"
+#include "test_support.h"
+
+namespace curvfit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The value a printed field stands for.
+double printed(double value) {
+    const std::string field = format_field(value);
+    const std::string text = field.substr(field.find_first_not_of(' '));
+    if (text == "nan" || text == "-nan") return std::nan("");
+    double result = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
+}
+
+// Same bits, or both NaN.
+void expect_same(double actual, double expected, const char* what, int index) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << what << ' ' << index;
+    } else {
+        EXPECT_EQ(testing::bits(actual), testing::bits(expected))
+            << what << ' ' << index << ": " << actual << " vs " << expected;
+    }
+}
+
+// Writes a report of the workspace's best vertex and reads it back.
+void expect_round_trip(const fit_workspace& workspace, std::string_view name) {
+    std::ostringstream stream;
+    write_report(stream, name, workspace);
+    const auto report = std::make_unique<parsed_report>();
+    std::string message;
+    ASSERT_TRUE(parse_report(stream.str(), "r", *report, message)) << message;
+    const int best = workspace.vertex_order[0];
+    EXPECT_EQ(report->data_file_name, name);
+    EXPECT_EQ(report->iteration_count, workspace.iteration_count);
+    EXPECT_EQ(report->min_index, workspace.min_index);
+    EXPECT_EQ(report->max_index, workspace.max_index);
+    ASSERT_EQ(report->term_count, workspace.term_count);
+    for (int j = 0; j < workspace.term_count; ++j) {
+        const double c = workspace.simplex[best][j];
+        expect_same(report->coefficients[j],
+                    std::fabs(c) < SMALLEST_PRINTED_COEFFICIENT ? 0.0 : printed(c), "coefficient",
+                    j);
+    }
+    expect_same(report->mean_deviation, printed(workspace.deviation[best]), "deviation", 0);
+    ASSERT_EQ(report->point_count, workspace.point_count);
+    for (int p = 0; p < workspace.point_count; ++p) {
+        const double fitted = workspace.fitted_table[p][best];
+        expect_same(report->x[p], printed(workspace.data_set.x[p]), "x", p);
+        expect_same(report->y[p], printed(workspace.data_set.y[p]), "y", p);
+        expect_same(report->fitted[p], printed(fitted), "fitted", p);
+        expect_same(report->difference[p], printed(std::fabs(workspace.data_set.y[p] - fitted)),
+                    "difference", p);
+    }
+}
+
+TEST(ReportParser, ReadsEveryShippedReport) {
+    const fs::path examples = CURVFIT_EXAMPLES;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".report") continue;
+        ++count;
+        SCOPED_TRACE(entry.path().string());
+        const auto report = std::make_unique<parsed_report>();
+        std::string message;
+        EXPECT_TRUE(parse_report(read_file(entry.path()), "r", *report, message)) << message;
+        EXPECT_EQ(report->data_file_name, entry.path().stem().string() + ".xy");
+    }
+    EXPECT_EQ(count, 4);
+
+    const auto line = std::make_unique<parsed_report>();
+    std::string message;
+    ASSERT_TRUE(parse_report(read_file(examples / "line.report"), "r", *line, message));
+    EXPECT_EQ(line->iteration_count, 5u);
+    EXPECT_EQ(line->min_index, 0);
+    EXPECT_EQ(line->max_index, 1);
+    EXPECT_EQ(line->coefficients[0], 1.875);
+    EXPECT_EQ(line->coefficients[1], 1.359375);
+    EXPECT_EQ(line->mean_deviation, 0.0084375);
+    ASSERT_EQ(line->point_count, 10);
+    EXPECT_EQ(line->x[9], 10.0);
+    EXPECT_EQ(line->y[9], 16.22);
+    EXPECT_EQ(line->fitted[9], 15.46875);
+    EXPECT_EQ(line->difference[9], 0.75125);
+}
+
+TEST(ReportParser, ReadsTheFullRangeAndHundredPointReports) {
+    const fs::path expected = fs::path(CURVFIT_TEST_DATA) / "expected";
+    struct {
+        const char* file;
+        int points;
+    } const cases[] = {{"full_range.report", 10}, {"hundred_points.report", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto report = std::make_unique<parsed_report>();
+        std::string message;
+        ASSERT_TRUE(parse_report(read_file(expected / c.file), "r", *report, message)) << message;
+        EXPECT_EQ(report->min_index, -2);
+        EXPECT_EQ(report->max_index, 5);
+        EXPECT_EQ(report->term_count, 8);
+        EXPECT_EQ(report->point_count, c.points);
+    }
+}
+
+TEST(ReportParser, WhatTheWriterWritesReadsBackAsPrinted) {
+    // Exponent style at both ends of the range, -0, subnormal and rounding-edge values.
+    auto workspace = std::make_unique<fit_workspace>(testing::make_workspace(
+        -2, 5, {1e70, -2.5e-150, 1234567.5, 9999999.5, -0.0001234567, 0.00009999995},
+        {-0.0, 1.7976931348623157e308, -1e-306, 4.9406564584124654e-324, 1e7, 123.4565}));
+    workspace->vertex_order[0] = 2;
+    const double coefficients[] = {-0.0, 1e-21,  -1e-20, 2.2250738585072014e-308,
+                                   3.0,  -1e300, 5e-324, 0.1};
+    for (int j = 0; j < MAX_TERMS; ++j) workspace->simplex[2][j] = coefficients[j];
+    workspace->deviation[2] = 6.02214076e23;
+    const double fitted[] = {-0.0, 1e308, -1e-310, 1.0, 99999.995, -3.0};
+    for (int p = 0; p < workspace->point_count; ++p) workspace->fitted_table[p][2] = fitted[p];
+    workspace->iteration_count = 4294967295u;
+    expect_round_trip(*workspace, "data.xy");
+
+    // A hundred points, and names holding what the rest of the report holds.
+    auto hundred = std::make_unique<fit_workspace>(testing::make_workspace(3, 3, {}, {}));
+    hundred->point_count = MAX_POINTS;
+    for (int p = 0; p < MAX_POINTS; ++p) {
+        hundred->data_set.x[p] = (p - 50) * 0.37 + 0.01;
+        hundred->data_set.y[p] = p * p * -1.5e-9;
+        hundred->fitted_table[p][0] = p * 1e5;
+    }
+    expect_round_trip(*hundred, "a after 3 iterations\r\nIndex range = X^5 to X^-2\r\n");
+    expect_round_trip(*hundred, "");
+    expect_round_trip(*hundred, "  after  \n\r <&>\xff");
+}
+
+TEST(ReportParser, NumberFormatTable) {
+    const char* const accepted[] = {"0",
+                                    "-0",
+                                    "1",
+                                    "-1",
+                                    "1234567",
+                                    "0.5",
+                                    "0.0001",
+                                    "-0.0001234567",
+                                    "123456.7",
+                                    "1.5",
+                                    "1e+007",
+                                    "-1.234568e+007",
+                                    "1e-005",
+                                    "9.999999e-324",
+                                    "1.797693e+308",
+                                    "inf",
+                                    "-inf",
+                                    "nan",
+                                    "-nan"};
+    const char* const refused[] = {"",
+                                   "-",
+                                   "+1",
+                                   ".5",
+                                   "00",
+                                   "01",
+                                   "0.50",
+                                   "1.",
+                                   "1.0",
+                                   "12345678",
+                                   "1234567.5",
+                                   "0.00001",
+                                   "0.00012345678",
+                                   "1e7",
+                                   "1e+07",
+                                   "1e+006",
+                                   "1e-004",
+                                   "1.0e+007",
+                                   "1.2345678e+007",
+                                   "1E+007",
+                                   "1e+0007",
+                                   "12e+007",
+                                   "nan(1)",
+                                   "infinity",
+                                   "1,5",
+                                   " 1",
+                                   "1 ",
+                                   "--1",
+                                   "0x1"};
+    for (const char* text : accepted) EXPECT_TRUE(is_report_number(text)) << text;
+    for (const char* text : refused) EXPECT_FALSE(is_report_number(text)) << text;
+}
+
+// A good report with one change, and the message it gets.
+struct malformed_case {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(ReportParser, RefusesMalformedReports) {
+    const std::string good = read_file(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
+    const std::string row_form =
+        ": the point number in 5 columns and 4 numbers of 15 columns in the report's format";
+    const malformed_case cases[] = {
+        {"empty file", "",
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\", found an empty file"},
+        {"not a report", "1 2\r\n3 4\r\n",
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\""},
+        {"cut in the results line", good.substr(0, 50),
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\""},
+        {"iterations not a number", replaced(good, "after 7 iter", "after 7x iter"),
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\""},
+        {"iterations beyond 32 bits", replaced(good, "after 7 iter", "after 4294967296 iter"),
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\""},
+        {"LF line ends", replaced(good, "iterations\r\n", "iterations\n"),
+         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+         "iterations\" ending in CR LF"},
+        {"index out of range", replaced(good, "X^2 to X^0", "X^6 to X^0"),
+         "r:2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
+         "<= 5"},
+        {"indices the wrong way round", replaced(good, "X^2 to X^0", "X^0 to X^2"),
+         "r:2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
+         "<= 5"},
+        {"fewer coefficients than the range", replaced(good, "X^2 to X^0", "X^3 to X^0"),
+         "r:8: expected coefficient d of X^3 (\"d\" and a number of 15 columns in the report's "
+         "format)"},
+        {"more coefficients than the range", replaced(good, "X^2 to X^0", "X^1 to X^0"),
+         "r:7: expected an empty line after the 2 coefficients of X^0 to X^1"},
+        {"missing heading of coefficients", replaced(good, "Coefficients :", "Coefficients:"),
+         "r:4: expected \"Coefficients :\""},
+        {"coefficient in 14 columns", replaced(good, "a         2.21875", "a        2.21875"),
+         "r:5: expected coefficient a of X^0 (\"a\" and a number of 15 columns in the report's "
+         "format)"},
+        {"coefficient not in the number format",
+         replaced(good, "a         2.21875", "a        +2.21875"),
+         "r:5: expected coefficient a of X^0 (\"a\" and a number of 15 columns in the report's "
+         "format)"},
+        {"mean deviation missing", replaced(good, "Mean deviation =", "Mean deviation:"),
+         "r:9: expected \"Mean deviation =\" and a number of 15 columns in the report's format"},
+        {"heading changed", replaced(good, "Y-calculated", "Y-fitted    "),
+         "r:11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
+         "Difference\" in its columns"},
+        {"no rows", good.substr(0, good.find("\r\n    1")),
+         "r:11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
+         "Difference\" in its columns ending in CR LF"},
+        {"heading and nothing after it", good.substr(0, good.find("\r\n    1") + 2),
+         ("r:12: expected row 1" + row_form + ", found the end of the file")},
+        {"row of another width", replaced(good, "\r\n    3 ", "\r\n    3  "),
+         ("r:14: expected row 3" + row_form).c_str()},
+        {"row numbered wrongly", replaced(good, "\r\n    3 ", "\r\n    4 "),
+         ("r:14: expected row 3" + row_form).c_str()},
+        {"number in the wrong style in a row", replaced(good, "           5.08", "         5.0800"),
+         ("r:14: expected row 3" + row_form).c_str()},
+        {"final line end", good + "\r\n",
+         "r:24: expected row 13, or the end of the report without a line end after row 12"},
+        {"truncated row", good.substr(0, good.size() - 3),
+         ("r:23: expected row 12" + row_form).c_str()},
+        {"Ctrl-Z at the end", good + "\x1a", ("r:23: expected row 12" + row_form).c_str()},
+    };
+    for (const malformed_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto report = std::make_unique<parsed_report>();
+        std::string message;
+        EXPECT_FALSE(parse_report(c.text, "r", *report, message));
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+TEST(ReportParser, CountsLinesOfANameWithLineEnds) {
+    std::string text = read_file(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    text = replaced(text, "line.xy", "two\r\nlines\nof name");
+    text = replaced(text, "Coefficients :", "Coefficients");
+    const auto report = std::make_unique<parsed_report>();
+    std::string message;
+    EXPECT_FALSE(parse_report(text, "dir/r.report", *report, message));
+    EXPECT_EQ(message, "dir/r.report:6: expected \"Coefficients :\"");
+}
+
+TEST(ReportParser, RefusesMoreThanAHundredRows) {
+    std::string text =
+        read_file(fs::path(CURVFIT_TEST_DATA) / "expected" / "hundred_points.report");
+    const std::string last = text.substr(text.rfind("\r\n") + 2);
+    text += "\r\n  101" + last.substr(5);
+    const auto report = std::make_unique<parsed_report>();
+    std::string message;
+    EXPECT_FALSE(parse_report(text, "r", *report, message));
+    EXPECT_EQ(message, "r:117: expected the end of the report after 100 rows");
+}
+
+}  // namespace
+}  // namespace curvfit
