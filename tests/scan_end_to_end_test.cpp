@@ -123,16 +123,20 @@ class ScanAgainstCurvfit : public ::testing::TestWithParam<data_set_case> {};
 
 // Every range of the data set, the scan against a curvfit run of that range: the binary's CSV
 // for the outcome and the iterations, the scan's workspace for the report bytes, and the
-// binary's --report for the best range.
+// binary's --report and --plot for the best range against that curvfit report and
+// curvfit-plot's picture of it.
 TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
     const data_set_case& c = GetParam();
     temporary_folder scratch;
     const fs::path folder = c.folder;
     const fs::path best_report = scratch.path() / "best.report";
+    const fs::path best_picture = scratch.path() / "best.svg";
 
-    const program_run scan = run_program(
-        CURVFIT_SCAN_BINARY, {"--csv", "--threads", "7", "--report", best_report.string(), c.file},
-        folder, scratch.path());
+    const program_run scan =
+        run_program(CURVFIT_SCAN_BINARY,
+                    {"--csv", "--threads", "7", "--report", best_report.string(), "--plot",
+                     best_picture.string(), c.file},
+                    folder, scratch.path());
     ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
     EXPECT_EQ(scan.err, "");
     const std::map<std::pair<int, int>, csv_row> rows = read_csv(scan.out);
@@ -195,6 +199,13 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
         EXPECT_EQ(scanned.str(), curvfit_report);
         if (static_cast<int>(i) == ranked.front()) {
             EXPECT_EQ(read_bytes(best_report), curvfit_report);
+            const fs::path picture = scratch.path() / "range.svg";
+            const program_run plot = run_program(
+                CURVFIT_PLOT_BINARY, {report.string(), picture.string()}, folder, scratch.path());
+            EXPECT_EQ(plot.status, 0) << plot.err;
+            // Compared whole, but not printed whole: a picture is some 20 kB.
+            EXPECT_TRUE(read_bytes(best_picture) == read_bytes(picture))
+                << "the scan's picture differs from curvfit-plot's";
         }
     }
     EXPECT_EQ(scan.status, any_fit ? 0 : 2);
@@ -282,6 +293,9 @@ const refusal_case REFUSALS[] = {
     {"report_is_the_data",
      {"--report", "./line.xy", "line.xy"},
      "Output file ./line.xy is the data file\n"},
+    {"plot_is_the_data",
+     {"--plot", "line.xy", "line.xy"},
+     "Output file line.xy is the data file\n"},
     {"missing_data_file", {"no_such_file.xy"}, "{}"},
     {"data_file_is_a_folder", {"expected"}, "{}"},
     {"empty_data_file", {"empty.xy"}, "{}"},

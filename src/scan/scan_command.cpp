@@ -7,9 +7,11 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "plot/plot.h"
 #include "report/report_writer.h"
 #include "run/data_reader.h"
 #include "run/messages.h"
@@ -174,13 +176,17 @@ int thread_count_for(const scan_options& options) {
     return count < MAX_THREADS ? count : MAX_THREADS;
 }
 
-// Writes text to the file named, in binary, so its bytes are exactly text.
+// Writes text to the file named, in binary, so its bytes are exactly text. A file that could
+// not be written whole is removed rather than left cut short.
 bool write_file(const char* name, const std::string& text) {
     std::ofstream file(name, std::ios::binary | std::ios::trunc);
     if (!file.is_open()) return false;
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
-    return !file.fail();
+    if (!file.fail()) return true;
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    return false;
 }
 
 }  // namespace
@@ -240,8 +246,19 @@ int run_scan(int argc, const char* const* argv, std::string& out, std::string& e
         return refuse(err, std::string("Cannot write to output file ") += options.report_name);
     }
     if (options.plot_name != nullptr) {
-        // TODO(plot): the picture of the report text.
-        return refuse(err, "--plot is not available yet");
+        // The picture is drawn from the report's text alone, as curvfit-plot draws it from
+        // the report file.
+        std::ostringstream picture;
+        std::ostringstream figures;
+        std::string message;
+        const char* report_name =
+            options.report_name != nullptr ? options.report_name : "the best range's report";
+        if (!plot_report(report.str(), report_name, picture, figures, message)) {
+            return refuse(err, message);
+        }
+        if (!write_file(options.plot_name, picture.str())) {
+            return refuse(err, std::string("Cannot write to output file ") += options.plot_name);
+        }
     }
     return best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
 }
