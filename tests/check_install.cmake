@@ -5,7 +5,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(file bin/curvfit share/man/man1/curvfit.1)
+foreach(file bin/curvfit share/man/man1/curvfit.1 share/doc/curvfit/examples/README.md
+             share/doc/curvfit/examples/line.xy share/doc/curvfit/examples/line.report)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

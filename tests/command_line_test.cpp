@@ -17,7 +17,7 @@ TEST(ConvertIndex, FollowsTheDecimalRulesModulo65536) {
         {"", 0},           {"-", 0},     {"+-2", 0},
         {"--2", 0},        {"2abc", 2},  {"65534", -2},
         {"65536", 0},      {"65541", 5}, {"-65535", 1},
-        {"32768", -32768},
+        {"32768", -32768}, {"9", 9},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert_index(c.text), c.expected) << '"' << c.text << '"';

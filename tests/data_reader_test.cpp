@@ -51,12 +51,32 @@ TEST(ReadDataFile, PairsTokensWhateverTheLines) {
          {1},
          {2}},  // Ctrl-Z ends the data
         {"0 5 1e-151 5 1e-150 5 -1e-149 5", {1e-150, -1e-149}, {5, 5}},
+        // The largest double below 1e-150 is still practically zero.
+        {"9.999999999999999e-151 5 -9.999999999999999e-151 6 1e-150 7", {1e-150}, {7}},
         {"abc 5 2 abc", {2}, {0}},
         {"2.5e1 3x", {25}, {3}},
         {"0 1 0 2 7 8", {7}, {8}},  // dropped pairs leave no gap
         {"1 2 0", {1}, {2}},        // a lone X that is practically zero is dropped
         {"1 -0", {1}, {-0.0}},
         {std::string("1\0 2", 4), {1}, {2}},  // a NUL byte is part of a token, ending its number
+        // A byte order mark is skipped at the very start only; elsewhere, or cut short, its
+        // bytes are token characters: they end a number or make a token read as 0.
+        {"\xef\xbb\xbf"
+         "1 2",
+         {1},
+         {2}},
+        {"\xef\xbb"
+         "1 2 3 4",
+         {3},
+         {4}},
+        {"\r\xef\xbb\xbf"
+         "1 2 3 4",
+         {3},
+         {4}},
+        {"1\xef\xbb\xbf 2 3 \xef\xbb\xbf"
+         "4",
+         {1, 3},
+         {2, 0}},
     };
     for (const auto& c : cases) {
         const read_result result = read_text(c.text);
@@ -72,6 +92,11 @@ TEST(ReadDataFile, PairsTokensWhateverTheLines) {
 TEST(ReadDataFile, ReportsEveryRefusal) {
     std::string hundred;
     for (int p = 1; p <= 100; ++p) hundred += std::to_string(p) + " 1\n";
+    // The same points over more than one read chunk, and after a Ctrl-Z more than another.
+    std::string wide_hundred;
+    for (int p = 1; p <= 100; ++p) wide_hundred += std::to_string(p) + std::string(50, ' ') + "1\n";
+    std::string after_ctrl_z;
+    while (after_ctrl_z.size() < 10000) after_ctrl_z += "7 1\n";
     const struct {
         std::string text;
         read_outcome expected;
@@ -88,11 +113,16 @@ TEST(ReadDataFile, ReportsEveryRefusal) {
          "4",
          read_outcome::lone_x_value},
         {"0", read_outcome::no_points},
+        {"\xef\xbb\xbf", read_outcome::no_points},
+        {"\xef\xbb\xbf\xef\xbb\xbf"
+         "1 2",
+         read_outcome::no_points},  // the second mark starts a token that reads as 0
         {hundred, read_outcome::complete},
         {hundred + "0 5 0 6", read_outcome::complete},
         {hundred + "7", read_outcome::lone_x_value},  // a lone X is not a 101st point
         {hundred + "101 1", read_outcome::too_many_points},
         {hundred + "101 1 7", read_outcome::too_many_points},
+        {wide_hundred + "\x1a" + after_ctrl_z, read_outcome::complete},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read_text(c.text).outcome, c.expected) << c.text.substr(0, 40);
@@ -117,6 +147,11 @@ TEST(ReadDataFile, ReadsAcrossItsChunks) {
     ASSERT_EQ(result.x.size(), 1u);
     EXPECT_EQ(result.x[0], 12345.0);
     EXPECT_EQ(result.y[0], 6789.0);
+
+    // A byte order mark at the start of a later chunk is no byte order mark.
+    const read_result later = read_text(std::string(4096, ' ') + "\xef\xbb\xbf" + "1 2 3 4");
+    ASSERT_EQ(later.x.size(), 1u);
+    EXPECT_EQ(later.x[0], 3.0);
 }
 
 // A stream that gives some text and then fails, as a device or a folder does.

@@ -1,7 +1,9 @@
 // The real curvfit binary on small data files: console bytes, exit status and report bytes.
 //
 // Each case runs in tests/data, so data file names stand in the output as typed. The text
-// {report} in an argument becomes a fresh path in a temporary folder. Expected console output
+// {report} in an argument becomes a fresh path in a temporary folder. A case that lists files
+// of its own runs in that temporary folder instead, after they have been made there: copies of
+// files in tests/data, links to them, names no repository can hold. Expected console output
 // and report sit in tests/data/expected/NAME.stdout and NAME.report; a missing .stdout means
 // nothing printed, a missing .report means no report file may exist afterwards. Run the tests
 // with CURVFIT_REGENERATE=1 to write the expected files from the current program instead.
@@ -81,11 +83,26 @@ class temporary_folder {
     fs::path path_;
 };
 
+// A file made in the run's folder before the run: a copy of a file in tests/data, or a
+// symbolic or hard link to a file made before it.
+struct run_file {
+    enum class kind { copy, symbolic_link, hard_link };
+    kind how;
+    const char* source;  // the tests/data file copied, or the name in the folder linked to
+    std::string name;    // its name in the run's folder
+};
+
 struct end_to_end_case {
     const char* name;
     std::vector<std::string> args;
     int status;
+    std::vector<run_file> files = {};  // when given, the run takes place among them
+    bool line_feed_in_a_name = false;  // needs a file system whose names may hold an LF
 };
+
+constexpr run_file::kind COPY = run_file::kind::copy;
+constexpr run_file::kind SYMBOLIC_LINK = run_file::kind::symbolic_link;
+constexpr run_file::kind HARD_LINK = run_file::kind::hard_link;
 
 const end_to_end_case CASES[] = {
     {"usage_no_arguments", {}, 1},
@@ -118,6 +135,46 @@ const end_to_end_case CASES[] = {
     {"report_not_creatable", {"0", "0", "step.xy", "/proc/curvfit-report.txt"}, 1},
     {"report_device_full", {"0", "0", "half.xy", "/dev/full"}, 255},
     {"report_device_full_not_converged", {"0", "0", "step.xy", "/dev/full"}, 255},
+    // Search edges: a trial tying the best, the stop test at exactly 1%, the start vertex
+    // reported with the full range, and a search that runs to the iteration cap.
+    {"trial_ties_best", {"0", "0", "ties_best.xy", "{report}"}, 2},
+    {"stop_at_one_percent", {"0", "0", "one_percent.xy", "{report}"}, 0},
+    {"zero_start_vertex", {"zero_start_vertex.xy", "{report}"}, 0},
+    {"iteration_cap", {"4", "5", "iteration_cap.xy", "{report}"}, 2},
+    {"byte_order_mark", {"0", "1", "bom.xy", "{report}"}, 2},
+    {"byte_order_mark_only", {"0", "1", "bom_only.xy", "{report}"}, 1},
+    {"byte_order_mark_partial", {"0", "1", "bom_partial.xy", "{report}"}, 2},
+    // A report never overwrites its own data file, whatever the spelling of its name.
+    {"same_file_same_name", {"0", "1", "data.xy", "data.xy"}, 1, {{COPY, "line.xy", "data.xy"}}},
+    {"same_file_through_dot",
+     {"0", "1", "data.xy", "./data.xy"},
+     1,
+     {{COPY, "line.xy", "data.xy"}}},
+    {"same_file_through_parent",
+     {"0", "1", "data.xy", "sub/../data.xy"},
+     1,
+     {{COPY, "line.xy", "data.xy"}, {COPY, "half.xy", "sub/half.xy"}}},
+    {"same_file_symbolic_link",
+     {"0", "1", "data.xy", "link.xy"},
+     1,
+     {{COPY, "line.xy", "data.xy"}, {SYMBOLIC_LINK, "data.xy", "link.xy"}}},
+    {"same_file_hard_link",
+     {"0", "1", "data.xy", "hard.xy"},
+     1,
+     {{COPY, "line.xy", "data.xy"}, {HARD_LINK, "data.xy", "hard.xy"}}},
+    {"same_file_empty_data", {"0", "1", "data.xy", "data.xy"}, 1, {{COPY, "empty.xy", "data.xy"}}},
+    {"same_name_other_folder",
+     {"0", "1", "sub/report.txt", "report.txt"},
+     2,
+     {{COPY, "line.xy", "sub/report.txt"}, {COPY, "half.xy", "report.txt"}}},
+    // Every LF written goes out as CR LF, one inside a file name too; a CR goes out as it is.
+    {"line_feed_in_data_name",
+     {"0", "1", "li\nne.xy", "{report}"},
+     2,
+     {{COPY, "line.xy", "li\nne.xy"}},
+     true},
+    {"line_feed_in_missing_data_name", {"0", "1", "no\rsuch\nfile.xy", "{report}"}, 1, {}, true},
+    {"line_feed_in_report_name", {"0", "0", "half.xy", "no_such\nfolder/report.txt"}, 1, {}, true},
 };
 
 // Names the case in test output rather than dumping its bytes.
@@ -125,16 +182,49 @@ void PrintTo(const end_to_end_case& c, std::ostream* stream) {
     *stream << c.name;
 }
 
+// Makes the case's files in the folder given.
+void make_run_files(const std::vector<run_file>& files, const fs::path& folder) {
+    for (const run_file& file : files) {
+        const fs::path made = folder / file.name;
+        fs::create_directories(made.parent_path());
+        switch (file.how) {
+            case run_file::kind::copy:
+                fs::copy_file(DATA_DIR / file.source, made);
+                break;
+            case run_file::kind::symbolic_link:
+                fs::create_symlink(file.source, made);
+                break;
+            case run_file::kind::hard_link:
+                fs::create_hard_link(folder / file.source, made);
+                break;
+        }
+    }
+}
+
 class EndToEnd : public ::testing::TestWithParam<end_to_end_case> {};
 
 TEST_P(EndToEnd, MatchesTheExpectedBytes) {
     const end_to_end_case& c = GetParam();
+#ifdef _WIN32
+    if (c.line_feed_in_a_name) GTEST_SKIP() << "Windows file names cannot hold an LF";
+#endif
     temporary_folder folder;
     const fs::path report = folder.path() / "report.txt";
     std::vector<std::string> args;
     for (const std::string& arg : c.args) args.push_back(arg == "{report}" ? report.string() : arg);
+#ifdef _WIN32
+    // Windows grants symbolic links only to administrators and to developer mode.
+    try {
+        make_run_files(c.files, folder.path());
+    } catch (const fs::filesystem_error& error) {
+        GTEST_SKIP() << "cannot make the case's files: " << error.what();
+    }
+#else
+    make_run_files(c.files, folder.path());
+#endif
 
-    const program_run run = run_curvfit(args, DATA_DIR, folder.path() / "console");
+    const program_run run =
+        run_curvfit(args, c.files.empty() ? DATA_DIR : folder.path(), folder.path() / "console");
     const fs::path expected_console = EXPECTED_DIR / (std::string(c.name) + ".stdout");
     const fs::path expected_report = EXPECTED_DIR / (std::string(c.name) + ".report");
 
@@ -154,10 +244,90 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
         EXPECT_FALSE(fs::exists(report));
     }
     EXPECT_FALSE(fs::exists(DATA_DIR / "no_such_folder"));
+    // No run changes a file it was given, other than its report.
+    for (const run_file& file : c.files) {
+        if (file.how == run_file::kind::copy && folder.path() / file.name != report) {
+            EXPECT_EQ(read_bytes(folder.path() / file.name), read_bytes(DATA_DIR / file.source))
+                << file.name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CASES),
                          [](const auto& test) { return std::string(test.param.name); });
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// The lines of a case's expected console output as the documents write them: each file name
+// as NAME, an iteration count as N, without the argument count under the usage line and
+// without empty lines.
+std::vector<std::string> documented_lines(const end_to_end_case& c) {
+    const fs::path expected = EXPECTED_DIR / (std::string(c.name) + ".stdout");
+    std::string console = fs::exists(expected) ? read_bytes(expected) : "";
+    if (c.args.size() == 2 || c.args.size() == 4) {
+        // The two file names, as the program writes them; the longer first, since it may
+        // hold the other.
+        std::vector<std::string> names(c.args.end() - 2, c.args.end());
+        if (names[0].size() < names[1].size()) std::swap(names[0], names[1]);
+        for (std::string& name : names) {
+            replace_all(name, "\n", "\r\n");
+            replace_all(console, name, "NAME");
+        }
+    }
+    const std::string before_count = "after ";
+    for (std::size_t at = console.find(before_count); at != std::string::npos;
+         at = console.find(before_count, at + 1)) {
+        const std::size_t digits = at + before_count.size();
+        const std::size_t end = console.find_first_not_of("0123456789", digits);
+        if (end != digits && end != std::string::npos &&
+            console.compare(end, 11, " iterations") == 0) {
+            console.replace(digits, end - digits, "N");
+        }
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < console.size()) {
+        std::size_t end = console.find("\r\n", start);
+        if (end == std::string::npos) end = console.size();
+        const std::string line = console.substr(start, end - start);
+        if (!line.empty() && line.find_first_not_of("0123456789") != std::string::npos) {
+            lines.push_back(line);
+        }
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The manual page's text without the escapes a message may hold: font changes, the minus
+// sign and the zero-width space.
+std::string manual_page_text(std::string page) {
+    for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"}) replace_all(page, font, "");
+    replace_all(page, "\\-", "-");
+    replace_all(page, "\\&", "");
+    return page;
+}
+
+TEST(EndToEndMessages, StandWordForWordInTheReadmeAndTheManualPage) {
+    const fs::path source = CURVFIT_SOURCE;
+    const std::string readme = read_bytes(source / "README.md");
+    const std::string manual_page = manual_page_text(read_bytes(source / "doc" / "curvfit.1"));
+    int checked = 0;
+    for (const end_to_end_case& c : CASES) {
+        for (const std::string& line : documented_lines(c)) {
+            EXPECT_TRUE(readme.find(line) != std::string::npos)
+                << "README.md lacks the message of " << c.name << ": " << line;
+            EXPECT_TRUE(manual_page.find(line) != std::string::npos)
+                << "doc/curvfit.1 lacks the message of " << c.name << ": " << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);  // the expected files were found
+}
 
 // The examples a user meets first: each report beside its data file must be what the program
 // writes today. CURVFIT_REGENERATE=1 rewrites them too.

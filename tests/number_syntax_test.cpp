@@ -42,6 +42,7 @@ TEST(ConvertNumber, FollowsTheTokenSyntax) {
         {"1e-", 1.0},
         {"1ex", 1.0},
         {"1e2.5", 100.0},
+        {"1e1-3", 10.0},  // a sign after the exponent's digits ends the number
         {"+-5", 0.0},
         {"inf", 0.0},
         {"nan", 0.0},
@@ -54,6 +55,9 @@ TEST(ConvertNumber, FollowsTheTokenSyntax) {
         {"-0.000", -0.0},
         {"-+5", -0.0},
         {"0", 0.0},
+        // No significant digit: zero whatever the exponent, never clamped to the largest.
+        {"0e400", 0.0},
+        {"0.000e99999", 0.0},
         {"1e-150", 1e-150},
         {"-1e-149", -1e-149},
         {"1e-306", 1e-306},
@@ -72,6 +76,10 @@ TEST(ConvertNumber, FollowsTheTokenSyntax) {
         {"1234567890123456789", 1234567890123456780.0},
         {"9999999999999999999", 9999999999999999990.0},
         {"0.1234567890123456789", 0.123456789012345678},
+        // The first 18 digits lie halfway between two doubles; the 19th would tip the value up.
+        {"9007199254740993.001", 9007199254740992.0},
+        // Rounding the kept 18 digits by the 19th (5) would make ...995.00, a tie going to ...996.
+        {"9007199254740994.995", 9007199254740994.0},
         {"100000000000000000000000000000", 1e29},
     };
     for (const auto& c : cases) {
@@ -88,6 +96,10 @@ TEST(ConvertNumber, ReadsTokensOfAnyLength) {
     EXPECT_EQ(convert_number(long_token), 1.77777777777777777);
     EXPECT_EQ(convert_number(std::string(5000, '0') + "42"), 42.0);
     EXPECT_EQ(convert_number("0." + std::string(5000, '0') + "1e5001"), 1.0);
+    // Exponent digits count up to 9999 and stop there.
+    const std::string tiny = "0." + std::string(9990, '0') + "1";
+    EXPECT_EQ(convert_number(tiny + "e9999"), 1e8);
+    EXPECT_EQ(convert_number(tiny + "e10000"), 1e8);
     EXPECT_EQ(convert_number(std::string(400, '9')), LARGEST);
 }
 

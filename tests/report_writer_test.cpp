@@ -99,6 +99,17 @@ TEST(WriteReport, PrintsTinyCoefficientsAsZero) {
                           "h               0\r\n"),
               std::string::npos)
         << report;
+
+    // The smallest magnitude printed: the double just above 1e-20.
+    workspace = make_workspace(0, 1, {1.0}, {1.0});
+    workspace.vertex_order[0] = 0;
+    workspace.simplex[0][0] = 1.0000000000000001e-20;
+    workspace.simplex[0][1] = -1.0000000000000001e-20;
+    EXPECT_NE(report_of(workspace, "d")
+                  .find("Coefficients :\r\n"
+                        "a          1e-020\r\n"
+                        "b         -1e-020\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -100,6 +100,35 @@ TEST(SearchIteration, TakesTheTrialBetweenMiddleAndWorst) {
     EXPECT_EQ(first_replacement(workspace, 0), (std::vector<double>{2.0, 1.0}));
 }
 
+TEST(SearchIteration, TakesTheTrialOnEveryTie) {
+    // X at 1 and 2, the all-zero vertex worst. A trial deviation equal to the best, middle or
+    // worst one is no better and no worse than it, so the trial set replaces that vertex as it is.
+    const struct {
+        int max_index;
+        double y[2];
+        std::vector<double> replaced;
+    } cases[] = {
+        // X^0, Y mean 1.5: the best (1) and the trial (2) both have 0.5; growth would give 4.
+        {0, {1.0, 2.0}, {2.0}},
+        // X^0, Y mean 1: the worst (0) and the trial (2) both have 1; a quarter would be 0.5.
+        {0, {0.5, 1.5}, {2.0}},
+        // X^0..1, Y mean 3: (1, 1) has 0.5 like the trial (2, 1), below the middle (1, 0) at 2.
+        {1, {2.5, 3.5}, {2.0, 1.0}},
+        // X^0..1, Y mean 2.25: the middle (1, 0) has 1.25 like the trial (2, 1).
+        {1, {2.0, 2.5}, {2.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        fit_workspace workspace = make_workspace(0, c.max_index, {1.0, 2.0}, {c.y[0], c.y[1]});
+        power_table table;
+        ASSERT_EQ(start_search(workspace, table), std::nullopt);
+        search_iteration(workspace, table);
+        ASSERT_EQ(workspace.vertex_order[workspace.term_count], 0);
+        const double* row = workspace.simplex[0];
+        EXPECT_EQ(std::vector<double>(row, row + workspace.term_count), c.replaced)
+            << "Y " << c.y[0] << ' ' << c.y[1];
+    }
+}
+
 struct search_result {
     search_outcome outcome;
     std::uint32_t iterations;

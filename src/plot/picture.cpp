@@ -444,7 +444,8 @@ void write_picture(std::ostream& stream, const parsed_report& report,
         << "powers " << power_name(report.min_index) << " to " << power_name(report.max_index)
         << " \u00b7 " << std::to_string(report.iteration_count)
         << " iterations \u00b7 mean deviation " << shown(report.mean_deviation) << ": "
-        << (analysis.within_one_percent ? "within" : "<tspan fill=\"#b00000\">not within</tspan>")
+        << (analysis.within_one_percent ? "within"
+                                        : "<tspan font-weight=\"bold\">not within</tspan>")
         << " 1% of the Y range</text>\n";
 
     // The main panel.

@@ -11,7 +11,9 @@ namespace curvfit {
 
 // Everything a report says, as written: values are those of the printed digits.
 struct parsed_report {
-    std::string data_file_name;  // the bytes between "file : " and the last " after "
+    // The bytes between "file : " and the last " after ", as written: a LF of the name the
+    // user typed reads back as the CR LF the writer made of it.
+    std::string data_file_name;
     std::uint32_t iteration_count;
     int min_index;  // LOWEST_INDEX <= min_index <= max_index <= HIGHEST_INDEX
     int max_index;

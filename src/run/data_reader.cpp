@@ -11,9 +11,22 @@ namespace {
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char END_OF_DATA = '\x1a';  // Ctrl-Z, the MS-DOS end of a text file
 constexpr std::streamsize CHUNK_SIZE = 4096;
+// The UTF-8 byte order mark that many editors put at the start of a text file.
+constexpr char BYTE_ORDER_MARK[] = {'\xef', '\xbb', '\xbf'};
+constexpr std::streamsize BYTE_ORDER_MARK_SIZE = 3;
 
 bool is_separator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Where the data begin in the stream's first chunk: after a byte order mark that fills its
+// first three bytes, else at its start.
+std::streamsize data_start(const char* chunk, std::streamsize length) {
+    if (length < BYTE_ORDER_MARK_SIZE) return 0;
+    for (std::streamsize i = 0; i < BYTE_ORDER_MARK_SIZE; ++i) {
+        if (chunk[i] != BYTE_ORDER_MARK[i]) return 0;
+    }
+    return BYTE_ORDER_MARK_SIZE;
 }
 
 bool is_accepted_x(double x) {
@@ -49,12 +62,15 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace) {
     number_scanner scanner;
     bool in_token = false;
     bool end_of_data = false;
+    bool first_chunk = true;
     char chunk[CHUNK_SIZE];
 
     while (!end_of_data && stream) {
         stream.read(chunk, CHUNK_SIZE);
         const std::streamsize length = stream.gcount();
-        for (std::streamsize i = 0; i < length; ++i) {
+        const std::streamsize start = first_chunk ? data_start(chunk, length) : 0;
+        first_chunk = false;
+        for (std::streamsize i = start; i < length; ++i) {
             const char c = chunk[i];
             if (c == CARRIAGE_RETURN) continue;
             if (c == END_OF_DATA) {

@@ -20,7 +20,9 @@ enum class read_outcome {
 };
 
 // Reads X Y pairs from the stream's current position to its end, or to a Ctrl-Z byte, into
-// data_set and point_count. Carriage returns are discarded wherever they stand; tokens are
+// data_set and point_count. A UTF-8 byte order mark (EF BB BF) in the first three bytes read
+// is skipped; those bytes anywhere else, or only some of them, are token characters like any
+// other. Carriage returns are discarded wherever they stand; tokens are
 // separated by blank, tab, line feed, vertical tab and form feed, and taken two at a time as
 // X and Y. A pair whose X is practically zero is dropped. At most MAX_POINTS points are
 // stored, whatever the outcome. The stream is left open.

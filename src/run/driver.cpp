@@ -1,6 +1,7 @@
 // The run driver: the phases of a run, every console message and the exit status.
 #include "run/driver.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -23,6 +24,14 @@ int refuse(std::string& console, std::string_view message) {
     append_dos_text(console, message);
     append_dos_text(console, "\n");
     return EXIT_REFUSED;
+}
+
+// Whether the report file named exists and is the data file itself, under whatever name: the
+// same spelling, another path to it, a symbolic or a hard link. The files' identities are
+// compared, not their names; a report file that does not exist is never the data file.
+bool is_the_data_file(const char* report_name, const char* data_name) {
+    std::error_code error;
+    return std::filesystem::equivalent(report_name, data_name, error) && !error;
 }
 
 }  // namespace
@@ -52,6 +61,10 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
         std::ifstream data(argv[line.first_file_arg], std::ios::binary);
         if (!data.is_open())
             return refuse(console, open_refusal_message(data_name));
+        // The report would overwrite the data it was made from.
+        if (is_the_data_file(report_name, argv[line.first_file_arg])) {
+            return refuse(console, std::string("Output file ") + report_name + " is the data file");
+        }
         read = read_data_file(data, workspace);
     }
     if (read != read_outcome::complete) {
