@@ -54,6 +54,13 @@ struct scan_options {
     const char* data_name = nullptr;
 };
 
+std::string joined(std::string_view before, std::string_view middle, std::string_view after) {
+    std::string text(before);
+    text += middle;
+    text += after;
+    return text;
+}
+
 int usage_error(std::string& err, std::string_view message) {
     err += "curvfit-scan: ";
     err += message;
@@ -141,7 +148,7 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            usage_error(err, "option " + std::string(name) + " needs a value");
+            usage_error(err, joined("option ", name, " needs a value"));
             return parse_result::refused;
         }
         if (name == "--powers") {
@@ -205,7 +212,7 @@ int run_scan(int argc, const char* const* argv, std::string& out, std::string& e
     // A file written after the scan must not overwrite the data, nor one the other.
     for (const char* output : {options.report_name, options.plot_name}) {
         if (output != nullptr && same_file(output, options.data_name)) {
-            return refuse(err, std::string("Output file ") + output + " is the data file");
+            return refuse(err, joined("Output file ", output, " is the data file"));
         }
     }
     if (options.report_name != nullptr && options.plot_name != nullptr &&

@@ -112,7 +112,8 @@ std::string best_range_line(const std::vector<range_result>& results,
     assert(best.verdict != range_verdict::refused);
     int fitting = 0;
     for (const range_result& result : results) fitting += result.verdict == range_verdict::fits;
-    std::string line = "Best: powers " + range_text(best.range);
+    std::string line = "Best: powers ";
+    line += range_text(best.range);
     if (best.verdict == range_verdict::fits) {
         line += fitting == 1 ? ", the only range that fits within 1% of the Y range"
                              : ", the smallest RMS difference of the ";
@@ -152,7 +153,7 @@ std::string table_text(std::string_view data_file_name, int point_count,
         pad_to(text, number, 5);
         number.clear();
         if (result.verdict == range_verdict::refused) {
-            number = "-";
+            number += '-';
         } else {
             append_decimal(number, result.iteration_count);
         }
