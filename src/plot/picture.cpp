@@ -392,8 +392,8 @@ std::string description(std::string_view name, const parsed_report& report,
 void write_picture(std::ostream& stream, const parsed_report& report,
                    const report_analysis& analysis) {
     // The X axis: the range of the finite X values.
-    double x_low = INFINITY;
-    double x_high = -INFINITY;
+    double x_low = std::numeric_limits<double>::infinity();
+    double x_high = -std::numeric_limits<double>::infinity();
     for (int p = 0; p < report.point_count; ++p) {
         if (!std::isfinite(report.x[p])) continue;
         x_low = std::fmin(x_low, report.x[p]);

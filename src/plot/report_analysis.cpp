@@ -2,6 +2,7 @@
 #include "plot/report_analysis.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "reference/power_model.h"
@@ -29,8 +30,8 @@ std::string point_field(int point) {
 
 report_analysis analyse_report(const parsed_report& report) {
     report_analysis analysis{};
-    analysis.y_low = INFINITY;
-    analysis.y_high = -INFINITY;
+    analysis.y_low = std::numeric_limits<double>::infinity();
+    analysis.y_high = -std::numeric_limits<double>::infinity();
     for (int p = 0; p < report.point_count; ++p) {
         if (!std::isfinite(report.y[p])) continue;
         analysis.y_low = std::fmin(analysis.y_low, report.y[p]);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "reference/fit_figures.h"
@@ -95,12 +96,10 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     // own range: a search writes only its own workspace and result.
     workspaces.assign(ranges.size(), data);
     results.assign(ranges.size(), range_result{});
-    for (int i = 0; i < range_count; ++i) {
-        fit_workspace& workspace = workspaces[static_cast<std::size_t>(i)];
-        workspace.min_index =
-            static_cast<std::int16_t>(ranges[static_cast<std::size_t>(i)].min_index);
-        workspace.max_index =
-            static_cast<std::int16_t>(ranges[static_cast<std::size_t>(i)].max_index);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        fit_workspace& workspace = workspaces[i];
+        workspace.min_index = static_cast<std::int16_t>(ranges[i].min_index);
+        workspace.max_index = static_cast<std::int16_t>(ranges[i].max_index);
         workspace.term_count =
             static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
         workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
@@ -118,7 +117,15 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
-    for (int t = 0; t < helpers; ++t) threads.emplace_back(work);
+    for (int t = 0; t < helpers; ++t) {
+        // A thread the system will not start only means fewer at work: this one takes
+        // whatever the others do not.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& thread : threads) thread.join();
 }
