@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "process_runner.h"
+#include "test_files.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -40,17 +41,9 @@ struct program_run {
     std::string console;
 };
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
+using curvfit::testing::read_bytes;
+using curvfit::testing::temporary_folder;
+using curvfit::testing::write_bytes;
 
 // Runs curvfit with the arguments in the folder given, its standard output into a file.
 program_run run_curvfit(const std::vector<std::string>& args, const fs::path& folder,
@@ -64,26 +57,6 @@ program_run run_curvfit(const std::vector<std::string>& args, const fs::path& fo
 std::string name_of(const fs::path& path) {
     return curvfit::testing::utf8_name(path);
 }
-
-class temporary_folder {
-  public:
-    temporary_folder() {
-        std::random_device random;
-        do {
-            path_ = fs::temp_directory_path() / ("curvfit-e2e-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~temporary_folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const {
-        return path_;
-    }
-
-  private:
-    fs::path path_;
-};
 
 // A file made in the run's folder before the run: a copy of a file in tests/data, or a
 // symbolic or hard link to a file made before it.

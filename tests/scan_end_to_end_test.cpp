@@ -1,10 +1,7 @@
 // The real curvfit-scan binary against separate runs of the real curvfit binary: every range's
 // outcome, iteration count and report bytes, the best range's report, and the bad-input
 // messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,10 +12,12 @@
 #include <vector>
 
 #include "fit/simplex_search.h"
+#include "process_runner.h"
 #include "report/report_writer.h"
 #include "run/data_reader.h"
 #include "scan/range_scan.h"
 #include "scan/scan_table.h"
+#include "test_files.h"
 
 namespace curvfit {
 namespace {
@@ -31,57 +30,18 @@ struct program_run {
     std::string err;
 };
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-class temporary_folder {
-  public:
-    temporary_folder() {
-        std::string pattern = (fs::temp_directory_path() / "curvfit-scan-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~temporary_folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const {
-        return path_;
-    }
-
-  private:
-    fs::path path_;
-};
+using testing::read_bytes;
+using testing::temporary_folder;
 
 // Runs a program with the arguments in the folder given, its standard output and error into
 // files in scratch.
 program_run run_program(const std::string& program, const std::vector<std::string>& args,
                         const fs::path& folder, const fs::path& scratch) {
-    std::vector<std::string> copies = args;
-    std::string name = program;
-    std::vector<char*> argv = {name.data()};
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     const fs::path out_file = scratch / "stdout";
     const fs::path err_file = scratch / "stderr";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
-            chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(name.c_str(), argv.data());
-        _exit(127);
-    }
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, read_bytes(out_file),
-            read_bytes(err_file)};
+    const int status =
+        testing::run_process(testing::utf8_path(program), args, folder, out_file, err_file);
+    return {status, read_bytes(out_file), read_bytes(err_file)};
 }
 
 std::string without_carriage_returns(std::string text) {
