@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "fit/exact_power.h"
+
 namespace curvfit {
 namespace {
 
@@ -42,10 +44,10 @@ template <int TERMS>
 
 void fill_power_table(power_table& table, const fit_workspace& workspace) {
     for (int j = 0; j < MAX_TERMS; ++j) {
-        const double exponent = static_cast<double>(workspace.min_index + j);
         for (int p = 0; p < PADDED_POINTS; ++p) {
             const bool used = j < workspace.term_count && p < workspace.point_count;
-            table.powers[j][p] = used ? std::pow(workspace.data_set.x[p], exponent) : 0.0;
+            table.powers[j][p] =
+                used ? exact_power(workspace.data_set.x[p], workspace.min_index + j) : 0.0;
         }
     }
 }
