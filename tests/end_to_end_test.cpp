@@ -116,6 +116,9 @@ const end_to_end_case CASES[] = {
     {"stop_at_one_percent", {"0", "0", "one_percent.xy", "{report}"}, 0},
     {"zero_start_vertex", {"zero_start_vertex.xy", "{report}"}, 0},
     {"iteration_cap", {"4", "5", "iteration_cap.xy", "{report}"}, 2},
+    // Powers are exactly rounded: the C library's pow gives this X's square 1 ulp low, and the
+    // mean deviation would be 5.551115e-017 instead of 0.
+    {"exactly_rounded_square", {"2", "2", "hard_square.xy", "{report}"}, 0},
     {"byte_order_mark", {"0", "1", "bom.xy", "{report}"}, 2},
     {"byte_order_mark_only", {"0", "1", "bom_only.xy", "{report}"}, 1},
     {"byte_order_mark_partial", {"0", "1", "bom_partial.xy", "{report}"}, 2},
