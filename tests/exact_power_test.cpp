@@ -50,7 +50,7 @@ big_unsigned times(const big_unsigned& a, const big_unsigned& b) {
 
 int bit_length(const big_unsigned& a) {
     if (a.limbs.empty()) return 0;
-    return static_cast<int>(32 * (a.limbs.size() - 1)) + std::bit_width(a.limbs.back());
+    return static_cast<int>(32 * (a.limbs.size() - 1) + std::bit_width(a.limbs.back()));
 }
 
 bool bit(const big_unsigned& a, int i) {
