@@ -2,9 +2,25 @@
 #include <iostream>
 
 #include "plot/plot_driver.h"
+#include "run/file_names.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int hand_over(int argc, const char* const* argv) {
     const int status = curvfit::run_plot(argc, argv, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over as UTF-16: the program takes it as UTF-8, as elsewhere.
+int wmain(int argc, wchar_t* argv[]) {
+    return curvfit::run_with_utf8_arguments(argc, argv, hand_over);
+}
+#else
+int main(int argc, char* argv[]) {
+    return hand_over(argc, argv);
+}
+#endif

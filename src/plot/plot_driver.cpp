@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "plot/plot.h"
+#include "run/file_names.h"
 
 #ifndef CURVFIT_VERSION
 #error "CURVFIT_VERSION must name the project's version"
@@ -46,11 +47,11 @@ int usage_error(std::ostream& err, std::string_view message) {
 
 bool read_whole_file(const std::string& name, std::string& text, std::string& message) {
     std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
+    if (std::filesystem::is_directory(file_path(name), error)) {
         message = "cannot read report " + name + ": it is a folder";
         return false;
     }
-    std::ifstream file(name, std::ios::binary);
+    std::ifstream file(file_path(name), std::ios::binary);
     if (!file) {
         message = "cannot open report " + name;
         return false;
@@ -72,8 +73,7 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return a == b || std::filesystem::equivalent(a, b, error);
+    return a == b || is_same_file(a, b);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ int run_plot(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return refuse(err, "the picture " + picture_name + " would overwrite the report");
     }
 
-    std::ofstream file(picture_name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(file_path(picture_name), std::ios::binary | std::ios::trunc);
     if (file) {
         const std::string bytes = picture.str();
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -131,7 +131,7 @@ int run_plot(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (!file) {
         std::error_code error;
-        std::filesystem::remove(picture_name, error);
+        std::filesystem::remove(file_path(picture_name), error);
         return refuse(err, "cannot write picture " + picture_name);
     }
     out << figures.str();

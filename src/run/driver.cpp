@@ -30,12 +30,6 @@ int refuse(std::string& console, std::string_view message) {
 // Whether the report file named exists and is the data file itself, under whatever name: the
 // same spelling, another path to it, a symbolic or a hard link. The files' identities are
 // compared, not their names; a report file that does not exist is never the data file.
-bool is_the_data_file(const char* report_name, const char* data_name) {
-    std::error_code error;
-    return std::filesystem::equivalent(file_path(report_name), file_path(data_name), error) &&
-           !error;
-}
-
 }  // namespace
 
 int run_curvfit(int argc, const char* const* argv, std::string& console) {
@@ -63,7 +57,7 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
         std::ifstream data(file_path(data_name), std::ios::binary);
         if (!data.is_open()) return refuse(console, open_refusal_message(data_name));
         // The report would overwrite the data it was made from.
-        if (is_the_data_file(report_name, argv[line.first_file_arg])) {
+        if (is_same_file(report_name, data_name)) {
             return refuse(console, std::string("Output file ") + report_name + " is the data file");
         }
         read = read_data_file(data, workspace);

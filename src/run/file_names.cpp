@@ -4,6 +4,14 @@
 
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <vector>
+#endif
+
 namespace curvfit {
 
 namespace fs = std::filesystem;
@@ -32,6 +40,11 @@ fs::path file_path(std::string_view utf8_name) {
 #else
     return fs::path(utf8_name);
 #endif
+}
+
+bool is_same_file(std::string_view utf8_name, std::string_view other_utf8_name) {
+    std::error_code error;
+    return fs::equivalent(file_path(utf8_name), file_path(other_utf8_name), error) && !error;
 }
 
 std::string utf8_from_utf16(std::u16string_view text) {
@@ -65,5 +78,22 @@ std::string utf8_from_utf16(std::u16string_view text) {
     }
     return utf8;
 }
+
+#ifdef _WIN32
+int run_with_utf8_arguments(int argc, wchar_t* wide_argv[],
+                            int (*program)(int argc, const char* const* argv)) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::wstring_view wide = wide_argv[i];
+        args.push_back(utf8_from_utf16(std::u16string(wide.begin(), wide.end())));
+    }
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    return program(argc, argv.data());
+}
+#endif
 
 }  // namespace curvfit

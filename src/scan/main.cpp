@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include "run/file_names.h"
 #include "scan/scan_command.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int hand_over(int argc, const char* const* argv) {
     std::string out;
     std::string err;
     const int status = curvfit::run_scan(argc, argv, out, err);
@@ -14,3 +17,16 @@ int main(int argc, char* argv[]) {
     std::fflush(stderr);
     return std::ferror(stdout) ? curvfit::SCAN_REFUSED : status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over as UTF-16: the program takes it as UTF-8, as elsewhere.
+int wmain(int argc, wchar_t* argv[]) {
+    return curvfit::run_with_utf8_arguments(argc, argv, hand_over);
+}
+#else
+int main(int argc, char* argv[]) {
+    return hand_over(argc, argv);
+}
+#endif

@@ -14,6 +14,7 @@
 #include "plot/plot.h"
 #include "report/report_writer.h"
 #include "run/data_reader.h"
+#include "run/file_names.h"
 #include "run/messages.h"
 #include "run/workspace.h"
 #include "scan/range_scan.h"
@@ -99,9 +100,7 @@ bool read_powers(std::string_view text, scan_options& options) {
 
 // Whether the two names are one file: the same name, or an existing file by another path.
 bool same_file(const char* a, const char* b) {
-    if (std::string_view(a) == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    return std::string_view(a) == b || is_same_file(a, b);
 }
 
 enum class parse_result { run, done, refused };
@@ -186,13 +185,13 @@ int thread_count_for(const scan_options& options) {
 // Writes text to the file named, in binary, so its bytes are exactly text. A file that could
 // not be written whole is removed rather than left cut short.
 bool write_file(const char* name, const std::string& text) {
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(file_path(name), std::ios::binary | std::ios::trunc);
     if (!file.is_open()) return false;
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     if (!file.fail()) return true;
     std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+    std::filesystem::remove(file_path(name), ignored);
     return false;
 }
 
@@ -224,7 +223,7 @@ int run_scan(int argc, const char* const* argv, std::string& out, std::string& e
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
     {
-        std::ifstream file(options.data_name, std::ios::binary);
+        std::ifstream file(file_path(options.data_name), std::ios::binary);
         if (!file.is_open()) return refuse(err, open_refusal_message(data_name));
         const read_outcome read = read_data_file(file, data);
         if (read != read_outcome::complete)
