@@ -1,6 +1,7 @@
 # The compile and link options of curvfit's own targets, picked per compiler and platform.
 # Every target the project defines calls curvfit_target_options; the options are PRIVATE, so
 # a project that links curvfit::core never inherits them.
+include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
 # Floating point exactly as written (IEEE doubles, no contraction into fused multiply-adds, no
@@ -23,16 +24,28 @@ else()
           "${CMAKE_CXX_COMPILER_ID} compiler: check that it neither contracts nor uses fast-math")
 endif()
 
-# Release builds of the programs link the C++ runtime statically. The dynamic loader's work for
-# a shared libstdc++ took longer than a whole small fit (see bench/process_start.cpp).
-# MinGW: libstdc++, libgcc and winpthread go into the .exe (the Windows DLLs stay shared),
-# so it also runs without the MinGW DLLs beside it.
+# Release builds of the programs carry their runtime in the executable: with a shared
+# libstdc++ the start of the process (loading, relocating and faulting in the libraries) took
+# longer than a whole small fit (bench/process_start.cpp measures it).
+# Linux: a static position-independent executable (glibc, libstdc++ and libgcc inside, address
+# randomisation kept) where the toolchain can link one, else the C++ runtime alone static. The
+# program needs nothing glibc loads at run time (no name service, iconv or locale data).
+# MinGW: libstdc++, libgcc and winpthread go into the .exe (the Windows DLLs stay shared), so
+# it also runs without the MinGW DLLs beside it.
+set(CURVFIT_STATIC_RUNTIME "")
 if(MINGW)
   set(CURVFIT_STATIC_RUNTIME -static)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
-  set(CURVFIT_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
-else()
-  set(CURVFIT_STATIC_RUNTIME "")
+  # A static PIE needs every object compiled as position-independent, as the compiler does
+  # by default on current distributions.
+  check_cxx_source_compiles("#ifndef __PIE__\n#error not PIE\n#endif\nint main() {}"
+                            CURVFIT_COMPILES_PIE)
+  check_linker_flag(CXX -static-pie CURVFIT_LINKS_STATIC_PIE)
+  if(CURVFIT_COMPILES_PIE AND CURVFIT_LINKS_STATIC_PIE)
+    set(CURVFIT_STATIC_RUNTIME -static-pie)
+  else()
+    set(CURVFIT_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
+  endif()
 endif()
 
 # Gives a target of the project its compile options.
