@@ -55,7 +55,7 @@ function(curvfit_target_options target)
 endfunction()
 
 # A program the project ships: its sources with curvfit_core, the project's options, the
-# static C++ runtime in release builds, and installed to bin/.
+# static runtime in release builds, and installed to bin/.
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE curvfit_core)
