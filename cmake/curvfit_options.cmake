@@ -33,6 +33,7 @@ endif()
 # MinGW: libstdc++, libgcc and winpthread go into the .exe (the Windows DLLs stay shared), so
 # it also runs without the MinGW DLLs beside it.
 set(CURVFIT_STATIC_RUNTIME "")
+set(CURVFIT_STATIC_PROGRAMS OFF)  # whether release programs need no shared library at all
 if(MINGW)
   set(CURVFIT_STATIC_RUNTIME -static)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
@@ -43,6 +44,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(G
   check_linker_flag(CXX -static-pie CURVFIT_LINKS_STATIC_PIE)
   if(CURVFIT_COMPILES_PIE AND CURVFIT_LINKS_STATIC_PIE)
     set(CURVFIT_STATIC_RUNTIME -static-pie)
+    set(CURVFIT_STATIC_PROGRAMS ON)
   else()
     set(CURVFIT_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
   endif()
