@@ -23,3 +23,17 @@ file(READ "${CMAKE_CURRENT_LIST_DIR}/../doc/curvfit.1" source)
 if(NOT page STREQUAL source)
   message(FATAL_ERROR "the installed manual page differs from doc/curvfit.1")
 endif()
+
+# curvfit-scan, when the build has it (it needs Eigen): the program and its manual page.
+if(EXISTS "${BUILD_DIR}/curvfit-scan")
+  foreach(file bin/curvfit-scan share/man/man1/curvfit-scan.1)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      message(FATAL_ERROR "not installed: ${file}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${PREFIX}/bin/curvfit-scan" --version
+                  RESULT_VARIABLE status OUTPUT_VARIABLE version)
+  if(NOT status EQUAL 0 OR NOT version MATCHES "^curvfit-scan [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "the installed curvfit-scan answered ${status}: ${version}")
+  endif()
+endif()

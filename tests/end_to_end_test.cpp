@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "process_runner.h"
+#include "test_files.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -40,17 +41,9 @@ struct program_run {
     std::string console;
 };
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
+using curvfit::testing::read_bytes;
+using curvfit::testing::temporary_folder;
+using curvfit::testing::write_bytes;
 
 // Runs curvfit with the arguments in the folder given, its standard output into a file.
 program_run run_curvfit(const std::vector<std::string>& args, const fs::path& folder,
@@ -64,26 +57,6 @@ program_run run_curvfit(const std::vector<std::string>& args, const fs::path& fo
 std::string name_of(const fs::path& path) {
     return curvfit::testing::utf8_name(path);
 }
-
-class temporary_folder {
-  public:
-    temporary_folder() {
-        std::random_device random;
-        do {
-            path_ = fs::temp_directory_path() / ("curvfit-e2e-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~temporary_folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const {
-        return path_;
-    }
-
-  private:
-    fs::path path_;
-};
 
 // A file made in the run's folder before the run: a copy of a file in tests/data, or a
 // symbolic or hard link to a file made before it.
@@ -143,6 +116,9 @@ const end_to_end_case CASES[] = {
     {"stop_at_one_percent", {"0", "0", "one_percent.xy", "{report}"}, 0},
     {"zero_start_vertex", {"zero_start_vertex.xy", "{report}"}, 0},
     {"iteration_cap", {"4", "5", "iteration_cap.xy", "{report}"}, 2},
+    // Powers are exactly rounded: the C library's pow gives this X's square 1 ulp low, and the
+    // mean deviation would be 5.551115e-017 instead of 0.
+    {"exactly_rounded_square", {"2", "2", "hard_square.xy", "{report}"}, 0},
     {"byte_order_mark", {"0", "1", "bom.xy", "{report}"}, 2},
     {"byte_order_mark_only", {"0", "1", "bom_only.xy", "{report}"}, 1},
     {"byte_order_mark_partial", {"0", "1", "bom_partial.xy", "{report}"}, 2},

@@ -59,7 +59,7 @@ void append_argument(std::wstring& line, const std::wstring& argument) {
 }  // namespace
 
 int run_process(const fs::path& program, const std::vector<std::string>& args,
-                const fs::path& folder, const fs::path& output_file) {
+                const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
     const std::wstring application = fs::absolute(program).wstring();
     // The program's own name has no escapes in the C runtime's rules: it is only quoted.
     std::wstring command_line = L'"' + application + L'"';
@@ -70,17 +70,28 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (output == INVALID_HANDLE_VALUE) return -1;
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (!error_file.empty()) {
+        error = CreateFileW(fs::absolute(error_file).wstring().c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (error == INVALID_HANDLE_VALUE) {
+            CloseHandle(output);
+            return -1;
+        }
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = error;
     PROCESS_INFORMATION child{};
     const BOOL started =
         CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        fs::absolute(folder).wstring().c_str(), &startup, &child);
     CloseHandle(output);
+    if (!error_file.empty()) CloseHandle(error);
     if (!started) return -1;
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
@@ -102,7 +113,7 @@ std::string utf8_name(const fs::path& path) {
 #else
 
 int run_process(const fs::path& program, const std::vector<std::string>& args,
-                const fs::path& folder, const fs::path& output_file) {
+                const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
     // The emulator's words, then the program by its full name: the child changes folder first.
     std::vector<std::string> words;
     for (const char* const* word = CHILD_EMULATOR; *word != nullptr; ++word)
@@ -119,6 +130,11 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string error = error_file.empty() ? "" : fs::absolute(error_file).string();
+    if (!error.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t child = 0;
     // Searches PATH only for an emulator named without a folder; the program's name is full.

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "fit/exact_power.h"
+
 namespace curvfit {
 namespace {
 
@@ -42,24 +44,28 @@ template <int TERMS>
 
 void fill_power_table(power_table& table, const fit_workspace& workspace) {
     for (int j = 0; j < MAX_TERMS; ++j) {
-        const double exponent = static_cast<double>(workspace.min_index + j);
         for (int p = 0; p < PADDED_POINTS; ++p) {
             const bool used = j < workspace.term_count && p < workspace.point_count;
-            table.powers[j][p] = used ? std::pow(workspace.data_set.x[p], exponent) : 0.0;
+            table.powers[j][p] =
+                used ? exact_power(workspace.data_set.x[p], workspace.min_index + j) : 0.0;
         }
     }
 }
 
+namespace {
+
 // The wider clone computes each lane with the same IEEE operations, so every clone gives the
-// same bits. A switch rather than a table of kernels, so that each kernel is inlined into, and
-// compiled for, the clone that calls it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+// same bits; where the build cannot dispatch at run time (the configure step decides), the
+// plain build serves every CPU. A switch rather than a table of kernels, so that each kernel
+// is inlined into, and compiled for, the clone that calls it. A function of its own, declared
+// nowhere else: Clang 14 drops the attribute without a word from a function declared before
+// in another namespace block, as evaluate_set is in the header.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
 __attribute__((target_clones("avx2", "default")))
 #endif
 double
-evaluate_set(const fit_workspace& workspace, const power_table& table, const double* coefficients,
-             double* fitted) {
-    assert(workspace.point_count > 0);
+evaluate_blocks(const fit_workspace& workspace, const power_table& table,
+                const double* coefficients, double* fitted) {
     switch (workspace.term_count) {
         case 1:
             return evaluate_terms<1>(workspace, table, coefficients, fitted);
@@ -78,6 +84,14 @@ evaluate_set(const fit_workspace& workspace, const power_table& table, const dou
         default:
             return evaluate_terms<MAX_TERMS>(workspace, table, coefficients, fitted);
     }
+}
+
+}  // namespace
+
+double evaluate_set(const fit_workspace& workspace, const power_table& table,
+                    const double* coefficients, double* fitted) {
+    assert(workspace.point_count > 0);
+    return evaluate_blocks(workspace, table, coefficients, fitted);
 }
 
 void set_vertex_values(fit_workspace& workspace, int v, const double* fitted, double deviation) {

@@ -11,7 +11,8 @@ inline constexpr int POINT_BLOCK = 8;
 // ...so arrays of values per point have room for whole blocks.
 inline constexpr int PADDED_POINTS = (MAX_POINTS + POINT_BLOCK - 1) / POINT_BLOCK * POINT_BLOCK;
 
-// The powers of every accepted X for one term range: powers[j][p] = x[p]^(min_index + j).
+// The powers of every accepted X for one term range: powers[j][p] = x[p]^(min_index + j),
+// exactly rounded (exact_power).
 // An evaluation reads its powers from here instead of computing them. Entries from
 // point_count to the end of the last block are 0.
 struct power_table {

@@ -61,8 +61,7 @@ int run_curvfit(int argc, const char* const* argv, std::string& console) {
     read_outcome read;
     {
         std::ifstream data(file_path(data_name), std::ios::binary);
-        if (!data.is_open())
-            return refuse(console, std::string("Cannot open data file ") += data_name);
+        if (!data.is_open()) return refuse(console, open_refusal_message(data_name));
         // The report would overwrite the data it was made from.
         if (is_the_data_file(report_name, argv[line.first_file_arg])) {
             return refuse(console, std::string("Output file ") + report_name + " is the data file");

@@ -15,6 +15,10 @@ std::string message(std::string_view before, std::string_view name, std::string_
 
 }  // namespace
 
+std::string open_refusal_message(std::string_view data_file_name) {
+    return message("Cannot open data file ", data_file_name, "");
+}
+
 std::string read_refusal_message(read_outcome outcome, std::string_view data_file_name) {
     switch (outcome) {
         case read_outcome::too_many_points:

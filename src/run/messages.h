@@ -9,6 +9,9 @@
 
 namespace curvfit {
 
+// The message, without a line end, for a data file that cannot be opened.
+std::string open_refusal_message(std::string_view data_file_name);
+
 // The message, without a line end, for a data file the reader refused: any outcome but
 // read_outcome::complete.
 std::string read_refusal_message(read_outcome outcome, std::string_view data_file_name);

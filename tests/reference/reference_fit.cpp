@@ -5,12 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#include "fit/exact_power.h"
+
 namespace curvfit::reference {
 namespace {
-
-double power(double x, int exponent) {
-    return std::pow(x, static_cast<double>(exponent));
-}
 
 double deviation_of(const fit_workspace& workspace, const double* fitted, int stride) {
     double total = 0.0;
@@ -25,7 +23,7 @@ double deviation_of(const fit_workspace& workspace, const double* fitted, int st
 double term_sum(const fit_workspace& workspace, const double* coefficients, double x) {
     double sum = 0.0;
     for (int j = workspace.term_count - 1; j >= 0; --j) {
-        sum += coefficients[j] * power(x, workspace.min_index + j);
+        sum += coefficients[j] * exact_power(x, workspace.min_index + j);
     }
     return sum;
 }

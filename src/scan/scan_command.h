@@ -1,0 +1,21 @@
+// The scan's command line and run: options, the data file, the table, the best range's files,
+// every message and the exit status of curvfit-scan.
+#pragma once
+
+#include <string>
+
+namespace curvfit {
+
+// Exit statuses of a scan.
+inline constexpr int SCAN_FOUND_FIT = 0;     // at least one range fits within 1% of the Y range
+inline constexpr int SCAN_REFUSED = 1;       // bad input or usage: a message said why
+inline constexpr int SCAN_FOUND_NO_FIT = 2;  // the table was printed; no range fits within 1%
+
+// Runs curvfit-scan on its argument vector (argv[0] the program's name). What belongs on
+// standard output (the table, the help, the version) is appended to out, messages to err,
+// each line ending in a line feed. The data file is read with curvfit's reader and refused
+// with curvfit's messages; files named by --report and --plot are written only after the
+// scan, and never when they name the data file. Returns the exit status.
+int run_scan(int argc, const char* const* argv, std::string& out, std::string& err);
+
+}  // namespace curvfit

@@ -1,0 +1,328 @@
+// The real curvfit-scan binary against separate runs of the real curvfit binary: every range's
+// outcome, iteration count and report bytes, the best range's report, and the bad-input
+// messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fit/simplex_search.h"
+#include "process_runner.h"
+#include "report/report_writer.h"
+#include "run/data_reader.h"
+#include "scan/range_scan.h"
+#include "scan/scan_table.h"
+#include "test_files.h"
+
+namespace curvfit {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct program_run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+using testing::read_bytes;
+using testing::temporary_folder;
+
+// Runs a program with the arguments in the folder given, its standard output and error into
+// files in scratch.
+program_run run_program(const std::string& program, const std::vector<std::string>& args,
+                        const fs::path& folder, const fs::path& scratch) {
+    const fs::path out_file = scratch / "stdout";
+    const fs::path err_file = scratch / "stderr";
+    const int status =
+        testing::run_process(testing::utf8_path(program), args, folder, out_file, err_file);
+    return {status, read_bytes(out_file), read_bytes(err_file)};
+}
+
+std::string without_carriage_returns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// One row of the scan's CSV: the range, the outcome and the iterations.
+struct csv_row {
+    std::string outcome;
+    std::string iterations;
+};
+
+std::map<std::pair<int, int>, csv_row> read_csv(const std::string& csv) {
+    std::map<std::pair<int, int>, csv_row> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        if (fields.size() < 5) continue;
+        rows[{std::stoi(fields[0]), std::stoi(fields[1])}] = {fields[3], fields[4]};
+    }
+    return rows;
+}
+
+struct data_set_case {
+    const char* folder;
+    const char* file;
+};
+
+void PrintTo(const data_set_case& c, std::ostream* stream) {
+    *stream << c.file;
+}
+
+class ScanAgainstCurvfit : public ::testing::TestWithParam<data_set_case> {};
+
+// Every range of the data set, the scan against a curvfit run of that range: the binary's CSV
+// for the outcome and the iterations, the scan's workspace for the report bytes, and the
+// binary's --report and --plot for the best range against that curvfit report and
+// curvfit-plot's picture of it.
+TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
+    const data_set_case& c = GetParam();
+    temporary_folder scratch;
+    const fs::path folder = c.folder;
+    const fs::path best_report = scratch.path() / "best.report";
+    const fs::path best_picture = scratch.path() / "best.svg";
+
+    const program_run scan =
+        run_program(CURVFIT_SCAN_BINARY,
+                    {"--csv", "--threads", "7", "--report", best_report.string(), "--plot",
+                     best_picture.string(), c.file},
+                    folder, scratch.path());
+    ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
+    EXPECT_EQ(scan.err, "");
+    const std::map<std::pair<int, int>, csv_row> rows = read_csv(scan.out);
+    ASSERT_EQ(rows.size(), 36u) << scan.out;
+
+    fit_workspace data{};
+    {
+        std::ifstream file(folder / c.file, std::ios::binary);
+        ASSERT_EQ(read_data_file(file, data), read_outcome::complete);
+    }
+    std::vector<fit_workspace> workspaces;
+    std::vector<range_result> results;
+    scan_ranges(data, ranges_within(LOWEST_INDEX, HIGHEST_INDEX), 7, workspaces, results);
+    const std::vector<int> ranked = rank_results(results);
+
+    bool any_fit = false;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const range_result& result = results[i];
+        const int lo = result.range.min_index;
+        const int hi = result.range.max_index;
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        const fs::path report = scratch.path() / "range.report";
+        fs::remove(report);
+        const program_run alone = run_program(
+            CURVFIT_BINARY, {std::to_string(lo), std::to_string(hi), c.file, report.string()},
+            folder, scratch.path());
+        const csv_row& row = rows.at({lo, hi});
+        EXPECT_EQ(row.outcome, outcome_text(result));
+        switch (alone.status) {
+            case 0:
+                EXPECT_EQ(result.verdict, range_verdict::fits);
+                EXPECT_EQ(alone.out, "");
+                any_fit = true;
+                break;
+            case 2:
+                EXPECT_EQ(alone.out, "No fit within 1% of the Y range after " +
+                                         std::to_string(result.iteration_count) +
+                                         " iterations\r\n");
+                EXPECT_EQ(result.verdict, result.iteration_count == MAX_ITERATIONS
+                                              ? range_verdict::iteration_cap
+                                              : range_verdict::came_back);
+                break;
+            default:
+                EXPECT_EQ(alone.status, 1);
+                EXPECT_EQ(result.verdict, range_verdict::refused);
+                EXPECT_EQ(alone.out, "Values in data file " + std::string(c.file) +
+                                         " are too large to fit\r\n");
+                EXPECT_FALSE(fs::exists(report));
+                EXPECT_EQ(row.iterations, "");
+                continue;
+        }
+        EXPECT_EQ(row.iterations, std::to_string(result.iteration_count));
+        std::ostringstream scanned;
+        write_report(scanned, c.file, workspaces[i]);
+        const std::string curvfit_report = read_bytes(report);
+        // The report's first line holds the iteration count curvfit ran.
+        EXPECT_NE(curvfit_report.find(" after " + std::to_string(result.iteration_count) +
+                                      " iterations\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(scanned.str(), curvfit_report);
+        if (static_cast<int>(i) == ranked.front()) {
+            EXPECT_EQ(read_bytes(best_report), curvfit_report);
+            const fs::path picture = scratch.path() / "range.svg";
+            const program_run plot = run_program(
+                CURVFIT_PLOT_BINARY, {report.string(), picture.string()}, folder, scratch.path());
+            EXPECT_EQ(plot.status, 0) << plot.err;
+            // Compared whole, but not printed whole: a picture is some 20 kB.
+            EXPECT_TRUE(read_bytes(best_picture) == read_bytes(picture))
+                << "the scan's picture differs from curvfit-plot's";
+        }
+    }
+    EXPECT_EQ(scan.status, any_fit ? 0 : 2);
+}
+
+const data_set_case DATA_SETS[] = {
+    {CURVFIT_EXAMPLES, "line.xy"},
+    {CURVFIT_EXAMPLES, "quadratic.xy"},
+    {CURVFIT_EXAMPLES, "inverse.xy"},
+    {CURVFIT_EXAMPLES, "decay.xy"},
+    {CURVFIT_TEST_DATA, "hundred.xy"},
+    // X near 1e70: X^5 leaves the double range, so every range up to X^5 is refused.
+    {CURVFIT_TEST_DATA, "wide_x.xy"},
+    // Powers 4 and 5 run all 1,000,000 iterations.
+    {CURVFIT_TEST_DATA, "iteration_cap.xy"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DataSets, ScanAgainstCurvfit, ::testing::ValuesIn(DATA_SETS));
+
+TEST(ScanAgainstCurvfit, TheTableDoesNotDependOnTheThreadCount) {
+    temporary_folder scratch;
+    const program_run one = run_program(CURVFIT_SCAN_BINARY, {"--threads", "1", "decay.xy"},
+                                        CURVFIT_EXAMPLES, scratch.path());
+    const program_run many = run_program(CURVFIT_SCAN_BINARY, {"--threads", "36", "decay.xy"},
+                                         CURVFIT_EXAMPLES, scratch.path());
+    const program_run standard =
+        run_program(CURVFIT_SCAN_BINARY, {"decay.xy"}, CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, many.out);
+    EXPECT_EQ(one.out, standard.out);
+}
+
+TEST(ScanAgainstCurvfit, PowersLimitTheRanges) {
+    temporary_folder scratch;
+    const program_run run =
+        run_program(CURVFIT_SCAN_BINARY, {"--csv", "--powers", "1..2", "line.xy"}, CURVFIT_EXAMPLES,
+                    scratch.path());
+    EXPECT_EQ(run.status, 2);
+    const std::map<std::pair<int, int>, csv_row> rows = read_csv(run.out);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_TRUE(rows.count({1, 1}) && rows.count({1, 2}) && rows.count({2, 2}));
+    const program_run one = run_program(CURVFIT_SCAN_BINARY, {"--powers=0..1", "line.xy"},
+                                        CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("10 points, 3 power ranges\n"), std::string::npos) << one.out;
+}
+
+// Bad input and usage: the whole message on standard error, nothing on standard output.
+struct refusal_case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // {} stands for curvfit's console message on the same data file
+};
+
+const char* const USAGE_LINES =
+    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N] "
+    "DATA\n"
+    "Try 'curvfit-scan --help' for more information.\n";
+
+const refusal_case REFUSALS[] = {
+    {"no_arguments", {}, "curvfit-scan: no data file given\n"},
+    {"two_data_files", {"line.xy", "half.xy"}, "curvfit-scan: more than one data file: half.xy\n"},
+    {"unknown_option", {"--fast", "line.xy"}, "curvfit-scan: unknown option --fast\n"},
+    {"option_without_value",
+     {"line.xy", "--report"},
+     "curvfit-scan: option --report needs a value\n"},
+    {"powers_without_dots",
+     {"--powers", "2", "line.xy"},
+     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 2\n"},
+    {"powers_reversed",
+     {"--powers", "3..1", "line.xy"},
+     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 3..1\n"},
+    {"powers_outside",
+     {"--powers=-3..1", "line.xy"},
+     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not -3..1\n"},
+    {"powers_not_whole",
+     {"--powers", "0..1.5", "line.xy"},
+     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 0..1.5\n"},
+    {"threads_zero",
+     {"--threads", "0", "line.xy"},
+     "curvfit-scan: --threads needs a whole number of at least 1, not 0\n"},
+    {"report_and_plot_one_file",
+     {"--report", "x.out", "--plot", "x.out", "line.xy"},
+     "curvfit-scan: --report and --plot name the same file\n"},
+    {"report_is_the_data",
+     {"--report", "./line.xy", "line.xy"},
+     "Output file ./line.xy is the data file\n"},
+    {"plot_is_the_data",
+     {"--plot", "line.xy", "line.xy"},
+     "Output file line.xy is the data file\n"},
+    {"missing_data_file", {"no_such_file.xy"}, "{}"},
+    {"data_file_is_a_folder", {"expected"}, "{}"},
+    {"empty_data_file", {"empty.xy"}, "{}"},
+    {"only_zero_x", {"zero_x.xy"}, "{}"},
+    {"lone_x_value", {"lone_x.xy"}, "{}"},
+    {"too_many_points", {"too_many.xy"}, "{}"},
+    {"all_y_equal", {"all_equal.xy"}, "{}"},
+    {"y_too_large", {"huge_y.xy"}, "{}"},
+};
+
+void PrintTo(const refusal_case& c, std::ostream* stream) {
+    *stream << c.name;
+}
+
+class ScanRefusal : public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(ScanRefusal, SaysWhyOnStandardErrorWithStatus1) {
+    const refusal_case& c = GetParam();
+    temporary_folder scratch;
+    // Copies of the data files, so that no case can harm the originals.
+    const fs::path folder = scratch.path() / "data";
+    fs::copy(CURVFIT_TEST_DATA, folder, fs::copy_options::recursive);
+    const std::string line_before = read_bytes(folder / "line.xy");
+
+    const program_run run = run_program(CURVFIT_SCAN_BINARY, c.args, folder, scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    std::string expected = c.message;
+    if (expected == "{}") {
+        // The same data file refused by curvfit itself: the same text.
+        const program_run alone =
+            run_program(CURVFIT_BINARY, {"0", "1", c.args.back(), "r.out"}, folder, scratch.path());
+        EXPECT_EQ(alone.status, 1);
+        expected = without_carriage_returns(alone.out);
+        EXPECT_NE(expected, "");
+    } else if (expected.rfind("curvfit-scan: ", 0) == 0) {
+        expected += USAGE_LINES;
+    }
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(read_bytes(folder / "line.xy"), line_before);
+    EXPECT_FALSE(fs::exists(folder / "x.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanRefusal, ::testing::ValuesIn(REFUSALS));
+
+TEST(ScanCommand, HelpAndVersionGoToStandardOutput) {
+    temporary_folder scratch;
+    const program_run help =
+        run_program(CURVFIT_SCAN_BINARY, {"--help"}, scratch.path(), scratch.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: curvfit-scan ", 0), 0u) << help.out;
+    const program_run version =
+        run_program(CURVFIT_SCAN_BINARY, {"--version"}, scratch.path(), scratch.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "curvfit-scan " CURVFIT_VERSION "\n");
+}
+
+TEST(ScanCommand, AReportThatCannotBeWrittenIsRefusedAfterTheTable) {
+    temporary_folder scratch;
+    const program_run run =
+        run_program(CURVFIT_SCAN_BINARY, {"--report", "no_such_folder/r.out", "line.xy"},
+                    CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Best: powers 0..1"), std::string::npos);
+    EXPECT_EQ(run.err, "Cannot write to output file no_such_folder/r.out\n");
+}
+
+}  // namespace
+}  // namespace curvfit

@@ -1,0 +1,253 @@
+// The range scan in the process: the ranking rule, the least-squares column on an exact
+// polynomial, the CSV figures at full precision, and results that do not depend on the threads.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/report_writer.h"
+#include "run/data_reader.h"
+#include "scan/range_scan.h"
+#include "scan/scan_table.h"
+#include "test_support.h"
+
+namespace curvfit {
+namespace {
+
+fit_workspace read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    fit_workspace workspace{};
+    EXPECT_TRUE(file.is_open()) << path;
+    EXPECT_EQ(read_data_file(file, workspace), read_outcome::complete) << path;
+    return workspace;
+}
+
+// Points on y = 3 - 2x + 0.5x^2 (powers 0 to 2), every value exact in doubles.
+fit_workspace exact_quadratic() {
+    fit_workspace workspace{};
+    int p = 0;
+    for (double x = -4.0; x <= 6.0; x += 0.5) {
+        if (x == 0.0) continue;
+        workspace.data_set.x[p] = x;
+        workspace.data_set.y[p] = 3.0 - 2.0 * x + 0.5 * x * x;
+        ++p;
+    }
+    workspace.point_count = static_cast<std::int16_t>(p);
+    return workspace;
+}
+
+int group_of(range_verdict verdict) {
+    if (verdict == range_verdict::fits) return 0;
+    return verdict == range_verdict::refused ? 2 : 1;
+}
+
+// The stated rule, written out for one pair of neighbouring rows.
+void expect_ranked_pair(const range_result& a, const range_result& b) {
+    SCOPED_TRACE(outcome_text(a) + " / " + outcome_text(b));
+    ASSERT_LE(group_of(a.verdict), group_of(b.verdict));
+    if (group_of(a.verdict) != group_of(b.verdict)) return;
+    if (std::isnan(a.rms_difference) || std::isnan(b.rms_difference)) {
+        ASSERT_TRUE(std::isnan(b.rms_difference));
+    } else {
+        ASSERT_LE(a.rms_difference, b.rms_difference);
+        if (a.rms_difference != b.rms_difference) return;
+    }
+    ASSERT_LE(a.term_count, b.term_count);
+    if (a.term_count == b.term_count) {
+        ASSERT_LT(a.range.min_index, b.range.min_index);
+    }
+}
+
+TEST(RangeScan, ListsEveryRangeWithinTheLimits) {
+    const std::vector<power_range> all = ranges_within(LOWEST_INDEX, HIGHEST_INDEX);
+    ASSERT_EQ(all.size(), 36u);
+    EXPECT_EQ(all.front().min_index, -2);
+    EXPECT_EQ(all.front().max_index, -2);
+    EXPECT_EQ(all.back().min_index, 5);
+    EXPECT_EQ(all.back().max_index, 5);
+    const std::vector<power_range> some = ranges_within(1, 3);
+    ASSERT_EQ(some.size(), 6u);
+    for (const power_range& range : some) {
+        EXPECT_TRUE(1 <= range.min_index && range.min_index <= range.max_index &&
+                    range.max_index <= 3);
+    }
+    EXPECT_EQ(ranges_within(4, 4).size(), 1u);
+}
+
+TEST(RangeScan, ExactPolynomialRanksByTheRuleAndItsLeastSquaresFitIsExact) {
+    const fit_workspace data = exact_quadratic();
+    std::vector<fit_workspace> workspaces;
+    std::vector<range_result> results;
+    scan_ranges(data, ranges_within(LOWEST_INDEX, HIGHEST_INDEX), 4, workspaces, results);
+    double y_scale = 0.0;
+    for (int p = 0; p < data.point_count; ++p) {
+        y_scale = std::fmax(y_scale, std::fabs(data.data_set.y[p]));
+    }
+    for (const range_result& result : results) {
+        SCOPED_TRACE(std::to_string(result.range.min_index) + ".." +
+                     std::to_string(result.range.max_index));
+        ASSERT_NE(result.verdict, range_verdict::refused);
+        if (result.range.min_index <= 0 && result.range.max_index >= 2) {
+            // Rounding noise of a well-conditioned solve, nothing more.
+            EXPECT_LE(result.least_squares_rms, 1e-12 * y_scale);
+        } else {
+            // Without one of the powers the quadratic is out of reach.
+            EXPECT_GT(result.least_squares_rms, 1e-3 * y_scale);
+        }
+        // No search does better in RMS terms than the least-squares fit of its powers.
+        EXPECT_GE(result.rms_difference, result.least_squares_rms);
+    }
+    const std::vector<int> ranked = rank_results(results);
+    ASSERT_EQ(ranked.size(), results.size());
+    for (std::size_t k = 1; k < ranked.size(); ++k) {
+        expect_ranked_pair(results[static_cast<std::size_t>(ranked[k - 1])],
+                           results[static_cast<std::size_t>(ranked[k])]);
+    }
+}
+
+range_result made_result(int min_index, int max_index, range_verdict verdict, double rms) {
+    range_result result{};
+    result.range = {min_index, max_index};
+    result.term_count = max_index - min_index + 1;
+    result.verdict = verdict;
+    result.search = verdict == range_verdict::refused ? search_outcome::values_too_large
+                    : verdict == range_verdict::fits  ? search_outcome::converged
+                                                      : search_outcome::not_converged;
+    result.rms_difference = rms;
+    return result;
+}
+
+TEST(RankResults, FitsFirstThenRmsThenFewerTermsThenLowerMin) {
+    const double nan = std::nan("");
+    // Given in an order that is wrong in every respect; expected: the row numbers ranked.
+    const std::vector<range_result> results = {
+        made_result(5, 5, range_verdict::refused, nan),        // 0
+        made_result(0, 1, range_verdict::came_back, 0.5),      // 1
+        made_result(0, 3, range_verdict::fits, 2.0),           // 2
+        made_result(1, 2, range_verdict::fits, 1.0),           // 3: ties 4 in RMS and terms
+        made_result(0, 1, range_verdict::fits, 1.0),           // 4
+        made_result(-2, 0, range_verdict::fits, 1.0),          // 5: more terms than 4 and 3
+        made_result(2, 2, range_verdict::iteration_cap, 0.1),  // 6
+        made_result(3, 3, range_verdict::came_back, nan),      // 7: NaN after every number
+        made_result(4, 5, range_verdict::refused, nan),        // 8
+        made_result(1, 1, range_verdict::came_back, 0.1),      // 9: ties 6 in RMS and terms
+    };
+    const std::vector<int> expected = {4, 3, 5, 2, 9, 6, 1, 7, 0, 8};
+    EXPECT_EQ(rank_results(results), expected);
+}
+
+TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
+    const fit_workspace data = read_file(CURVFIT_EXAMPLES "/line.xy");
+    std::vector<fit_workspace> workspaces;
+    std::vector<range_result> results;
+    scan_ranges(data, ranges_within(-1, 2), 3, workspaces, results);
+    const std::vector<int> ranked = rank_results(results);
+
+    const std::string text = table_text("line.xy", data.point_count, results, ranked);
+    EXPECT_EQ(text.rfind("Scan of data file line.xy: 10 points, 10 power ranges\n", 0), 0u);
+    EXPECT_NE(text.find("\n\nBest: powers 0..1, the only range that fits within 1% of the Y "
+                        "range\n"),
+              std::string::npos)
+        << text;
+
+    std::istringstream csv(table_csv(results, ranked));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line,
+              "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
+              "largest_difference,least_squares_rms");
+    for (const int i : ranked) {
+        const range_result& result = results[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(std::getline(csv, line));
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 9u) << line;
+        EXPECT_EQ(fields[0], std::to_string(result.range.min_index));
+        EXPECT_EQ(fields[1], std::to_string(result.range.max_index));
+        EXPECT_EQ(fields[3], outcome_text(result));
+        EXPECT_EQ(fields[4], std::to_string(result.iteration_count));
+        const double figures[] = {result.deviation_share, result.rms_difference,
+                                  result.largest_difference, result.least_squares_rms};
+        for (int f = 0; f < 4; ++f) {
+            const std::string& field = fields[static_cast<std::size_t>(5 + f)];
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
+            EXPECT_EQ(testing::bits(value), testing::bits(figures[f])) << field;
+        }
+    }
+    EXPECT_FALSE(std::getline(csv, line));
+}
+
+TEST(ScanTable, RefusedRangesHaveNoFigures) {
+    const fit_workspace data = read_file(CURVFIT_TEST_DATA "/wide_x.xy");
+    std::vector<fit_workspace> workspaces;
+    std::vector<range_result> results;
+    scan_ranges(data, ranges_within(3, 5), 2, workspaces, results);
+    const std::vector<int> ranked = rank_results(results);
+    const std::string csv = table_csv(results, ranked);
+    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,\n"), std::string::npos)
+        << csv;
+    const std::string text = table_text("wide_x.xy", data.point_count, results, ranked);
+    EXPECT_NE(text.find("\n5..5        1           -             -             -             -"
+                        "             -  refused: values too large to fit\n"),
+              std::string::npos)
+        << text;
+}
+
+std::string report_of(const fit_workspace& workspace) {
+    std::ostringstream report;
+    write_report(report, "data", workspace);
+    return report.str();
+}
+
+// Everything a row says and the report of its range, bit for bit.
+void expect_same_scan(const std::vector<range_result>& a, const std::vector<fit_workspace>& wa,
+                      const std::vector<range_result>& b, const std::vector<fit_workspace>& wb) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].range.min_index, b[i].range.min_index);
+        EXPECT_EQ(a[i].range.max_index, b[i].range.max_index);
+        EXPECT_EQ(a[i].search, b[i].search);
+        EXPECT_EQ(a[i].verdict, b[i].verdict);
+        EXPECT_EQ(a[i].iteration_count, b[i].iteration_count);
+        EXPECT_EQ(testing::bits(a[i].deviation_share), testing::bits(b[i].deviation_share));
+        EXPECT_EQ(testing::bits(a[i].rms_difference), testing::bits(b[i].rms_difference));
+        EXPECT_EQ(testing::bits(a[i].largest_difference), testing::bits(b[i].largest_difference));
+        EXPECT_EQ(testing::bits(a[i].least_squares_rms), testing::bits(b[i].least_squares_rms));
+        if (a[i].verdict != range_verdict::refused) {
+            EXPECT_EQ(report_of(wa[i]), report_of(wb[i]));
+        }
+    }
+}
+
+TEST(RangeScan, TheSameResultsWithOneThreadAndWithMany) {
+    const char* const files[] = {CURVFIT_EXAMPLES "/decay.xy", CURVFIT_EXAMPLES "/quadratic.xy",
+                                 CURVFIT_TEST_DATA "/hundred.xy", CURVFIT_TEST_DATA "/wide_x.xy",
+                                 CURVFIT_TEST_DATA "/iteration_cap.xy"};
+    const std::vector<power_range> ranges = ranges_within(LOWEST_INDEX, HIGHEST_INDEX);
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const fit_workspace data = read_file(file);
+        std::vector<fit_workspace> alone;
+        std::vector<range_result> alone_results;
+        scan_ranges(data, ranges, 1, alone, alone_results);
+        for (const int threads : {2, 5, 36, 100}) {
+            SCOPED_TRACE(threads);
+            std::vector<fit_workspace> together;
+            std::vector<range_result> together_results;
+            scan_ranges(data, ranges, threads, together, together_results);
+            expect_same_scan(alone_results, alone, together_results, together);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace curvfit
