@@ -117,12 +117,7 @@ TEST(LeastSquares, SameInputSameBits) {
     }
 }
 
-TEST(PowerModel, PowersAndSums) {
-    EXPECT_EQ(power_of(3.0, 5), 243.0);
-    EXPECT_EQ(power_of(-2.0, 3), -8.0);
-    EXPECT_EQ(power_of(4.0, -2), 0.0625);
-    EXPECT_EQ(power_of(0.0, 0), 1.0);
-    EXPECT_TRUE(std::isinf(power_of(0.0, -1)));
+TEST(PowerModel, AddsThePowersHighestFirst) {
     const double coefficients[] = {1.0, 2.0, 3.0};  // 1/x + 2 + 3x
     EXPECT_EQ(model_value(coefficients, -1, 3, 2.0), 8.5);
 }

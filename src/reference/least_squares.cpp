@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fit/exact_power.h"
 #include "reference/power_model.h"
 
 namespace curvfit {
@@ -56,7 +57,7 @@ least_squares_fit fit_least_squares(const double* x, const double* y, int point_
         for (int j = 0; j < term_count; ++j) {
             const int k = min_index + j;
             const int e = k > 0 ? large_exponent : small_exponent;
-            design(p, j) = power_of(std::ldexp(x[p], -e), k);
+            design(p, j) = exact_power(std::ldexp(x[p], -e), k);
         }
         scaled_y(p) = std::ldexp(y[p], -y_exponent);
     }
