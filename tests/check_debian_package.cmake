@@ -15,13 +15,21 @@ execute_process(COMMAND "${DPKG_DEB}" --info "${package}" RESULT_VARIABLE status
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "dpkg-deb --info failed: ${status}")
 endif()
-foreach(field
+set(fields
     "Package: curvfit\n"
     "Version: ${VERSION}\n"
     "Maintainer: [^\n]+ <[^\n]+@[^\n]+>\n"
     "Section: science\n"
-    "Depends: [^\n]*libc6"
     "Description: fit a sum of integer powers of X to measured \\(X, Y\\) pairs\n  curvfit reads")
+# Programs linked as static executables depend on no other package.
+if(STATIC_PROGRAMS)
+  if(info MATCHES " Depends:")
+    message(FATAL_ERROR "the package of static programs has dependencies:\n${info}")
+  endif()
+else()
+  list(APPEND fields "Depends: [^\n]*libc6")
+endif()
+foreach(field IN LISTS fields)
   if(NOT info MATCHES " ${field}")
     message(FATAL_ERROR "dpkg-deb --info has no field matching '${field}':\n${info}")
   endif()

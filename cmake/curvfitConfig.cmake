@@ -1,0 +1,3 @@
+# find_package(curvfit): the imported target curvfit::core. It needs nothing but the C++
+# standard library.
+include("${CMAKE_CURRENT_LIST_DIR}/curvfitTargets.cmake")

@@ -1,0 +1,91 @@
+# The compile and link options of curvfit's own targets, picked per compiler and platform.
+# Every target the project defines calls curvfit_target_options; the options are PRIVATE, so
+# a project that links curvfit::core never inherits them.
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+
+# Floating point exactly as written (IEEE doubles, no contraction into fused multiply-adds, no
+# fast-math), so that every build gives the same bits; warnings on, as errors behind
+# CURVFIT_WERROR.
+if(MSVC)
+  set(CURVFIT_COMPILE_OPTIONS /fp:precise /W4 $<$<BOOL:${CURVFIT_WERROR}>:/WX>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang-cl contracts within an expression even under /fp:precise.
+    list(APPEND CURVFIT_COMPILE_OPTIONS /clang:-ffp-contract=off)
+  endif()
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+  set(CURVFIT_COMPILE_OPTIONS
+    -ffp-contract=off -fno-fast-math
+    -Wall -Wextra -Wshadow -Wconversion -Wdouble-promotion
+    $<$<BOOL:${CURVFIT_WERROR}>:-Werror>)
+else()
+  set(CURVFIT_COMPILE_OPTIONS "")
+  message(WARNING "curvfit has no warning or floating-point options for the "
+          "${CMAKE_CXX_COMPILER_ID} compiler: check that it neither contracts nor uses fast-math")
+endif()
+
+# Release builds of the programs carry their runtime in the executable: with a shared
+# libstdc++ the start of the process (loading, relocating and faulting in the libraries) took
+# longer than a whole small fit (bench/process_start.cpp measures it).
+# Linux: a static position-independent executable (glibc, libstdc++ and libgcc inside, address
+# randomisation kept) where the toolchain can link one, else the C++ runtime alone static. The
+# program needs nothing glibc loads at run time (no name service, iconv or locale data).
+# MinGW: libstdc++, libgcc and winpthread go into the .exe (the Windows DLLs stay shared), so
+# it also runs without the MinGW DLLs beside it.
+set(CURVFIT_STATIC_RUNTIME "")
+set(CURVFIT_STATIC_PROGRAMS OFF)  # whether release programs need no shared library at all
+if(MINGW)
+  set(CURVFIT_STATIC_RUNTIME -static)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  # A static PIE needs every object compiled as position-independent, as the compiler does
+  # by default on current distributions.
+  check_cxx_source_compiles("#ifndef __PIE__\n#error not PIE\n#endif\nint main() {}"
+                            CURVFIT_COMPILES_PIE)
+  check_linker_flag(CXX -static-pie CURVFIT_LINKS_STATIC_PIE)
+  if(CURVFIT_COMPILES_PIE AND CURVFIT_LINKS_STATIC_PIE)
+    set(CURVFIT_STATIC_RUNTIME -static-pie)
+    set(CURVFIT_STATIC_PROGRAMS ON)
+  else()
+    set(CURVFIT_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
+  endif()
+endif()
+
+# Gives a target of the project its compile options.
+function(curvfit_target_options target)
+  target_compile_options(${target} PRIVATE ${CURVFIT_COMPILE_OPTIONS})
+  set_property(TARGET ${target} PROPERTY CURVFIT_OPTIONS_SET ON)
+endfunction()
+
+# A program the project ships: its sources with curvfit_core, the project's options, the
+# static runtime in release builds, and installed to bin/.
+function(curvfit_add_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE curvfit_core)
+  curvfit_target_options(${name})
+  target_link_options(${name} PRIVATE
+    "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")
+  if(CURVFIT_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
+# Fails the configure when a compiled target of the project lacks curvfit_target_options:
+# without them it would compute with the compiler's own floating-point defaults.
+function(curvfit_check_target_options directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(options_set ${target} CURVFIT_OPTIONS_SET)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+       AND NOT options_set)
+      message(FATAL_ERROR "target ${target} in ${directory} needs curvfit_target_options()")
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${subdirectory}" inside)
+    if(inside)
+      curvfit_check_target_options(${subdirectory})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,15 @@
+# The installed CMake package: find_package(curvfit) gives curvfit::core, the fit as a static
+# library, with its headers under include/curvfit/.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS curvfit_core EXPORT curvfit_targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/curvfit)
+install(EXPORT curvfit_targets
+  NAMESPACE curvfit::
+  FILE curvfitTargets.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/curvfitConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES cmake/curvfitConfig.cmake ${PROJECT_BINARY_DIR}/curvfitConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit)

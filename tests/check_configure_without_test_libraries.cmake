@@ -1,0 +1,25 @@
+# Configures curvfit from scratch as a newcomer without GoogleTest and Google Benchmark would:
+# the configure says what it skips, and the example builds and prints its report.
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SCRATCH}" -G "${GENERATOR}"
+          "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+          "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCURVFIT_WERROR=${WERROR}"
+          -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the configure failed (${status}):\n${output}")
+endif()
+foreach(skipped "GoogleTest not found" "Google Benchmark not found")
+  string(FIND "${output}" "${skipped}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the configure did not say \"${skipped}\":\n${output}")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${SCRATCH}" --target example
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output MATCHES "Results of analysis of data file : line.xy")
+  message(FATAL_ERROR "building the example failed (${status}):\n${output}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")

@@ -1,0 +1,27 @@
+// Fits a line to ten points held in a string, and prints how the search ended.
+#include <cstdio>
+#include <sstream>
+
+#include "fit/simplex_search.h"
+#include "run/data_reader.h"
+#include "run/workspace.h"
+
+int main() {
+    static curvfit::fit_workspace workspace;
+    std::istringstream data(
+        "1 2.53\n2 4.38\n3 5.22\n4 7.30\n5 8.42\n6 9.92\n7 12.07\n8 13.05\n9 14.49\n10 16.22\n");
+    if (curvfit::read_data_file(data, workspace) != curvfit::read_outcome::complete) {
+        std::puts("the data were refused");
+        return 1;
+    }
+    workspace.min_index = 0;
+    workspace.max_index = 1;
+    workspace.term_count = 2;
+    workspace.vertex_count = 3;
+    const bool converged = curvfit::simplex_search(workspace) == curvfit::search_outcome::converged;
+    const double* best = workspace.simplex[workspace.vertex_order[0]];
+    std::printf("%d points, %s after %u iterations: y = %.17g + %.17g x\n",
+                static_cast<int>(workspace.point_count), converged ? "converged" : "not converged",
+                static_cast<unsigned>(workspace.iteration_count), best[0], best[1]);
+    return 0;
+}
