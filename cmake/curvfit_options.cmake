@@ -65,7 +65,7 @@ function(curvfit_add_program name)
   target_link_options(${name} PRIVATE
     "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")
   if(CURVFIT_INSTALL)
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   endif()
 endfunction()
 

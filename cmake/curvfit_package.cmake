@@ -3,13 +3,15 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS curvfit_core EXPORT curvfit_targets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/curvfit)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/curvfit COMPONENT development)
 install(EXPORT curvfit_targets
   NAMESPACE curvfit::
   FILE curvfitTargets.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit
+  COMPONENT development)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/curvfitConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES cmake/curvfitConfig.cmake ${PROJECT_BINARY_DIR}/curvfitConfigVersion.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/curvfit
+  COMPONENT development)

@@ -1,5 +1,6 @@
-# The Debian package: `cpack -G DEB` in a release build folder packs whatever the install
-# rules install (programs, manual pages, examples) under /usr.
+# The Debian package: `cpack -G DEB` in a release build folder packs what a user of the
+# programs needs, the install rules' runtime component (programs, manual pages, examples),
+# under /usr. The library, headers and CMake package for embedding the fit stay out of it.
 set(CPACK_PACKAGE_NAME curvfit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "curvfit maintainers")
@@ -24,4 +25,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};curvfit;runtime;/")
 include(CPack)

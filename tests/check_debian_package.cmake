@@ -46,6 +46,12 @@ foreach(file usr/bin/curvfit usr/share/man/man1/curvfit.1)
     message(FATAL_ERROR "the package holds no ${file}")
   endif()
 endforeach()
+# A package for the programs' users: the files for embedding the fit are not in it.
+foreach(folder usr/include usr/lib)
+  if(EXISTS "${root}/${folder}")
+    message(FATAL_ERROR "the package holds the development files in ${folder}")
+  endif()
+endforeach()
 foreach(name README.md line.xy line.report quadratic.xy quadratic.report inverse.xy
              inverse.report decay.xy decay.report)
   if(NOT EXISTS "${examples}/${name}")
