@@ -57,13 +57,17 @@ function(curvfit_target_options target)
 endfunction()
 
 # A program the project ships: its sources with curvfit_core, the project's options, the
-# static runtime in release builds, and installed to bin/.
+# static runtime in release builds, a UTF-16 entry point on Windows, and installed to bin/.
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE curvfit_core)
   curvfit_target_options(${name})
   target_link_options(${name} PRIVATE
     "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")
+  if(MINGW)
+    # Every program starts at wmain, which takes the command line in UTF-16.
+    target_link_options(${name} PRIVATE -municode)
+  endif()
   if(CURVFIT_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   endif()

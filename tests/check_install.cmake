@@ -25,13 +25,13 @@ if(NOT page STREQUAL source)
 endif()
 
 # curvfit-scan, when the build has it (it needs Eigen): the program and its manual page.
-if(EXISTS "${BUILD_DIR}/curvfit-scan")
-  foreach(file bin/curvfit-scan share/man/man1/curvfit-scan.1)
+if(EXISTS "${BUILD_DIR}/curvfit-scan${SUFFIX}")
+  foreach(file bin/curvfit-scan${SUFFIX} share/man/man1/curvfit-scan.1)
     if(NOT EXISTS "${PREFIX}/${file}")
       message(FATAL_ERROR "not installed: ${file}")
     endif()
   endforeach()
-  execute_process(COMMAND "${PREFIX}/bin/curvfit-scan" --version
+  execute_process(COMMAND ${EMULATOR} "${PREFIX}/bin/curvfit-scan${SUFFIX}" --version
                   RESULT_VARIABLE status OUTPUT_VARIABLE version)
   if(NOT status EQUAL 0 OR NOT version MATCHES "^curvfit-scan [0-9]+\\.[0-9]+\\.[0-9]+\n$")
     message(FATAL_ERROR "the installed curvfit-scan answered ${status}: ${version}")
