@@ -13,18 +13,14 @@
 #include "plot/picture_layout.h"
 #include "plot/plot_driver.h"
 #include "plot/svg_text.h"
+#include "test_files.h"
 
 namespace curvfit {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing::read_bytes;
 
 void write_file(const fs::path& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -40,7 +36,7 @@ plotted plot(const fs::path& report) {
     std::ostringstream svg;
     std::ostringstream figures;
     std::string message;
-    EXPECT_TRUE(plot_report(read_file(report), report.string(), svg, figures, message)) << message;
+    EXPECT_TRUE(plot_report(read_bytes(report), report.string(), svg, figures, message)) << message;
     return {svg.str(), figures.str()};
 }
 
@@ -65,7 +61,7 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         SCOPED_TRACE(report.string());
         const plotted first = plot(report);
         if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_file(golden, first.svg);
-        EXPECT_EQ(first.svg, read_file(golden));
+        EXPECT_EQ(first.svg, read_bytes(golden));
         EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
     }
 }
@@ -217,9 +213,9 @@ TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
     EXPECT_EQ(run({"@line.report"}), 0);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.substr(0, 20), "powers X^0 to X^1, 5");
-    EXPECT_EQ(read_file(folder / "line.svg"), read_file(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
+    EXPECT_EQ(read_bytes(folder / "line.svg"), read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
     EXPECT_EQ(run({"@line.report", "@other.svg"}), 0);
-    EXPECT_EQ(read_file(folder / "other.svg"), read_file(folder / "line.svg"));
+    EXPECT_EQ(read_bytes(folder / "other.svg"), read_bytes(folder / "line.svg"));
 }
 
 TEST_F(PlotCommand, DefaultPictureNames) {
@@ -274,8 +270,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(read_file(folder / "line.report"),
-              read_file(fs::path(CURVFIT_EXAMPLES) / "line.report"));
+    EXPECT_EQ(read_bytes(folder / "line.report"),
+              read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report"));
     EXPECT_FALSE(fs::exists(folder / "empty.svg"));
     EXPECT_FALSE(fs::exists(folder / "fake.svg"));
 }

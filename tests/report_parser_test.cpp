@@ -14,6 +14,7 @@
 
 #include "report/number_format.h"
 #include "report/report_writer.h"
+#include "test_files.h"
 #include "test_support.h"
 
 namespace curvfit {
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing::read_bytes;
 
 // The value a printed field stands for.
 double printed(double value) {
@@ -91,14 +87,14 @@ TEST(ReportParser, ReadsEveryShippedReport) {
         SCOPED_TRACE(entry.path().string());
         const auto report = std::make_unique<parsed_report>();
         std::string message;
-        EXPECT_TRUE(parse_report(read_file(entry.path()), "r", *report, message)) << message;
+        EXPECT_TRUE(parse_report(read_bytes(entry.path()), "r", *report, message)) << message;
         EXPECT_EQ(report->data_file_name, entry.path().stem().string() + ".xy");
     }
     EXPECT_EQ(count, 4);
 
     const auto line = std::make_unique<parsed_report>();
     std::string message;
-    ASSERT_TRUE(parse_report(read_file(examples / "line.report"), "r", *line, message));
+    ASSERT_TRUE(parse_report(read_bytes(examples / "line.report"), "r", *line, message));
     EXPECT_EQ(line->iteration_count, 5u);
     EXPECT_EQ(line->min_index, 0);
     EXPECT_EQ(line->max_index, 1);
@@ -122,7 +118,7 @@ TEST(ReportParser, ReadsTheFullRangeAndHundredPointReports) {
         SCOPED_TRACE(c.file);
         const auto report = std::make_unique<parsed_report>();
         std::string message;
-        ASSERT_TRUE(parse_report(read_file(expected / c.file), "r", *report, message)) << message;
+        ASSERT_TRUE(parse_report(read_bytes(expected / c.file), "r", *report, message)) << message;
         EXPECT_EQ(report->min_index, -2);
         EXPECT_EQ(report->max_index, 5);
         EXPECT_EQ(report->term_count, 8);
@@ -225,7 +221,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 }
 
 TEST(ReportParser, RefusesMalformedReports) {
-    const std::string good = read_file(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
+    const std::string good = read_bytes(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
     const std::string row_form =
         ": the point number in 5 columns and 4 numbers of 15 columns in the report's format";
     const malformed_case cases[] = {
@@ -299,7 +295,7 @@ TEST(ReportParser, RefusesMalformedReports) {
 }
 
 TEST(ReportParser, CountsLinesOfANameWithLineEnds) {
-    std::string text = read_file(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    std::string text = read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report");
     text = replaced(text, "line.xy", "two\r\nlines\nof name");
     text = replaced(text, "Coefficients :", "Coefficients");
     const auto report = std::make_unique<parsed_report>();
@@ -310,7 +306,7 @@ TEST(ReportParser, CountsLinesOfANameWithLineEnds) {
 
 TEST(ReportParser, RefusesMoreThanAHundredRows) {
     std::string text =
-        read_file(fs::path(CURVFIT_TEST_DATA) / "expected" / "hundred_points.report");
+        read_bytes(fs::path(CURVFIT_TEST_DATA) / "expected" / "hundred_points.report");
     const std::string last = text.substr(text.rfind("\r\n") + 2);
     text += "\r\n  101" + last.substr(5);
     const auto report = std::make_unique<parsed_report>();
