@@ -224,25 +224,18 @@ TEST(ReportParser, RefusesMalformedReports) {
     const std::string good = read_bytes(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
     const std::string row_form =
         ": the point number in 5 columns and 4 numbers of 15 columns in the report's format";
+    const std::string results_line =
+        "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+        "iterations\"";
     const malformed_case cases[] = {
-        {"empty file", "",
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\", found an empty file"},
-        {"not a report", "1 2\r\n3 4\r\n",
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\""},
-        {"cut in the results line", good.substr(0, 50),
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\""},
-        {"iterations not a number", replaced(good, "after 7 iter", "after 7x iter"),
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\""},
+        {"empty file", "", results_line + ", found an empty file"},
+        {"not a report", "1 2\r\n3 4\r\n", results_line},
+        {"cut in the results line", good.substr(0, 50), results_line},
+        {"iterations not a number", replaced(good, "after 7 iter", "after 7x iter"), results_line},
         {"iterations beyond 32 bits", replaced(good, "after 7 iter", "after 4294967296 iter"),
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\""},
+         results_line},
         {"LF line ends", replaced(good, "iterations\r\n", "iterations\n"),
-         "r:1: expected the results line \"Results of analysis of data file : NAME after N "
-         "iterations\" ending in CR LF"},
+         results_line + " ending in CR LF"},
         {"index out of range", replaced(good, "X^2 to X^0", "X^6 to X^0"),
          "r:2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
          "<= 5"},

@@ -12,4 +12,11 @@ double model_value(const double* coefficients, int min_index, int term_count, do
     return sum;
 }
 
+void model_values(const double* coefficients, int min_index, int term_count, const double* x,
+                  int point_count, double* fitted) {
+    for (int p = 0; p < point_count; ++p) {
+        fitted[p] = model_value(coefficients, min_index, term_count, x[p]);
+    }
+}
+
 }  // namespace curvfit

@@ -10,4 +10,8 @@ namespace curvfit {
 // gives it.
 double model_value(const double* coefficients, int min_index, int term_count, double x);
 
+// The model values at the first point_count X values, into fitted.
+void model_values(const double* coefficients, int min_index, int term_count, const double* x,
+                  int point_count, double* fitted);
+
 }  // namespace curvfit

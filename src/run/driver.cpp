@@ -1,7 +1,6 @@
 // The run driver: the phases of a run, every console message and the exit status.
 #include "run/driver.h"
 
-#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -27,9 +26,6 @@ int refuse(std::string& console, std::string_view message) {
     return EXIT_REFUSED;
 }
 
-// Whether the report file named exists and is the data file itself, under whatever name: the
-// same spelling, another path to it, a symbolic or a hard link. The files' identities are
-// compared, not their names; a report file that does not exist is never the data file.
 }  // namespace
 
 int run_curvfit(int argc, const char* const* argv, std::string& console) {

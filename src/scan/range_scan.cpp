@@ -38,10 +38,8 @@ double least_squares_rms(const fit_workspace& workspace) {
                                                     workspace.min_index, workspace.max_index);
     if (!fit.ok) return NOT_A_FIGURE;
     double fitted[MAX_POINTS];
-    for (int p = 0; p < workspace.point_count; ++p) {
-        fitted[p] =
-            model_value(fit.coefficients, workspace.min_index, workspace.term_count, data.x[p]);
-    }
+    model_values(fit.coefficients, workspace.min_index, workspace.term_count, data.x,
+                 workspace.point_count, fitted);
     return compute_fit_figures(data.x, data.y, fitted, workspace.point_count).rms_difference;
 }
 
