@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the exactly rounded powers: one call per power, and the whole table a run fills
 // once, beside the same work done with the C library's pow for scale.
 #include <benchmark/benchmark.h>

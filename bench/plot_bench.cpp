@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of curvfit-plot's work on a 100-point, full-range report: reading it, the
 // least-squares reference and figures, the picture, and all of it as the program does it.
 #include <benchmark/benchmark.h>
@@ -7,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "plot/picture.h"
-#include "plot/plot.h"
-#include "plot/report_analysis.h"
-#include "plot/report_parser.h"
+#include "picture/picture.h"
+#include "picture/plot.h"
+#include "picture/report_analysis.h"
+#include "report/report_parser.h"
 
 namespace curvfit {
 namespace {

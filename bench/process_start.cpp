@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process start: the time of whole curvfit runs, from spawn to exit, beside that of /bin/true.
 //
 // A run of curvfit on a small data file is short, so starting the process is a large share of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // curvfit-scan against a shell loop of curvfit runs: all 36 power ranges of a 100-point file,
 // each way from the shell, wall clock, side by side in one run. The in-process scan shows what
 // is left once no process has to start.
@@ -11,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "run/data_reader.h"
-#include "scan/range_scan.h"
+#include "data/data_reader.h"
+#include "ranges/range_scan.h"
 
 namespace curvfit {
 namespace {

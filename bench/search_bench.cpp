@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the search: one evaluation, one iteration, many iterations and whole searches,
 // by the program and by the step-by-step reference side by side.
 #include <benchmark/benchmark.h>
@@ -8,7 +9,7 @@
 #include "fit/evaluation.h"
 #include "fit/simplex_search.h"
 #include "reference/reference_fit.h"
-#include "run/data_reader.h"
+#include "data/data_reader.h"
 
 namespace curvfit {
 namespace {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # find_package(curvfit): the imported target curvfit::core. It needs nothing but the C++
 # standard library.
 include("${CMAKE_CURRENT_LIST_DIR}/curvfitTargets.cmake")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run-time dispatch of the evaluation kernel to wider vector instructions, where the toolchain
 # can do it. The kernel's target_clones attribute needs the loader's indirect functions
 # (ifunc, on ELF systems such as Linux with glibc; not on Windows, macOS or musl) and names x86

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The compile and link options of curvfit's own targets, picked per compiler and platform.
 # Every target the project defines calls curvfit_target_options; the options are PRIVATE, so
 # a project that links curvfit::core never inherits them.

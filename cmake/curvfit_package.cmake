@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The installed CMake package: find_package(curvfit) gives curvfit::core, the fit as a static
 # library, with its headers under include/curvfit/.
 include(CMakePackageConfigHelpers)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a release build folder packs what a user of the
 # programs needs, the install rules' runtime component (programs, manual pages, examples),
 # under /usr. The library, headers and CMake package for embedding the fit stay out of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's evaluation and search against the step-by-step reference: the same bits for
 // every evaluation and every whole search.
 #include <gtest/gtest.h>

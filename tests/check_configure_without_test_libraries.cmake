@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures curvfit from scratch as a newcomer without GoogleTest and Google Benchmark would:
 # the configure says what it skips, and the example builds and prints its report.
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the program in consumer/ against curvfit, through the installed package
 # (ROUTE=package: installs BUILD_DIR into a scratch prefix first) or through add_subdirectory
 # (ROUTE=subdirectory), with the compiler and flags of the build under test, and runs it.

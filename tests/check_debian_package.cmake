@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the build folder into a scratch folder, unpacks it, runs the
 # unpacked curvfit on an example and checks the package's fields.
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks what lands there. SUFFIX is the target's
 # executable suffix, EMULATOR the command a cross build's programs run under (both may be empty).
 file(REMOVE_RECURSE "${PREFIX}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders the manual page with every groff warning on; any warning fails.
 execute_process(COMMAND "${GROFF}" -man -ww -z "${PAGE}"
                 RESULT_VARIABLE status ERROR_VARIABLE warnings)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders pictures of curvfit-plot in a real browser and checks the pixels.
 # -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPNG_CHECK=png_check -DOUT=folder
 # -DREPORTS=a.report|b.report

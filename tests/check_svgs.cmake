@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every picture curvfit-plot writes is well-formed XML.
 # -DPLOT=curvfit-plot -DXMLLINT=xmllint -DOUT=folder -DREPORTS=a.report|b.report
 file(REMOVE_RECURSE "${OUT}")

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The command line forms and the conversion of index arguments.
-#include "run/command_line.h"
+#include "curvfit/command_line.h"
 
 #include <gtest/gtest.h>
 

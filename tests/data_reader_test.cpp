@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The data file reader: tokens, pairing, dropped pairs and the refusals.
-#include "run/data_reader.h"
+#include "data/data_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real curvfit binary on small data files: console bytes, exit status and report bytes.
 //
 // Each case runs in tests/data, so data file names stand in the output as typed. The text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitted values and mean deviation of coefficient sets, from the table of powers.
 #include "fit/evaluation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // exact_power against an independent exact reference: the power of the integer mantissa in
 // big-integer arithmetic, rounded by hand, compared bit for bit.
 #include "fit/exact_power.h"

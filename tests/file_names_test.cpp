@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // File names: UTF-8 in, the system's own name out; Windows' UTF-16 command line in UTF-8.
-#include "run/file_names.h"
+#include "platform/file_names.h"
 
 #include <gtest/gtest.h>
 

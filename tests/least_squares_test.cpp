@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-squares reference: exact polynomials come back exactly, and hard scalings work.
 #include "reference/least_squares.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's number format.
 #include "report/number_format.h"
 

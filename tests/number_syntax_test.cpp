@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The number syntax of data file tokens.
-#include "run/number_syntax.h"
+#include "data/number_syntax.h"
 
 #include <gtest/gtest.h>
 

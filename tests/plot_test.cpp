@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // curvfit-plot: golden pictures, what the SVG may hold, and the command line.
-#include "plot/plot.h"
+#include "picture/plot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/picture_layout.h"
+#include "picture/picture_layout.h"
 #include "plot/plot_driver.h"
-#include "plot/svg_text.h"
+#include "picture/svg_text.h"
 #include "test_files.h"
 
 namespace curvfit {

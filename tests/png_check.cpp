@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks at a browser's rendering of a picture: the model curve, the points and the
 // least-squares curve show inside the main panel, and no mark's colour appears outside the
 // panels and the side boxes, nor the model curve's colour in the residual panel.
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/picture_layout.h"
+#include "picture/picture_layout.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program as a child process: posix_spawn on POSIX systems, CreateProcessW on Windows.
 #include "process_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program as a child process and waits for it, the same way on Linux, under qemu-user
 // and on Windows: what the end-to-end tests run the real binary with.
 #pragma once

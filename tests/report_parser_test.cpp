@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The report parser: every report the writer produces reads back as written, and anything else
 // is refused with its file, line and what was expected.
-#include "plot/report_parser.h"
+#include "report/report_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report layout, byte for byte.
 #include "report/report_writer.h"
 

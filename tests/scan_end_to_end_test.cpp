@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real curvfit-scan binary against separate runs of the real curvfit binary: every range's
 // outcome, iteration count and report bytes, the best range's report, and the bad-input
 // messages.
@@ -14,9 +15,9 @@
 #include "fit/simplex_search.h"
 #include "process_runner.h"
 #include "report/report_writer.h"
-#include "run/data_reader.h"
-#include "scan/range_scan.h"
-#include "scan/scan_table.h"
+#include "data/data_reader.h"
+#include "ranges/range_scan.h"
+#include "ranges/scan_table.h"
 #include "test_files.h"
 
 namespace curvfit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range scan in the process: the ranking rule, the least-squares column on an exact
 // polynomial, the CSV figures at full precision, and results that do not depend on the threads.
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "report/report_writer.h"
-#include "run/data_reader.h"
-#include "scan/range_scan.h"
-#include "scan/scan_table.h"
+#include "data/data_reader.h"
+#include "ranges/range_scan.h"
+#include "ranges/scan_table.h"
 #include "test_support.h"
 
 namespace curvfit {

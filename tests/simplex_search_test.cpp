@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simplex search: ordering, replacement steps, stop test, refusals and its end.
 #include "fit/simplex_search.h"
 

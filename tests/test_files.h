@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files of the end-to-end tests: whole files as bytes, and a scratch folder per test.
 #pragma once
 

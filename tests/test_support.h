@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the unit tests: workspaces built from point lists, exact double checks.
 #pragma once
 
@@ -5,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit::testing {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit ARM Linux with Debian's cross compiler. The tests run under qemu-user through CTest's
 # cross-compiling emulator, with the target's C library from Debian's cross packages.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows x86-64 with Debian's mingw-w64 cross compiler (posix thread model). The tests run
 # under Wine through CTest's cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)

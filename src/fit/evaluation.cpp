@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitted values and mean deviation of a coefficient set over the data set.
 #include "fit/evaluation.h"
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Fitted values and mean deviation of a coefficient set over the data set.
 #pragma once
 
 #include "fit/ieee_doubles.h"
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 

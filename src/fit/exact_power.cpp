@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exactly rounded integer powers: an estimate with twice a double's precision decides the
 // rounding, and where it lies too close to a halfway point, integer arithmetic does.
 #include "fit/exact_power.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model's powers of X, exactly rounded, the same on every compiler, C library and CPU.
 #pragma once
 

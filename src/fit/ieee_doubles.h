@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Refuses builds whose double arithmetic would give other bits than every other build's.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simplex search over coefficient sets, from the initial simplex to its stop test.
 #include "fit/simplex_search.h"
 

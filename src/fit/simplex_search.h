@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simplex search over coefficient sets, from the initial simplex to its stop test.
 #pragma once
 
@@ -5,7 +6,7 @@
 #include <optional>
 
 #include "fit/evaluation.h"
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // curvfit-plot: draws a curvfit report as an SVG picture and prints its figures.
 #include <iostream>
 
 #include "plot/plot_driver.h"
-#include "run/file_names.h"
+#include "platform/file_names.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curvfit-plot driver: its command line, the files it reads and writes, every message
 // and the exit status.
 #include "plot/plot_driver.h"
@@ -8,8 +9,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "plot/plot.h"
-#include "run/file_names.h"
+#include "picture/plot.h"
+#include "platform/file_names.h"
 
 #ifndef CURVFIT_VERSION
 #error "CURVFIT_VERSION must name the project's version"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curvfit-plot driver: its command line, the files it reads and writes, every message
 // and the exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of merit of a set of fitted values.
 #include "reference/fit_figures.h"
 
@@ -5,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of merit of a set of fitted values: how far they are from the given Y, by the
 // program's own figure and by the usual ones.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-squares reference fit of a power model.
 #include "reference/least_squares.h"
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The least-squares reference: the best coefficients of a power model in the sense of the sum
 // of squared differences, as a yardstick for the simplex search's result.
 #pragma once
 
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 

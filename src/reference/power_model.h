@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The power model outside a fit workspace: the model value at any x, for the
 // companion programs' reference fit and pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's number format: a value in 7 significant digits, right-aligned in 15 columns.
 #pragma once
 

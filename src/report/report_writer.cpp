@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report writer: the best vertex of the search, its mean deviation and the table of points.
 #include "report/report_writer.h"
 
@@ -5,7 +6,7 @@
 #include <string>
 
 #include "report/number_format.h"
-#include "run/plain_text.h"
+#include "report/plain_text.h"
 
 namespace curvfit {
 namespace {

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The report writer: the best vertex of the search, its mean deviation and the table of points.
 #pragma once
 
 #include <ostream>
 #include <string_view>
 
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // curvfit-scan: fits every power range to one data file and says which fits best.
 #include <cstdio>
 #include <string>
 
-#include "run/file_names.h"
+#include "platform/file_names.h"
 #include "scan/scan_command.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan's command line and run: options, the data file, the table, the best range's files.
 #include "scan/scan_command.h"
 
@@ -11,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "plot/plot.h"
+#include "picture/plot.h"
 #include "report/report_writer.h"
-#include "run/data_reader.h"
-#include "run/file_names.h"
-#include "run/messages.h"
-#include "run/workspace.h"
-#include "scan/range_scan.h"
-#include "scan/scan_table.h"
+#include "data/data_reader.h"
+#include "platform/file_names.h"
+#include "data/refusals.h"
+#include "fit/workspace.h"
+#include "ranges/range_scan.h"
+#include "ranges/scan_table.h"
 
 namespace curvfit {
 namespace {

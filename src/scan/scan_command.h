@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan's command line and run: options, the data file, the table, the best range's files,
 // every message and the exit status of curvfit-scan.
 #pragma once

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Fits a line to ten points held in a string, and prints how the search ended.
 #include <cstdio>
 #include <sstream>
 
 #include "fit/simplex_search.h"
-#include "run/data_reader.h"
-#include "run/workspace.h"
+#include "data/data_reader.h"
+#include "fit/workspace.h"
 
 int main() {
     static curvfit::fit_workspace workspace;

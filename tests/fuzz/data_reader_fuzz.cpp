@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the data file reader: whatever the bytes, it stores at most MAX_POINTS points, every
 // stored X passes the zero test, and its outcome agrees with what it stored.
 #include <cmath>
@@ -6,7 +7,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "run/data_reader.h"
+#include "data/data_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::istringstream stream(std::string(reinterpret_cast<const char*>(bytes), size));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target checks: a failed property ends the run with a message, so that
 // libFuzzer records the input.
 #pragma once

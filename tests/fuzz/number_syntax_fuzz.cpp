@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the number syntax: any token converts to a finite double that is zero or at least
 // 1e-306 in magnitude and carries a leading minus sign's sign; and where the token's number
 // has at most 18 significant digits and lies well inside the range, the value is what strtod
@@ -10,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "run/number_syntax.h"
+#include "data/number_syntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view token(reinterpret_cast<const char*>(bytes), size);

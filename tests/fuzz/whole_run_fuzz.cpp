@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes a whole run in memory: the first two bytes choose the indices, the rest is the data
 // file. Every run ends with one of the program's outcomes, and a written report has the exact
 // layout: every number field 15 characters wide, every line its fixed width.
@@ -10,7 +11,7 @@
 #include "fit/simplex_search.h"
 #include "fuzz_checks.h"
 #include "report/report_writer.h"
-#include "run/data_reader.h"
+#include "data/data_reader.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fit as its definitions state it, step by step.
 #include "reference/reference_fit.h"
 

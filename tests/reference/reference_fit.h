@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fit as its definitions state it, step by step: the reference the program's own
 // evaluation and search must match bit for bit, and the cost they are measured against.
 #pragma once
@@ -5,7 +6,7 @@
 #include <optional>
 
 #include "fit/simplex_search.h"
-#include "run/workspace.h"
+#include "fit/workspace.h"
 
 namespace curvfit::reference {
 

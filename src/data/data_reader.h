@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The data file reader: X Y pairs of text into the workspace's data set.
+#pragma once
+
+#include <istream>
+
+#include "fit/workspace.h"
+
+namespace curvfit {
+
+// The largest double below 1e-150: an X whose magnitude is not above it is practically zero,
+// and its pair is dropped.
+inline constexpr double PRACTICALLY_ZERO_X = 9.999999999999999e-151;
+
+enum class read_outcome {
+    complete,         // at least one point, every token paired
+    too_many_points,  // a 101st point was met; reading stopped there
+    lone_x_value,     // the data ended with an X that has no Y and would have been accepted
+    no_points,        // nothing was accepted
+    read_error,       // the stream failed before the end of its data
+};
+
+// Reads X Y pairs from the stream's current position to its end, or to a Ctrl-Z byte, into
+// data_set and point_count. A UTF-8 byte order mark (EF BB BF) in the first three bytes read
+// is skipped; those bytes anywhere else, or only some of them, are token characters like any
+// other. Carriage returns are discarded wherever they stand; tokens are
+// separated by blank, tab, line feed, vertical tab and form feed, and taken two at a time as
+// X and Y. A pair whose X is practically zero is dropped. At most MAX_POINTS points are
+// stored, whatever the outcome. The stream is left open.
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace);
+
+}  // namespace curvfit

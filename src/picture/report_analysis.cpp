@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// What the picture and the figures say about a report.
+#include "picture/report_analysis.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "reference/power_model.h"
+#include "report/number_format.h"
+
+namespace curvfit {
+namespace {
+
+constexpr std::string_view NOT_AVAILABLE = "  not available";
+constexpr int LABEL_WIDTH = 22;
+
+void write_line(std::ostream& out, std::string_view label, const std::string& fit,
+                const std::string& reference) {
+    std::string line(label);
+    line.resize(LABEL_WIDTH, ' ');
+    out << line << fit << ' ' << reference << '\n';
+}
+
+std::string point_field(int point) {
+    std::string text = std::to_string(point + 1);
+    return std::string(FIELD_WIDTH - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+report_analysis analyse_report(const parsed_report& report) {
+    report_analysis analysis{};
+    analysis.y_low = std::numeric_limits<double>::infinity();
+    analysis.y_high = -std::numeric_limits<double>::infinity();
+    for (int p = 0; p < report.point_count; ++p) {
+        if (!std::isfinite(report.y[p])) continue;
+        analysis.y_low = std::fmin(analysis.y_low, report.y[p]);
+        analysis.y_high = std::fmax(analysis.y_high, report.y[p]);
+    }
+    const double y_range = analysis.y_high - analysis.y_low;
+    analysis.within_one_percent = report.mean_deviation < y_range / 100;
+    analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
+    analysis.reference = fit_least_squares(report.x, report.y, report.point_count, report.min_index,
+                                           report.max_index);
+    if (analysis.reference.ok) {
+        model_values(analysis.reference.coefficients, report.min_index, report.term_count, report.x,
+                     report.point_count, analysis.reference_fitted);
+        analysis.reference_figures =
+            compute_fit_figures(report.x, report.y, analysis.reference_fitted, report.point_count);
+    }
+    return analysis;
+}
+
+void write_figures_text(std::ostream& out, const parsed_report& report,
+                        const report_analysis& analysis) {
+    out << "powers X^" << report.min_index << " to X^" << report.max_index << ", "
+        << report.iteration_count << " iterations, "
+        << (analysis.within_one_percent ? "within" : "not within") << " 1% of the Y range\n";
+    const bool ok = analysis.reference.ok;
+    const fit_figures& a = analysis.fit;
+    const fit_figures& b = analysis.reference_figures;
+    const auto other = [ok](double value) {
+        return ok ? format_field(value) : std::string(NOT_AVAILABLE);
+    };
+    write_line(out, "", "       this fit", "  least squares");
+    write_line(out, "mean deviation", format_field(a.mean_deviation), other(b.mean_deviation));
+    write_line(out, "rms difference", format_field(a.rms_difference), other(b.rms_difference));
+    write_line(out, "largest difference", format_field(a.largest_difference),
+               other(b.largest_difference));
+    write_line(out, "  at point", point_field(a.largest_point),
+               ok ? point_field(b.largest_point) : std::string(NOT_AVAILABLE));
+    write_line(out, "  with X", format_field(a.largest_x), other(b.largest_x));
+    write_line(out, "R^2", format_field(a.r_squared), other(b.r_squared));
+}
+
+}  // namespace curvfit

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// Text for the SVG picture: numbers without the locale, and names of any bytes made safe.
+#include "picture/svg_text.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace curvfit {
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// The code points of the bytes, each ill-formed byte as U+FFFD (the shortest form only, no
+// surrogates, nothing above U+10FFFF).
+std::vector<char32_t> decode_utf8(std::string_view bytes) {
+    std::vector<char32_t> points;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int length = 0;
+        char32_t point = 0;
+        char32_t smallest = 0;
+        if (lead < 0x80) {
+            length = 1;
+            point = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1Fu;
+            smallest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0Fu;
+            smallest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07u;
+            smallest = 0x10000;
+        }
+        bool well_formed = length > 0 && i + static_cast<std::size_t>(length) <= bytes.size();
+        for (int k = 1; well_formed && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0u) != 0x80u) well_formed = false;
+            point = (point << 6) | (next & 0x3Fu);
+        }
+        if (well_formed && length > 1 &&
+            (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))) {
+            well_formed = false;
+        }
+        if (!well_formed) {
+            points.push_back(REPLACEMENT);
+            ++i;
+            continue;
+        }
+        points.push_back(point);
+        i += static_cast<std::size_t>(length);
+    }
+    return points;
+}
+
+// Characters XML 1.0 allows, less the control characters that would break a line of text.
+bool shown_as_is(char32_t point) {
+    if (point < 0x20 || point == 0x7F) return false;
+    if (point == 0xFFFE || point == 0xFFFF) return false;
+    return true;
+}
+
+void append_point(std::string& out, char32_t point) {
+    if (!shown_as_is(point)) point = REPLACEMENT;
+    switch (point) {
+        case '&':
+            out += "&amp;";
+            return;
+        case '<':
+            out += "&lt;";
+            return;
+        case '>':
+            out += "&gt;";
+            return;
+        case '"':
+            out += "&quot;";
+            return;
+        case '\'':
+            out += "&apos;";
+            return;
+        default:
+            break;
+    }
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+}  // namespace
+
+void append_coordinate(std::string& out, double value) {
+    assert(std::isfinite(value));
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+    if (text == "-0") text = "0";
+    out += text;
+}
+
+std::string xml_text(std::string_view bytes, int longest_shown) {
+    const std::vector<char32_t> points = decode_utf8(bytes);
+    std::string out;
+    const auto count = static_cast<int>(points.size());
+    if (longest_shown > 0 && count > longest_shown) {
+        const int kept = (longest_shown - 1) / 2;
+        for (int i = 0; i < kept; ++i) append_point(out, points[static_cast<std::size_t>(i)]);
+        append_point(out, 0x2026);
+        for (int i = count - kept; i < count; ++i) {
+            append_point(out, points[static_cast<std::size_t>(i)]);
+        }
+        return out;
+    }
+    for (char32_t point : points) append_point(out, point);
+    return out;
+}
+
+}  // namespace curvfit

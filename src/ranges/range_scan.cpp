@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The range scan: the search of every power range on one data set, in parallel.
+#include "ranges/range_scan.h"
+
+#include <atomic>
+#include <cassert>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "reference/fit_figures.h"
+#include "reference/least_squares.h"
+#include "reference/power_model.h"
+
+namespace curvfit {
+namespace {
+
+constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
+
+range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
+    switch (search) {
+        case search_outcome::converged:
+            return range_verdict::fits;
+        case search_outcome::not_converged:
+            // The search gives up at the cap or on meeting an earlier simplex; only the
+            // count tells which.
+            return iteration_count >= MAX_ITERATIONS ? range_verdict::iteration_cap
+                                                     : range_verdict::came_back;
+        case search_outcome::all_y_equal:
+        case search_outcome::values_too_large:
+            break;
+    }
+    return range_verdict::refused;
+}
+
+double least_squares_rms(const fit_workspace& workspace) {
+    const data_points& data = workspace.data_set;
+    const least_squares_fit fit = fit_least_squares(data.x, data.y, workspace.point_count,
+                                                    workspace.min_index, workspace.max_index);
+    if (!fit.ok) return NOT_A_FIGURE;
+    double fitted[MAX_POINTS];
+    model_values(fit.coefficients, workspace.min_index, workspace.term_count, data.x,
+                 workspace.point_count, fitted);
+    return compute_fit_figures(data.x, data.y, fitted, workspace.point_count).rms_difference;
+}
+
+// The search of one range on its own workspace, exactly as the curvfit driver runs it, and
+// the figures of the result.
+range_result search_range(fit_workspace& workspace) {
+    range_result result{};
+    result.range = {workspace.min_index, workspace.max_index};
+    result.term_count = workspace.term_count;
+    result.search = simplex_search(workspace);
+    result.verdict = verdict_of(result.search, workspace.iteration_count);
+    if (result.verdict == range_verdict::refused) {
+        result.iteration_count = 0;
+        result.deviation_share = NOT_A_FIGURE;
+        result.rms_difference = NOT_A_FIGURE;
+        result.largest_difference = NOT_A_FIGURE;
+        result.least_squares_rms = NOT_A_FIGURE;
+        return result;
+    }
+    result.iteration_count = workspace.iteration_count;
+    const int best = workspace.vertex_order[0];
+    double fitted[MAX_POINTS];
+    for (int p = 0; p < workspace.point_count; ++p) fitted[p] = workspace.fitted_table[p][best];
+    const fit_figures figures = compute_fit_figures(workspace.data_set.x, workspace.data_set.y,
+                                                    fitted, workspace.point_count);
+    result.deviation_share = workspace.deviation[best] / workspace.y_range;
+    result.rms_difference = figures.rms_difference;
+    result.largest_difference = figures.largest_difference;
+    result.least_squares_rms = least_squares_rms(workspace);
+    return result;
+}
+
+}  // namespace
+
+std::vector<power_range> ranges_within(int lo, int hi) {
+    assert(LOWEST_INDEX <= lo && lo <= hi && hi <= HIGHEST_INDEX);
+    std::vector<power_range> ranges;
+    for (int min_index = lo; min_index <= hi; ++min_index) {
+        for (int max_index = min_index; max_index <= hi; ++max_index) {
+            ranges.push_back({min_index, max_index});
+        }
+    }
+    return ranges;
+}
+
+void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
+                 int thread_count, std::vector<fit_workspace>& workspaces,
+                 std::vector<range_result>& results) {
+    assert(data.point_count > 0 && thread_count >= 1);
+    const int range_count = static_cast<int>(ranges.size());
+    // Every workspace is made before a thread starts, each a copy of the data set with its
+    // own range: a search writes only its own workspace and result.
+    workspaces.assign(ranges.size(), data);
+    results.assign(ranges.size(), range_result{});
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        fit_workspace& workspace = workspaces[i];
+        workspace.min_index = static_cast<std::int16_t>(ranges[i].min_index);
+        workspace.max_index = static_cast<std::int16_t>(ranges[i].max_index);
+        workspace.term_count =
+            static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
+        workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+    }
+
+    // Each thread takes the next range not yet taken until none is left. Which thread runs
+    // a range changes only when it runs, never what the search computes.
+    std::atomic<int> next_range{0};
+    auto work = [&] {
+        for (int i = next_range.fetch_add(1); i < range_count; i = next_range.fetch_add(1)) {
+            const auto slot = static_cast<std::size_t>(i);
+            results[slot] = search_range(workspaces[slot]);
+        }
+    };
+    const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
+    for (int t = 0; t < helpers; ++t) {
+        // A thread the system will not start only means fewer at work: this one takes
+        // whatever the others do not.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace curvfit

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The range scan: the search of every power range on one data set, in parallel, each range
+// exactly as curvfit runs it, with the figures that judge each fit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fit/simplex_search.h"
+#include "fit/workspace.h"
+
+namespace curvfit {
+
+// Power ranges MIN..MAX with LOWEST_INDEX <= MIN <= MAX <= HIGHEST_INDEX.
+inline constexpr int MAX_RANGES =
+    (HIGHEST_INDEX - LOWEST_INDEX + 1) * (HIGHEST_INDEX - LOWEST_INDEX + 2) / 2;
+
+struct power_range {
+    int min_index;
+    int max_index;
+};
+
+// How the search of one range ended, in the terms a person asks about.
+enum class range_verdict {
+    fits,           // the best deviation fell below 1% of the Y range
+    came_back,      // no fit: the search returned to a simplex it had been in
+    iteration_cap,  // no fit: MAX_ITERATIONS ran
+    refused,        // the search refused the data for this range (search holds why)
+};
+
+struct range_result {
+    power_range range;
+    int term_count;
+    search_outcome search;
+    range_verdict verdict;
+    std::uint32_t iteration_count;  // 0 when refused
+    // The figures below are NaN when the verdict is refused. They are computed from the
+    // fitted values of the reported vertex at full precision, not from a report's digits.
+    double deviation_share;     // the reported mean deviation divided by the Y range
+    double rms_difference;      // root-mean-square of (given Y - fitted)
+    double largest_difference;  // largest |given Y - fitted|
+    // Root-mean-square difference of the least-squares fit of the same powers to the same
+    // points; NaN also when that fit has no solution in doubles.
+    double least_squares_rms;
+};
+
+// The ranges within lo..hi (LOWEST_INDEX <= lo <= hi <= HIGHEST_INDEX), by ascending MIN, then
+// ascending MAX.
+std::vector<power_range> ranges_within(int lo, int hi);
+
+// Runs the search of every range on the data set of data (point_count >= 1, as the reader left
+// it), using thread_count threads (at least 1; more than there are ranges is the same as one
+// per range). Search i runs on workspaces[i], which afterwards holds what curvfit's workspace
+// holds after that search, so write_report on it writes curvfit's report for range i; results[i]
+// describes it. Nothing a search writes is shared with another, so every result is the same
+// whatever the thread count and however the threads are scheduled. workspaces and results are
+// resized to the number of ranges before any thread starts.
+void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
+                 int thread_count, std::vector<fit_workspace>& workspaces,
+                 std::vector<range_result>& results);
+
+}  // namespace curvfit

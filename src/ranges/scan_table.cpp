@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// The scan's table: the ranges ranked, the best one named, as text or CSV.
+#include "ranges/scan_table.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "report/plain_text.h"
+
+namespace curvfit {
+namespace {
+
+// Columns of the powers, left-aligned: "-2..-1" and two blanks.
+constexpr std::size_t POWERS_WIDTH = 8;
+// Significant digits of a figure in the table for people: enough to tell ranges apart.
+constexpr int SHOWN_DIGITS = 6;
+// Columns of a figure in that table: "-1.23457e-05" and two blanks before it.
+constexpr int FIGURE_WIDTH = 14;
+
+int group_of(range_verdict verdict) {
+    switch (verdict) {
+        case range_verdict::fits:
+            return 0;
+        case range_verdict::came_back:
+        case range_verdict::iteration_cap:
+            return 1;
+        case range_verdict::refused:
+            break;
+    }
+    return 2;
+}
+
+// Ascending, a NaN after every number; true when a ranks strictly before b.
+bool figure_before(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return !std::isnan(a) && std::isnan(b);
+    return a < b;
+}
+
+bool ranks_before(const range_result& a, const range_result& b) {
+    if (group_of(a.verdict) != group_of(b.verdict)) {
+        return group_of(a.verdict) < group_of(b.verdict);
+    }
+    if (figure_before(a.rms_difference, b.rms_difference)) return true;
+    if (figure_before(b.rms_difference, a.rms_difference)) return false;
+    if (a.term_count != b.term_count) return a.term_count < b.term_count;
+    return a.range.min_index < b.range.min_index;
+}
+
+std::string range_text(const power_range& range) {
+    std::string text;
+    append_decimal(text, range.min_index);
+    text += "..";
+    append_decimal(text, range.max_index);
+    return text;
+}
+
+void pad_to(std::string& out, std::string_view text, int width) {
+    if (static_cast<int>(text.size()) < width) {
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    out += text;
+}
+
+std::string shown_figure(double value) {
+    if (std::isnan(value)) return "-";
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value,
+                                   std::chars_format::general, SHOWN_DIGITS)
+                         .ptr;
+    return std::string(digits, end);
+}
+
+void append_exact_figure(std::string& out, double value) {
+    if (std::isnan(value)) return;
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
+
+std::vector<int> rank_results(const std::vector<range_result>& results) {
+    std::vector<int> ranked(results.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i] = static_cast<int>(i);
+    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) {
+        return ranks_before(results[static_cast<std::size_t>(a)],
+                            results[static_cast<std::size_t>(b)]);
+    });
+    return ranked;
+}
+
+std::string outcome_text(const range_result& result) {
+    switch (result.verdict) {
+        case range_verdict::fits:
+            return "fits within 1%";
+        case range_verdict::came_back:
+            return "no fit: came back to an earlier simplex";
+        case range_verdict::iteration_cap:
+            return "no fit: the iteration cap";
+        case range_verdict::refused:
+            break;
+    }
+    return result.search == search_outcome::all_y_equal ? "refused: all Y values are equal"
+                                                        : "refused: values too large to fit";
+}
+
+std::string best_range_line(const std::vector<range_result>& results,
+                            const std::vector<int>& ranked) {
+    assert(!ranked.empty());
+    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
+    assert(best.verdict != range_verdict::refused);
+    int fitting = 0;
+    for (const range_result& result : results) fitting += result.verdict == range_verdict::fits;
+    std::string line = "Best: powers ";
+    line += range_text(best.range);
+    if (best.verdict == range_verdict::fits) {
+        line += fitting == 1 ? ", the only range that fits within 1% of the Y range"
+                             : ", the smallest RMS difference of the ";
+        if (fitting > 1) {
+            append_decimal(line, fitting);
+            line += " ranges that fit within 1% of the Y range";
+        }
+    } else {
+        line +=
+            ": no range fits within 1% of the Y range; this one has the smallest RMS difference";
+    }
+    return line;
+}
+
+std::string table_text(std::string_view data_file_name, int point_count,
+                       const std::vector<range_result>& results, const std::vector<int>& ranked) {
+    std::string text = "Scan of data file ";
+    text += data_file_name;
+    text += ": ";
+    append_decimal(text, point_count);
+    text += point_count == 1 ? " point, " : " points, ";
+    append_decimal(text, static_cast<long long>(results.size()));
+    text += results.size() == 1 ? " power range\n" : " power ranges\n";
+    text +=
+        "Deviation: mean deviation / Y range; RMS, Largest: of (given Y - fitted Y); "
+        "LSq RMS: RMS of the least-squares fit\n\n";
+    text +=
+        "Powers  Terms  Iterations     Deviation           RMS       Largest       LSq RMS  "
+        "Outcome\n";
+    for (const int i : ranked) {
+        const range_result& result = results[static_cast<std::size_t>(i)];
+        const std::string powers = range_text(result.range);
+        text += powers;
+        text.append(POWERS_WIDTH - powers.size(), ' ');
+        std::string number;
+        append_decimal(number, result.term_count);
+        pad_to(text, number, 5);
+        number.clear();
+        if (result.verdict == range_verdict::refused) {
+            number += '-';
+        } else {
+            append_decimal(number, result.iteration_count);
+        }
+        pad_to(text, number, 12);
+        pad_to(text, shown_figure(result.deviation_share), FIGURE_WIDTH);
+        pad_to(text, shown_figure(result.rms_difference), FIGURE_WIDTH);
+        pad_to(text, shown_figure(result.largest_difference), FIGURE_WIDTH);
+        pad_to(text, shown_figure(result.least_squares_rms), FIGURE_WIDTH);
+        text.append(2, ' ');
+        text += outcome_text(result);
+        text += '\n';
+    }
+    text += '\n';
+    text += best_range_line(results, ranked);
+    text += '\n';
+    return text;
+}
+
+std::string table_csv(const std::vector<range_result>& results, const std::vector<int>& ranked) {
+    // No field can hold a comma, a quote or a line end, so none is quoted.
+    std::string text =
+        "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
+        "largest_difference,least_squares_rms\n";
+    for (const int i : ranked) {
+        const range_result& result = results[static_cast<std::size_t>(i)];
+        append_decimal(text, result.range.min_index);
+        text += ',';
+        append_decimal(text, result.range.max_index);
+        text += ',';
+        append_decimal(text, result.term_count);
+        text += ',';
+        text += outcome_text(result);
+        text += ',';
+        if (result.verdict != range_verdict::refused) append_decimal(text, result.iteration_count);
+        for (const double figure : {result.deviation_share, result.rms_difference,
+                                    result.largest_difference, result.least_squares_rms}) {
+            text += ',';
+            append_exact_figure(text, figure);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace curvfit

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The report parser: reads back, strictly, the report curvfit writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fit/workspace.h"
+
+namespace curvfit {
+
+// Everything a report says, as written: values are those of the printed digits.
+struct parsed_report {
+    // The bytes between "file : " and the last " after ", as written: a LF of the name the
+    // user typed reads back as the CR LF the writer made of it.
+    std::string data_file_name;
+    std::uint32_t iteration_count;
+    int min_index;  // LOWEST_INDEX <= min_index <= max_index <= HIGHEST_INDEX
+    int max_index;
+    int term_count;                  // max_index - min_index + 1
+    double coefficients[MAX_TERMS];  // coefficient j multiplies X^(min_index + j)
+    double mean_deviation;
+    int point_count;                // 1 to MAX_POINTS
+    double x[MAX_POINTS];           // X-given
+    double y[MAX_POINTS];           // Y-given
+    double fitted[MAX_POINTS];      // Y-calculated
+    double difference[MAX_POINTS];  // Difference (absolute)
+};
+
+// True when text is, byte for byte, a report in the layout curvfit writes: the results line,
+// the index line, an empty line, "Coefficients :", one lettered line per power of the index
+// range, an empty line, the mean deviation, an empty line, the table heading and 1 to
+// MAX_POINTS rows numbered from 1; every line ending in CR LF except the last row, which has
+// none; every number in the report's number format right-aligned in its 15 columns. The data
+// file's name may hold any bytes, line ends included; it ends at the last " after " of the
+// text. Fills report and returns true, or returns false with message set to one line:
+// "REPORT_NAME:LINE: expected WHAT", LINE counting LF bytes from 1.
+bool parse_report(std::string_view text, std::string_view report_name, parsed_report& report,
+                  std::string& message);
+
+// True when text (without padding) is a value as the report's number format writes it:
+// 7 significant digits at most, no trailing zeros after a point, fixed style for decimal
+// exponents -4 to 6, d.dddddde+XXX otherwise, -0, inf, -inf, nan or -nan.
+bool is_report_number(std::string_view text);
+
+}  // namespace curvfit

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# Fails when a file under src/ includes a header from a room above its own or from another
+# program's folder, naming the file and line. The rooms, from the ground floor up; rooms on one
+# floor do not include each other, and no room includes a program.
+#   0 platform   file names, the Windows entry, output files, the same-file check
+#   1 fit        workspace, evaluation, search, exact powers
+#   2 data       the data file reader, its number syntax and refusals
+#   2 report     writer, parser, number format and layout
+#   2 reference  least squares and the figures of merit
+#   3 picture    a report drawn as SVG
+#   3 ranges     every power range searched and ranked
+#   4 curvfit plot scan   the three programs, which never include one another
+#   5 python     the Python module, one more client of the rooms
+set(floor_platform 0)
+set(floor_fit 1)
+set(floor_data 2)
+set(floor_report 2)
+set(floor_reference 2)
+set(floor_picture 3)
+set(floor_ranges 3)
+set(floor_curvfit 4)
+set(floor_plot 4)
+set(floor_scan 4)
+set(floor_python 5)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src folder> -P check_layering.cmake")
+endif()
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(faults "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" room "${file}")
+  if(NOT DEFINED floor_${room})
+    string(APPEND faults "${file}: the folder ${room} is no room of the layering\n")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    if(NOT header MATCHES "^([^/]+)/")
+      continue()  # a header the build generates, beside no room
+    endif()
+    set(target "${CMAKE_MATCH_1}")
+    if(target STREQUAL room)
+      continue()
+    endif()
+    if(NOT DEFINED floor_${target})
+      string(APPEND faults "${file}:${number}: includes ${header} from ${target}, no room\n")
+    elseif(NOT floor_${target} LESS floor_${room})
+      string(APPEND faults "${file}:${number}: includes ${header}: ${target} is not below ${room}\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "includes that climb or cross:\n${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files include only rooms below their own")
