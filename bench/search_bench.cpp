@@ -6,10 +6,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "data/data_reader.h"
 #include "fit/evaluation.h"
 #include "fit/simplex_search.h"
 #include "reference/reference_fit.h"
-#include "data/data_reader.h"
 
 namespace curvfit {
 namespace {

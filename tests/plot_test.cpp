@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "picture/picture_layout.h"
-#include "plot/plot_driver.h"
 #include "picture/svg_text.h"
+#include "plot/plot_driver.h"
 #include "test_files.h"
 
 namespace curvfit {

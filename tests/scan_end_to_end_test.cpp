@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/data_reader.h"
 #include "fit/simplex_search.h"
 #include "process_runner.h"
-#include "report/report_writer.h"
-#include "data/data_reader.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"
+#include "report/report_writer.h"
 #include "test_files.h"
 
 namespace curvfit {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "report/report_writer.h"
 #include "data/data_reader.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"
+#include "report/report_writer.h"
 #include "test_support.h"
 
 namespace curvfit {

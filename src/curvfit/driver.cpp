@@ -5,14 +5,14 @@
 #include <fstream>
 #include <string_view>
 
-#include "fit/simplex_search.h"
-#include "report/report_writer.h"
 #include "curvfit/command_line.h"
 #include "data/data_reader.h"
-#include "platform/file_names.h"
 #include "data/refusals.h"
-#include "report/plain_text.h"
+#include "fit/simplex_search.h"
 #include "fit/workspace.h"
+#include "platform/file_names.h"
+#include "report/plain_text.h"
+#include "report/report_writer.h"
 
 namespace curvfit {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fit/simplex_search.h"
 #include "data/data_reader.h"
+#include "fit/simplex_search.h"
 
 namespace curvfit {
 

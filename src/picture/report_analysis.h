@@ -5,9 +5,9 @@
 
 #include <ostream>
 
-#include "report/report_parser.h"
 #include "reference/fit_figures.h"
 #include "reference/least_squares.h"
+#include "report/report_parser.h"
 
 namespace curvfit {
 

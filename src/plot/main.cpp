@@ -2,8 +2,8 @@
 // curvfit-plot: draws a curvfit report as an SVG picture and prints its figures.
 #include <iostream>
 
-#include "plot/plot_driver.h"
 #include "platform/file_names.h"
+#include "plot/plot_driver.h"
 
 namespace {
 

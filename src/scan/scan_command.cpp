@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "picture/plot.h"
-#include "report/report_writer.h"
 #include "data/data_reader.h"
-#include "platform/file_names.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
+#include "picture/plot.h"
+#include "platform/file_names.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"
+#include "report/report_writer.h"
 
 namespace curvfit {
 namespace {

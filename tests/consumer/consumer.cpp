@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "fit/simplex_search.h"
 #include "data/data_reader.h"
+#include "fit/simplex_search.h"
 #include "fit/workspace.h"
 
 int main() {

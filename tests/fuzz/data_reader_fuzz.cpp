@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz_checks.h"
 #include "data/data_reader.h"
+#include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::istringstream stream(std::string(reinterpret_cast<const char*>(bytes), size));

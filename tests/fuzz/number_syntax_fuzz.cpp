@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_checks.h"
 #include "data/number_syntax.h"
+#include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view token(reinterpret_cast<const char*>(bytes), size);

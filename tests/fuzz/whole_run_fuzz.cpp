@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/data_reader.h"
 #include "fit/simplex_search.h"
 #include "fuzz_checks.h"
 #include "report/report_writer.h"
-#include "data/data_reader.h"
 
 namespace {
 
