@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Axes of the picture: a value range widened to round tick values, and the tick labels.
+// Axes of the picture: limits that hug the values, round ticks and one notation per axis.
 #include "picture/axis_scale.h"
 
 #include <cassert>
@@ -15,27 +15,28 @@ namespace {
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
 constexpr double NARROWEST_RANGE = 1e-290;
+// Longest plain label, besides its sign: longer ones make the axis scaled.
+constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
+constexpr double LARGEST = std::numeric_limits<double>::max();
+constexpr std::string_view MINUS = "\u2212";
 
 double decimal_value(const std::string& text) {
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        return text[0] == '-' ? -std::numeric_limits<double>::max()
-                              : std::numeric_limits<double>::max();
+        return text[0] == '-' ? -LARGEST : LARGEST;
     }
     return value;
 }
 
-// "1e" + exponent as a double, correctly rounded.
-double power_of_ten(int exponent) {
-    return decimal_value("1e" + std::to_string(exponent));
+std::string scientific(std::int64_t multiple, int exponent) {
+    return std::to_string(multiple) + "e" + std::to_string(exponent);
 }
 
-// The decimal text of multiple * 10^exponent: fixed for decimal exponents -4 to 6, otherwise
-// d.ddde+X / d.ddde-X.
-std::string decimal_label(std::int64_t multiple, int exponent) {
+// The plain decimal text of multiple * 10^exponent, in fixed style, with U+2212 for a minus.
+std::string fixed_text(std::int64_t multiple, int exponent) {
     if (multiple == 0) return "0";
-    std::string text = multiple < 0 ? "-" : "";
+    std::string text = multiple < 0 ? std::string(MINUS) : std::string();
     std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
                                            : static_cast<std::uint64_t>(multiple);
     while (magnitude % 10 == 0) {
@@ -44,14 +45,6 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     }
     const std::string digits = std::to_string(magnitude);
     const int length = static_cast<int>(digits.size());
-    const int leading = length - 1 + exponent;  // decimal exponent of the first digit
-    if (leading < -4 || leading > 6) {
-        text += digits[0];
-        if (length > 1) text += '.' + digits.substr(1);
-        text += 'e';
-        text += std::to_string(leading);
-        return text;
-    }
     if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
     const int point = length + exponent;  // digits before the point
     if (point > 0) {
@@ -61,53 +54,86 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
 }
 
+std::size_t length_without_sign(const std::string& label) {
+    return label.compare(0, MINUS.size(), MINUS) == 0 ? label.size() - MINUS.size() : label.size();
+}
+
+// The decimal exponent of the first digit of multiple * 10^exponent (multiple not 0).
+int leading_exponent(std::int64_t multiple, int exponent) {
+    std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
+                                           : static_cast<std::uint64_t>(multiple);
+    return static_cast<int>(std::to_string(magnitude).size()) - 1 + exponent;
+}
+
 }  // namespace
 
-axis_scale make_axis(double low, double high, int intervals) {
+axis_scale make_axis(double low, double high, int most_ticks) {
     assert(std::isfinite(low) && std::isfinite(high) && low <= high);
-    assert(intervals >= 1 && intervals <= MOST_INTERVALS);
+    assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
     if (half_range * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
         const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
-        low = middle - spread;
-        high = middle + spread;
-        half_range = spread;
+        low = std::fmax(-LARGEST, middle - spread);
+        high = std::fmin(LARGEST, middle + spread);
+        half_range = high / 2 - low / 2;
     }
+    const double pad = half_range * (2 * AXIS_MARGIN);
+    axis_scale axis{};
+    axis.low = std::fmax(-LARGEST, low - pad);
+    axis.high = std::fmin(LARGEST, high + pad);
 
-    const double wanted = half_range / intervals * 2;
+    // The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
+    // inside the limits, starting below the smallest that can do.
+    const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
-    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 1;
-    while (power_of_ten(exponent + 1) <= wanted) ++exponent;
-    while (power_of_ten(exponent) > wanted) --exponent;
-    static constexpr int FACTORS[] = {1, 2, 5, 10};
-    int factor = 10;
-    for (int f : FACTORS) {
-        if (decimal_value(std::to_string(f) + "e" + std::to_string(exponent)) >= wanted) {
-            factor = f;
-            break;
+    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 2;
+    static constexpr int FACTORS[] = {1, 2, 5};
+    int factor = 1;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    for (; exponent <= std::numeric_limits<double>::max_exponent10; ++exponent) {
+        bool found = false;
+        for (int f : FACTORS) {
+            const double step = decimal_value(scientific(f, exponent));
+            if (step == LARGEST || !(step > 0.0)) continue;
+            const double from = std::ceil(axis.low / step);
+            const double to = std::floor(axis.high / step);
+            if (to - from + 1 <= most_ticks) {
+                factor = f;
+                first = static_cast<std::int64_t>(from);
+                last = static_cast<std::int64_t>(to);
+                found = true;
+                break;
+            }
         }
+        if (found) break;
     }
-    if (factor == 10) {
-        factor = 1;
-        ++exponent;
-    }
-    const double step = decimal_value(std::to_string(factor) + "e" + std::to_string(exponent));
-
-    const auto first = static_cast<std::int64_t>(std::floor(low / step));
-    const auto last = static_cast<std::int64_t>(std::ceil(high / step));
-    axis_scale axis{};
+    if (last < first) last = first;  // no multiple inside: the nearest one stands alone
     for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
         axis_tick& tick = axis.ticks[axis.tick_count++];
-        tick.label = decimal_label(n * factor, exponent);
-        tick.value = decimal_value(tick.label);
+        tick.value = decimal_value(scientific(n * factor, exponent));
+        tick.label = fixed_text(n * factor, exponent);
     }
-    assert(axis.tick_count >= 2);
-    axis.low = axis.ticks[0].value;
-    axis.high = axis.ticks[axis.tick_count - 1].value;
+
+    // One notation for the axis: plain when every label is short, else mantissas of the
+    // power of ten of the largest tick.
+    const std::int64_t largest = std::llabs(first) > std::llabs(last) ? first : last;
+    bool plain =
+        largest == 0 || (exponent >= -6 && leading_exponent(largest * factor, exponent) <= 6);
+    for (int i = 0; plain && i < axis.tick_count; ++i) {
+        plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
+    }
+    if (!plain) {
+        axis.scaled = true;
+        axis.power = leading_exponent(largest * factor, exponent);
+        for (int i = 0; i < axis.tick_count; ++i) {
+            axis.ticks[i].label = fixed_text((first + i) * factor, exponent - axis.power);
+        }
+    }
     return axis;
 }
 
