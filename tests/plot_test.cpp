@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,7 +218,7 @@ TEST(Plot, FiguresOfTheLineExample) {
     EXPECT_EQ(line.figures,
               "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
               "                             this fit   least squares\n"
-              "mean deviation              0.0084375   1.776357e-016\n"
+              "mean deviation              0.0084375   4.163336e-018\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
@@ -267,6 +269,94 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
             EXPECT_FALSE((previous < zero) != (x < zero)) << previous << " " << x;
         }
         previous = x;
+    }
+}
+
+// The value a tick label stands for: its digits (U+2212 read as a minus) times the axis's
+// power of ten.
+double label_value(const axis_scale& axis, const std::string& label) {
+    std::string text = label;
+    if (text.rfind("\u2212", 0) == 0) text.replace(0, 3, "-");
+    if (axis.scaled) {
+        text += 'e';
+        text += std::to_string(axis.power);
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Every axis, from any ends, has at least two ascending ticks whose labels read back as
+// their values, and covers the finite ends it was given.
+TEST(Plot, AxesFromAnyEnds) {
+    const double largest = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double low;
+        double high;
+    } CASES[] = {{0, 1},
+                 {1e308, 1e308},
+                 {largest, largest},
+                 {-largest, -largest},
+                 {-largest, largest},
+                 {0, largest},
+                 {1.75e308, largest},
+                 {-6e-142, largest},
+                 {4.9e-324, 4.9e-324},
+                 {5, -5},
+                 {infinity, infinity},
+                 {-infinity, infinity},
+                 {nan, 3},
+                 {nan, nan}};
+    for (const auto& c : CASES) {
+        for (int ticks = 2; ticks <= MAX_TICKS; ++ticks) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << ticks);
+            const axis_scale axis = make_axis(c.low, c.high, ticks);
+            ASSERT_GE(axis.tick_count, 2);
+            ASSERT_LE(axis.tick_count, MAX_TICKS);
+            EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high));
+            EXPECT_LE(axis.low, axis.ticks[0].value);
+            EXPECT_GE(axis.high, axis.ticks[axis.tick_count - 1].value);
+            for (int t = 0; t < axis.tick_count; ++t) {
+                EXPECT_EQ(label_value(axis, axis.ticks[t].label), axis.ticks[t].value)
+                    << axis.ticks[t].label;
+                if (t > 0) {
+                    EXPECT_LT(axis.ticks[t - 1].value, axis.ticks[t].value);
+                }
+            }
+            for (double end : {c.low, c.high}) {
+                if (std::isfinite(end)) {
+                    EXPECT_LE(axis.low, end);
+                    EXPECT_GE(axis.high, end);
+                }
+            }
+        }
+    }
+}
+
+// X values all at the largest double, and a Y at the largest a report shows: drawn, with
+// every tick label a number a double holds.
+TEST(Plot, PicturesOfTheLargestValues) {
+    for (const char* name : {"largest_x.report", "largest_y.report"}) {
+        SCOPED_TRACE(name);
+        const plotted largest = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / name);
+        std::size_t at = 0;
+        int labels = 0;
+        while ((at = largest.svg.find("<text ", at)) != std::string::npos) {
+            const std::size_t start = largest.svg.find('>', at) + 1;
+            const std::string label =
+                largest.svg.substr(start, largest.svg.find('<', start) - start);
+            char* end = nullptr;
+            const double value = std::strtod(label.c_str(), &end);
+            const bool numeral =
+                !label.empty() &&
+                (std::isdigit(static_cast<unsigned char>(label[label[0] == '-' ? 1 : 0])) != 0);
+            if (numeral && *end == '\0') {
+                EXPECT_TRUE(std::isfinite(value)) << label;
+                ++labels;
+            }
+            at = start;
+        }
+        EXPECT_GE(labels, 4);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace curvfit {
 namespace {
@@ -20,13 +21,14 @@ constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
 constexpr double LARGEST = std::numeric_limits<double>::max();
 constexpr std::string_view MINUS = "\u2212";
 
-double decimal_value(const std::string& text) {
-    double value = 0.0;
+// 1e308 is the largest power of ten a double holds: no step is larger.
+constexpr int LARGEST_EXPONENT = 308;
+
+// Reads text as a double, correctly rounded; false when it lies beyond the largest double.
+bool finite_decimal(const std::string& text, double& value) {
+    value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        return text[0] == '-' ? -LARGEST : LARGEST;
-    }
-    return value;
+    return result.ec != std::errc::result_out_of_range;
 }
 
 std::string scientific(std::int64_t multiple, int exponent) {
@@ -68,8 +70,18 @@ int leading_exponent(std::int64_t multiple, int exponent) {
 }  // namespace
 
 axis_scale make_axis(double low, double high, int most_ticks) {
-    assert(std::isfinite(low) && std::isfinite(high) && low <= high);
     assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
+    // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
+    // the largest doubles, and ends given the wrong way round are swapped.
+    if (std::isnan(low)) low = high;
+    if (std::isnan(high)) high = low;
+    if (std::isnan(low)) {
+        low = 0.0;
+        high = 1.0;
+    }
+    low = std::fmin(std::fmax(low, -LARGEST), LARGEST);
+    high = std::fmin(std::fmax(high, -LARGEST), LARGEST);
+    if (low > high) std::swap(low, high);
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
@@ -86,7 +98,8 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     axis.high = std::fmin(LARGEST, high + pad);
 
     // The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
-    // inside the limits, starting below the smallest that can do.
+    // inside the limits, starting below the smallest that can do; should that leave fewer
+    // than two, the step before it (with more than most_ticks, up to MAX_TICKS of them).
     const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
@@ -95,43 +108,62 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     int factor = 1;
     std::int64_t first = 0;
     std::int64_t last = 0;
-    for (; exponent <= std::numeric_limits<double>::max_exponent10; ++exponent) {
-        bool found = false;
+    int previous_factor = 0;
+    int previous_exponent = 0;
+    bool found = false;
+    for (; !found && exponent <= LARGEST_EXPONENT; ++exponent) {
         for (int f : FACTORS) {
-            const double step = decimal_value(scientific(f, exponent));
-            if (step == LARGEST || !(step > 0.0)) continue;
+            double step = 0.0;
+            if (!finite_decimal(scientific(f, exponent), step) || !(step > 0.0)) continue;
             const double from = std::ceil(axis.low / step);
             const double to = std::floor(axis.high / step);
-            if (to - from + 1 <= most_ticks) {
+            if (to - from + 1 > most_ticks) {
+                previous_factor = f;
+                previous_exponent = exponent;
+                continue;
+            }
+            if (to - from + 1 >= 2 || previous_factor == 0) {
                 factor = f;
                 first = static_cast<std::int64_t>(from);
                 last = static_cast<std::int64_t>(to);
                 found = true;
-                break;
             }
+            break;
         }
         if (found) break;
     }
-    if (last < first) last = first;  // no multiple inside: the nearest one stands alone
-    for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
-        axis_tick& tick = axis.ticks[axis.tick_count++];
-        tick.value = decimal_value(scientific(n * factor, exponent));
-        tick.label = fixed_text(n * factor, exponent);
+    if (!found) {
+        factor = previous_factor;
+        exponent = previous_exponent;
+        double step = 0.0;
+        finite_decimal(scientific(factor, exponent), step);
+        first = static_cast<std::int64_t>(std::ceil(axis.low / step));
+        last = static_cast<std::int64_t>(std::floor(axis.high / step));
     }
+    std::int64_t multiples[MAX_TICKS];
+    std::int64_t largest = 0;  // the multiple of the largest magnitude
+    for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
+        axis_tick tick{};
+        // A multiple beyond the largest double is no tick.
+        if (!finite_decimal(scientific(n * factor, exponent), tick.value)) continue;
+        tick.label = fixed_text(n * factor, exponent);
+        multiples[axis.tick_count] = n * factor;
+        if (std::llabs(n) > std::llabs(largest / factor)) largest = n * factor;
+        axis.ticks[axis.tick_count++] = tick;
+    }
+    assert(axis.tick_count >= 1);
 
     // One notation for the axis: plain when every label is short, else mantissas of the
     // power of ten of the largest tick.
-    const std::int64_t largest = std::llabs(first) > std::llabs(last) ? first : last;
-    bool plain =
-        largest == 0 || (exponent >= -6 && leading_exponent(largest * factor, exponent) <= 6);
+    bool plain = largest == 0 || (exponent >= -6 && leading_exponent(largest, exponent) <= 6);
     for (int i = 0; plain && i < axis.tick_count; ++i) {
         plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
     }
     if (!plain) {
         axis.scaled = true;
-        axis.power = leading_exponent(largest * factor, exponent);
+        axis.power = leading_exponent(largest, exponent);
         for (int i = 0; i < axis.tick_count; ++i) {
-            axis.ticks[i].label = fixed_text((first + i) * factor, exponent - axis.power);
+            axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
         }
     }
     return axis;
