@@ -72,7 +72,7 @@ TEST(Plot, FiguresOfTheLineExample) {
     EXPECT_EQ(line.figures,
               "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
               "                             this fit   least squares\n"
-              "mean deviation              0.0084375   1.776357e-016\n"
+              "mean deviation              0.0084375   4.163336e-018\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
