@@ -1,0 +1,73 @@
+# SPDX-License-Identifier: MIT
+# The types of the curvfit package, for type checkers (mypy --strict accepts code using it).
+import os
+from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, Tuple, Union
+
+import numpy
+import numpy.typing
+
+__version__: str
+
+# Any sequence or one-dimensional array of real numbers.
+_Numbers = Union[Sequence[SupportsFloat],
+                numpy.typing.NDArray[Union[numpy.floating[Any], numpy.integer[Any], numpy.bool_]]]
+_FileName = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+_FloatArray = numpy.typing.NDArray[numpy.float64]
+
+class Refused(ValueError): ...
+
+class Fit:
+    @property
+    def min_index(self) -> int: ...
+    @property
+    def max_index(self) -> int: ...
+    @property
+    def powers(self) -> Tuple[int, ...]: ...
+    @property
+    def coefficients(self) -> _FloatArray: ...
+    @property
+    def mean_deviation(self) -> float: ...
+    @property
+    def y_range(self) -> float: ...
+    @property
+    def iterations(self) -> int: ...
+    @property
+    def outcome(self) -> Literal["fits", "came_back", "iteration_cap"]: ...
+    @property
+    def fitted_values(self) -> _FloatArray: ...
+    @property
+    def x(self) -> _FloatArray: ...
+    @property
+    def y(self) -> _FloatArray: ...
+    def report(self, data_file_name: Optional[_FileName] = None) -> bytes: ...
+
+class LeastSquares:
+    @property
+    def coefficients(self) -> _FloatArray: ...
+    @property
+    def rank(self) -> int: ...
+    @property
+    def rms(self) -> float: ...
+    @property
+    def r_squared(self) -> float: ...
+
+class ScanRow(NamedTuple):
+    min_index: int
+    max_index: int
+    terms: int
+    outcome: str
+    iterations: Optional[int]
+    deviation_share: Optional[float]
+    rms_difference: Optional[float]
+    largest_difference: Optional[float]
+    least_squares_rms: Optional[float]
+
+def read_data(path: _FileName) -> Tuple[_FloatArray, _FloatArray, int]: ...
+def fit(x: _Numbers, y: _Numbers, min_index: int = -2, max_index: int = 5, *,
+        data_file_name: Optional[_FileName] = None) -> Fit: ...
+def least_squares(x: _Numbers, y: _Numbers, min_index: int = -2,
+                  max_index: int = 5) -> LeastSquares: ...
+def scan(x: _Numbers, y: _Numbers, threads: Optional[int] = None, *,
+         powers: Optional[Tuple[int, int]] = None,
+         data_file_name: Optional[_FileName] = None) -> list[ScanRow]: ...
+def plot_svg(report: Union[bytes, str], *, report_name: _FileName = "report") -> str: ...

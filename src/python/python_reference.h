@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The least-squares reference from Python: the figures the companions print for a power range.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace curvfit {
+
+// The least-squares fit of the powers min_index..max_index (in either order) to the points,
+// as a curvfit.LeastSquares record. Throws as take_points and take_power_range do.
+pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y, long long min_index,
+                                   long long max_index);
+
+// Defines the class curvfit.LeastSquares in module.
+void define_least_squares_class(pybind11::module_& module);
+
+}  // namespace curvfit
