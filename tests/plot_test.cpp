@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "picture/axis_scale.h"
 #include "picture/picture_layout.h"
 #include "picture/svg_text.h"
 #include "plot/plot_driver.h"
@@ -72,7 +76,7 @@ TEST(Plot, FiguresOfTheLineExample) {
     EXPECT_EQ(line.figures,
               "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
               "                             this fit   least squares\n"
-              "mean deviation              0.0084375   1.776357e-016\n"
+              "mean deviation              0.0084375   4.163336e-018\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
@@ -122,6 +126,82 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
             EXPECT_FALSE((previous < zero) != (x < zero)) << previous << " " << x;
         }
         previous = x;
+    }
+}
+
+// Every axis, from any ends, has at least two ascending ticks whose labels read back as
+// their values, and covers the finite ends it was given.
+TEST(Plot, AxesFromAnyEnds) {
+    const double largest = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double low;
+        double high;
+    } CASES[] = {{0, 1},
+                 {1e308, 1e308},
+                 {largest, largest},
+                 {-largest, -largest},
+                 {-largest, largest},
+                 {0, largest},
+                 {1.75e308, largest},
+                 {-6e-142, largest},
+                 {4.9e-324, 4.9e-324},
+                 {5, -5},
+                 {infinity, infinity},
+                 {-infinity, infinity},
+                 {nan, 3},
+                 {nan, nan}};
+    for (const auto& c : CASES) {
+        for (int intervals = 1; intervals <= MOST_INTERVALS; ++intervals) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << intervals);
+            const axis_scale axis = make_axis(c.low, c.high, intervals);
+            ASSERT_GE(axis.tick_count, 2);
+            ASSERT_LE(axis.tick_count, MAX_TICKS);
+            EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high));
+            EXPECT_LE(axis.low, axis.ticks[0].value);
+            EXPECT_GE(axis.high, axis.ticks[axis.tick_count - 1].value);
+            for (int t = 0; t < axis.tick_count; ++t) {
+                EXPECT_EQ(std::strtod(axis.ticks[t].label.c_str(), nullptr), axis.ticks[t].value)
+                    << axis.ticks[t].label;
+                if (t > 0) {
+                    EXPECT_LT(axis.ticks[t - 1].value, axis.ticks[t].value);
+                }
+            }
+            for (double end : {c.low, c.high}) {
+                if (std::isfinite(end)) {
+                    EXPECT_LE(axis.low, end);
+                    EXPECT_GE(axis.high, end);
+                }
+            }
+        }
+    }
+}
+
+// X values all at the largest double, and a Y at the largest a report shows: drawn, with
+// every tick label a number a double holds.
+TEST(Plot, PicturesOfTheLargestValues) {
+    for (const char* name : {"largest_x.report", "largest_y.report"}) {
+        SCOPED_TRACE(name);
+        const plotted largest = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / name);
+        std::size_t at = 0;
+        int labels = 0;
+        while ((at = largest.svg.find("<text ", at)) != std::string::npos) {
+            const std::size_t start = largest.svg.find('>', at) + 1;
+            const std::string label =
+                largest.svg.substr(start, largest.svg.find('<', start) - start);
+            char* end = nullptr;
+            const double value = std::strtod(label.c_str(), &end);
+            const bool numeral =
+                !label.empty() &&
+                (std::isdigit(static_cast<unsigned char>(label[label[0] == '-' ? 1 : 0])) != 0);
+            if (numeral && *end == '\0') {
+                EXPECT_TRUE(std::isfinite(value)) << label;
+                ++labels;
+            }
+            at = start;
+        }
+        EXPECT_GE(labels, 4);
     }
 }
 
@@ -197,13 +277,9 @@ class PlotCommand : public ::testing::Test {
             if (arg.rfind("@", 0) == 0) arg = (folder / arg.substr(1)).string();
             argv.push_back(arg.c_str());
         }
-        std::ostringstream out_stream;
-        std::ostringstream err_stream;
-        const int status =
-            run_plot(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
-        out = out_stream.str();
-        err = err_stream.str();
-        return status;
+        out.clear();
+        err.clear();
+        return run_plot(static_cast<int>(argv.size()), argv.data(), out, err);
     }
     fs::path folder;
     std::string out;
@@ -242,10 +318,11 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
         {{"@missing.report"},
          1,
-         "curvfit-plot: cannot open report " + (folder / "missing.report").string() + "\n"},
+         "curvfit-plot: cannot open report " + (folder / "missing.report").string() +
+             ": No such file or directory\n"},
         {{"@"},
          1,
-         "curvfit-plot: cannot read report " + (folder / "").string() + ": it is a folder\n"},
+         "curvfit-plot: cannot open report " + (folder / "").string() + ": Is a directory\n"},
         {{"@empty.report"},
          1,
          "curvfit-plot: " + (folder / "empty.report").string() +
@@ -259,11 +336,12 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
              "5, found the end of the file\n"},
         {{"@line.report", "@line.report"},
          1,
-         "curvfit-plot: the picture " + (folder / "line.report").string() +
-             " would overwrite the report\n"},
+         "curvfit-plot: cannot write picture " + (folder / "line.report").string() +
+             ": it is the report\n"},
         {{"@line.report", "@no/such/folder.svg"},
          1,
-         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() + "\n"},
+         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() +
+             ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);

@@ -94,13 +94,13 @@ TEST(RangeScan, ExactPolynomialRanksByTheRuleAndItsLeastSquaresFitIsExact) {
         ASSERT_NE(result.verdict, range_verdict::refused);
         if (result.range.min_index <= 0 && result.range.max_index >= 2) {
             // Rounding noise of a well-conditioned solve, nothing more.
-            EXPECT_LE(result.least_squares_rms, 1e-12 * y_scale);
+            EXPECT_LE(result.least_squares.rms, 1e-12 * y_scale);
         } else {
             // Without one of the powers the quadratic is out of reach.
-            EXPECT_GT(result.least_squares_rms, 1e-3 * y_scale);
+            EXPECT_GT(result.least_squares.rms, 1e-3 * y_scale);
         }
         // No search does better in RMS terms than the least-squares fit of its powers.
-        EXPECT_GE(result.rms_difference, result.least_squares_rms);
+        EXPECT_GE(result.rms_difference, result.least_squares.rms);
     }
     const std::vector<int> ranked = rank_results(results);
     ASSERT_EQ(ranked.size(), results.size());
@@ -173,7 +173,7 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
         EXPECT_EQ(fields[3], outcome_text(result));
         EXPECT_EQ(fields[4], std::to_string(result.iteration_count));
         const double figures[] = {result.deviation_share, result.rms_difference,
-                                  result.largest_difference, result.least_squares_rms};
+                                  result.largest_difference, result.least_squares.rms};
         for (int f = 0; f < 4; ++f) {
             const std::string& field = fields[static_cast<std::size_t>(5 + f)];
             double value = 0.0;
@@ -222,7 +222,7 @@ void expect_same_scan(const std::vector<range_result>& a, const std::vector<fit_
         EXPECT_EQ(testing::bits(a[i].deviation_share), testing::bits(b[i].deviation_share));
         EXPECT_EQ(testing::bits(a[i].rms_difference), testing::bits(b[i].rms_difference));
         EXPECT_EQ(testing::bits(a[i].largest_difference), testing::bits(b[i].largest_difference));
-        EXPECT_EQ(testing::bits(a[i].least_squares_rms), testing::bits(b[i].least_squares_rms));
+        EXPECT_EQ(testing::bits(a[i].least_squares.rms), testing::bits(b[i].least_squares.rms));
         if (a[i].verdict != range_verdict::refused) {
             EXPECT_EQ(report_of(wa[i]), report_of(wb[i]));
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace curvfit {
 namespace {
@@ -15,6 +16,17 @@ namespace {
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
 constexpr double NARROWEST_RANGE = 1e-290;
+
+constexpr double LARGEST = std::numeric_limits<double>::max();
+// 1e308 is the largest power of ten a double holds: no step is larger.
+constexpr int LARGEST_EXPONENT = 308;
+
+// Reads text as a double, correctly rounded; false when it lies beyond the largest double.
+bool finite_decimal(const std::string& text, double& value) {
+    value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec != std::errc::result_out_of_range;
+}
 
 double decimal_value(const std::string& text) {
     double value = 0.0;
@@ -64,28 +76,42 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
 }  // namespace
 
 axis_scale make_axis(double low, double high, int intervals) {
-    assert(std::isfinite(low) && std::isfinite(high) && low <= high);
     assert(intervals >= 1 && intervals <= MOST_INTERVALS);
+    // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
+    // the largest doubles, and ends given the wrong way round are swapped.
+    if (std::isnan(low)) low = high;
+    if (std::isnan(high)) high = low;
+    if (std::isnan(low)) {
+        low = 0.0;
+        high = 1.0;
+    }
+    low = std::fmin(std::fmax(low, -LARGEST), LARGEST);
+    high = std::fmin(std::fmax(high, -LARGEST), LARGEST);
+    if (low > high) std::swap(low, high);
+
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
     if (half_range * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
         const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
-        low = middle - spread;
-        high = middle + spread;
-        half_range = spread;
+        const double widened_low = middle - spread;
+        const double widened_high = middle + spread;
+        low = std::fmax(-LARGEST, widened_low);
+        high = std::fmin(LARGEST, widened_high);
+        half_range = low == widened_low && high == widened_high ? spread : high / 2 - low / 2;
     }
 
-    const double wanted = half_range / intervals * 2;
+    const double wanted = std::fmin(LARGEST, half_range / intervals * 2);
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
     int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 1;
-    while (power_of_ten(exponent + 1) <= wanted) ++exponent;
+    while (exponent < LARGEST_EXPONENT && power_of_ten(exponent + 1) <= wanted) ++exponent;
     while (power_of_ten(exponent) > wanted) --exponent;
     static constexpr int FACTORS[] = {1, 2, 5, 10};
     int factor = 10;
     for (int f : FACTORS) {
+        if (exponent == LARGEST_EXPONENT && f > 1) break;  // 2e308 is beyond every double
         if (decimal_value(std::to_string(f) + "e" + std::to_string(exponent)) >= wanted) {
             factor = f;
             break;
@@ -93,22 +119,45 @@ axis_scale make_axis(double low, double high, int intervals) {
     }
     if (factor == 10) {
         factor = 1;
-        ++exponent;
+        if (exponent < LARGEST_EXPONENT) ++exponent;
     }
-    const double step = decimal_value(std::to_string(factor) + "e" + std::to_string(exponent));
 
-    const auto first = static_cast<std::int64_t>(std::floor(low / step));
-    const auto last = static_cast<std::int64_t>(std::ceil(high / step));
-    axis_scale axis{};
-    for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
-        axis_tick& tick = axis.ticks[axis.tick_count++];
-        tick.label = decimal_label(n * factor, exponent);
-        tick.value = decimal_value(tick.label);
+    // The ends rounded outwards to multiples of the step; a multiple beyond the largest double
+    // is no tick, and the axis then ends at the largest double. Where that leaves fewer than
+    // two ticks, the next smaller step is taken.
+    for (;;) {
+        const double step = decimal_value(std::to_string(factor) + "e" + std::to_string(exponent));
+        auto first = static_cast<std::int64_t>(std::floor(low / step));
+        auto last = static_cast<std::int64_t>(std::ceil(high / step));
+        // A quotient that underflows to zero still leaves its end on the far side of 0.
+        if (low < 0 && first >= 0) first = -1;
+        if (high > 0 && last <= 0) last = 1;
+        axis_scale axis{};
+        axis.low = -LARGEST;
+        axis.high = LARGEST;
+        bool beyond_low = false;
+        bool beyond_high = false;
+        for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
+            axis_tick tick{};
+            tick.label = decimal_label(n * factor, exponent);
+            if (!finite_decimal(tick.label, tick.value)) {
+                (n < 0 ? beyond_low : beyond_high) = true;
+                continue;
+            }
+            axis.ticks[axis.tick_count++] = tick;
+        }
+        if (axis.tick_count >= 2) {
+            if (!beyond_low) axis.low = axis.ticks[0].value;
+            if (!beyond_high) axis.high = axis.ticks[axis.tick_count - 1].value;
+            return axis;
+        }
+        if (factor == 1) {
+            factor = 5;
+            --exponent;
+        } else {
+            factor = factor == 5 ? 2 : 1;
+        }
     }
-    assert(axis.tick_count >= 2);
-    axis.low = axis.ticks[0].value;
-    axis.high = axis.ticks[axis.tick_count - 1].value;
-    return axis;
 }
 
 double axis_fraction(const axis_scale& axis, double value) {

@@ -17,17 +17,19 @@ struct axis_tick {
 };
 
 struct axis_scale {
-    double low;   // the first tick's value: the axis starts here
-    double high;  // the last tick's value
+    double low;   // where the axis starts: the first tick's value, or the lowest double
+    double high;  // where it ends: the last tick's value, or the largest double
     int tick_count;
     axis_tick ticks[MAX_TICKS];
 };
 
-// An axis covering low..high (finite, low <= high) whose ends are ticks, the step the smallest
-// of 1, 2 or 5 times a power of ten that divides the range into at most intervals (1 to
-// MOST_INTERVALS) parts; a range too narrow to divide is first widened around its middle.
-// Built from decimal digits and correctly rounded conversions only, so the same on every
-// platform.
+// An axis covering low..high whose ends are ticks, the step the smallest of 1, 2 or 5 times a
+// power of ten that divides the range into at most intervals (1 to MOST_INTERVALS) parts; a
+// range too narrow to divide is first widened around its middle. Any ends give at least two
+// ticks: a NaN end takes the other end (both NaN: 0..1), infinities are held at the largest
+// doubles, ends the wrong way round are swapped, and where the next round value lies beyond
+// the largest double the axis ends there, without a tick. Built from decimal digits and
+// correctly rounded conversions only, so the same on every platform.
 axis_scale make_axis(double low, double high, int intervals = MOST_INTERVALS);
 
 // Where value lies along the axis: 0 at low, 1 at high; computed so that no step overflows.

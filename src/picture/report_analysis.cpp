@@ -44,10 +44,12 @@ report_analysis analyse_report(const parsed_report& report) {
     analysis.reference = fit_least_squares(report.x, report.y, report.point_count, report.min_index,
                                            report.max_index);
     if (analysis.reference.ok) {
-        model_values(analysis.reference.coefficients, report.min_index, report.term_count, report.x,
-                     report.point_count, analysis.reference_fitted);
-        analysis.reference_figures =
-            compute_fit_figures(report.x, report.y, analysis.reference_fitted, report.point_count);
+        // The fitted values of the least-squares solution itself, whose residuals were computed
+        // with twice a double's precision.
+        for (int p = 0; p < report.point_count; ++p) {
+            analysis.reference_fitted[p] = report.y[p] - analysis.reference.residuals[p];
+        }
+        analysis.reference_figures = analysis.reference.figures;
     }
     return analysis;
 }

@@ -16,9 +16,9 @@ struct report_analysis {
     double y_high;
     bool within_one_percent;  // mean deviation below 1% of y_high - y_low, as printed
     fit_figures fit;          // of the Y-calculated column
-    least_squares_fit reference;
+    least_squares_result reference;
     double reference_fitted[MAX_POINTS];  // the reference's values at each X (if reference.ok)
-    fit_figures reference_figures;        // of those values (if reference.ok)
+    fit_figures reference_figures;        // reference.figures (if reference.ok)
 };
 
 // The analysis of a parsed report (point_count >= 1), from its printed values.
