@@ -85,9 +85,15 @@ constexpr const char* LEAST_SQUARES_DOC =
     R"(least_squares(x, y, min_index=-2, max_index=5) -> curvfit.LeastSquares
 
 The least-squares fit of the powers min_index..max_index (in either order) to the points,
-as curvfit-scan and curvfit-plot compute it: the yardstick for the search's own fit.
+as curvfit-scan and curvfit-plot compute it, the yardstick for the search's own fit:
+Householder QR with column pivoting on the powers scaled by powers of two, refined with
+residuals in double-double to the true minimum, the same bits on every platform.
 
-x, y, min_index, max_index: as for fit(), with the same checks.)";
+x, y, min_index, max_index: as for fit(), with the same checks.
+
+Returns a curvfit.LeastSquares: coefficients (X^m first), standard_errors, residual_sd,
+rms, r_squared and r_squared_kind ('centred' with X^0 among the powers, else
+'uncentred'), rank, condition and warnings, the figures of 'curvfit-scan --json'.)";
 
 constexpr const char* SCAN_DOC =
     R"(scan(x, y, threads=None, *, powers=None, data_file_name=None) -> list[curvfit.ScanRow]
@@ -105,8 +111,9 @@ Each row is a curvfit.ScanRow, a named tuple of the scan's fields in the order o
 'curvfit-scan --csv': min_index, max_index, terms, outcome (the table's words),
 iterations, deviation_share (the mean deviation / the Y range: below 0.01 it fits),
 rms_difference and largest_difference (of given Y - fitted Y), least_squares_rms (of the
-least-squares fit of the same powers); None where a figure does not exist (a refused
-range has neither iterations nor figures).
+least-squares fit of the same powers), then least_squares, that fit's
+curvfit.LeastSquares; None where a figure does not exist (a refused range has neither
+iterations nor figures).
 
 Raises curvfit.Refused with curvfit's message when every range is refused (all Y equal,
 values too large), and the errors of fit() for the points.)";

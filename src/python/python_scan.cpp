@@ -5,18 +5,22 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "data/refusals.h"
 #include "python/python_input.h"
+#include "python/python_reference.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"
 
 namespace curvfit {
 namespace py = pybind11;
 namespace {
+
+constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
 // A figure that exists, or None for one that does not (a refused range has none).
 py::object figure(double value) {
@@ -76,7 +80,9 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
             result.range.min_index, result.range.max_index, result.term_count, outcome_text(result),
             refused ? py::object(py::none()) : py::int_(result.iteration_count),
             figure(result.deviation_share), figure(result.rms_difference),
-            figure(result.largest_difference), figure(result.least_squares_rms)));
+            figure(result.largest_difference),
+            figure(result.least_squares.ok ? result.least_squares.rms : NOT_A_FIGURE),
+            least_squares_record(result.least_squares)));
     }
     return rows;
 }

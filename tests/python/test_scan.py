@@ -30,8 +30,11 @@ def read_field(row, key, text):
 def same_rows(rows, expected):
     assert len(rows) == len(expected)
     for row, fields in zip(rows, expected):
-        assert list(row._fields) == list(fields.keys())
-        assert row._asdict() == {k: read_field(row, k, v) for k, v in fields.items()}
+        # The CSV's columns, then the least-squares record the JSON compares.
+        assert list(row._fields) == [*fields.keys(), "least_squares"]
+        values = row._asdict()
+        del values["least_squares"]
+        assert values == {k: read_field(row, k, v) for k, v in fields.items()}
 
 
 @pytest.mark.parametrize("name", FILES)

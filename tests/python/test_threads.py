@@ -37,10 +37,22 @@ def test_threads_at_once_equal_one_after_another():
     assert together == alone
 
 
+def scan_figures(x, y, threads):
+    """The rows of a scan with every least-squares figure as bytes, to compare bit for bit."""
+    figures = []
+    for row in curvfit.scan(x, y, threads=threads):
+        fit = row.least_squares
+        # repr: a NaN equals a NaN, as its bits do.
+        figures.append((repr(row[:-1]), None if fit is None else (
+            fit.coefficients.tobytes(), fit.standard_errors.tobytes(), repr(fit.residual_sd),
+            repr(fit.rms), repr(fit.r_squared), repr(fit.condition), fit.rank, fit.warnings)))
+    return figures
+
+
 def test_scans_from_threads_equal_one_scan_thread():
     x, y, _, _ = cases()[0]
-    alone = curvfit.scan(x, y, threads=1)
+    alone = scan_figures(x, y, 1)
     with ThreadPoolExecutor(max_workers=4) as pool:
-        together = list(pool.map(lambda threads: curvfit.scan(x, y, threads=threads),
+        together = list(pool.map(lambda threads: scan_figures(x, y, threads),
                                  [None, 2, 3, 36, 100, 1, 7, 5]))
     assert all(rows == alone for rows in together)

@@ -30,7 +30,8 @@ __all__ = [
 
 class ScanRow(NamedTuple):
     """One power range of curvfit.scan(): a row of curvfit-scan's table, its fields in the
-    order of 'curvfit-scan --csv', None where a figure does not exist."""
+    order of 'curvfit-scan --csv', None where a figure does not exist, and the range's
+    least-squares fit (None for a refused range)."""
 
     min_index: int
     max_index: int
@@ -41,6 +42,7 @@ class ScanRow(NamedTuple):
     rms_difference: Optional[float]
     largest_difference: Optional[float]
     least_squares_rms: Optional[float]
+    least_squares: Optional[LeastSquares]
 
 
 def scan(x, y, threads=None, *, powers=None, data_file_name=None):
