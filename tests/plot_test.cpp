@@ -277,13 +277,9 @@ class PlotCommand : public ::testing::Test {
             if (arg.rfind("@", 0) == 0) arg = (folder / arg.substr(1)).string();
             argv.push_back(arg.c_str());
         }
-        std::ostringstream out_stream;
-        std::ostringstream err_stream;
-        const int status =
-            run_plot(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
-        out = out_stream.str();
-        err = err_stream.str();
-        return status;
+        out.clear();
+        err.clear();
+        return run_plot(static_cast<int>(argv.size()), argv.data(), out, err);
     }
     fs::path folder;
     std::string out;
@@ -322,10 +318,11 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
         {{"@missing.report"},
          1,
-         "curvfit-plot: cannot open report " + (folder / "missing.report").string() + "\n"},
+         "curvfit-plot: cannot open report " + (folder / "missing.report").string() +
+             ": No such file or directory\n"},
         {{"@"},
          1,
-         "curvfit-plot: cannot read report " + (folder / "").string() + ": it is a folder\n"},
+         "curvfit-plot: cannot open report " + (folder / "").string() + ": Is a directory\n"},
         {{"@empty.report"},
          1,
          "curvfit-plot: " + (folder / "empty.report").string() +
@@ -339,11 +336,12 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
              "5, found the end of the file\n"},
         {{"@line.report", "@line.report"},
          1,
-         "curvfit-plot: the picture " + (folder / "line.report").string() +
-             " would overwrite the report\n"},
+         "curvfit-plot: cannot write picture " + (folder / "line.report").string() +
+             ": it is the report\n"},
         {{"@line.report", "@no/such/folder.svg"},
          1,
-         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() + "\n"},
+         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() +
+             ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
