@@ -99,6 +99,8 @@ report_analysis analyse_report(const parsed_report& report) {
     analysis.full_precision = false;
     analysis.left_out = -1;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
+    // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
+    analysis.fit.mean_deviation = report.mean_deviation;
     analysis.reference = fit_least_squares(report.x, report.y, report.point_count, report.min_index,
                                            report.max_index);
     if (analysis.reference.ok) {
