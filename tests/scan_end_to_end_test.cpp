@@ -236,7 +236,8 @@ struct refusal_case {
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N] "
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
+    "[--threads N] "
     "DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
