@@ -214,7 +214,8 @@ TEST(ScanTable, RefusedRangesHaveNoFigures) {
     scan_ranges(data, ranges_within(3, 5), 2, workspaces, results);
     const std::vector<int> ranked = rank_results(results);
     const std::string csv = table_csv(results, ranked);
-    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,\n"), std::string::npos)
+    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,\n"),
+              std::string::npos)
         << csv;
     const std::string text = table_text("wide_x.xy", data.point_count, results, ranked);
     EXPECT_NE(text.find("\n5..5        1           -             -             -             -"
