@@ -38,7 +38,7 @@ bool is_accepted_x(double x) {
 struct pairing {
     bool have_x;
     double x;
-    int left_out;  // pairs dropped for an X that is practically zero
+    int left_out_count;  // pairs dropped for an X practically zero
 };
 
 // Takes one converted token; false once a point beyond MAX_POINTS has been met.
@@ -50,7 +50,7 @@ bool take_token(pairing& pending, double value, fit_workspace& workspace) {
     }
     pending.have_x = false;
     if (!is_accepted_x(pending.x)) {
-        ++pending.left_out;
+        ++pending.left_out_count;
         return true;
     }
     if (workspace.point_count == MAX_POINTS) return false;
@@ -63,18 +63,13 @@ bool take_token(pairing& pending, double value, fit_workspace& workspace) {
 }  // namespace
 
 read_outcome read_data_file(std::istream& stream, fit_workspace& workspace) {
-    int left_out = 0;
-    return read_data_file(stream, workspace, left_out);
+    int left_out_count = 0;
+    return read_data_file(stream, workspace, left_out_count);
 }
 
-read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int& left_out) {
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int& left_out_count) {
     workspace.point_count = 0;
     pairing pending{false, 0.0, 0};
-    left_out = 0;
-    const auto outcome = [&](read_outcome result) {
-        left_out = pending.left_out;
-        return result;
-    };
     number_scanner scanner;
     bool in_token = false;
     bool end_of_data = false;
@@ -97,7 +92,8 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int&
                 if (in_token) {
                     in_token = false;
                     if (!take_token(pending, finish_number(scanner), workspace)) {
-                        return outcome(read_outcome::too_many_points);
+                        left_out_count = pending.left_out_count;
+                        return read_outcome::too_many_points;
                     }
                 }
                 continue;
@@ -109,14 +105,14 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int&
             feed_number(scanner, c);
         }
     }
-    if (in_token && !take_token(pending, finish_number(scanner), workspace)) {
-        return outcome(read_outcome::too_many_points);
-    }
+    const bool too_many = in_token && !take_token(pending, finish_number(scanner), workspace);
+    left_out_count = pending.left_out_count;
+    if (too_many) return read_outcome::too_many_points;
 
-    if (stream.bad()) return outcome(read_outcome::read_error);
-    if (pending.have_x && is_accepted_x(pending.x)) return outcome(read_outcome::lone_x_value);
-    if (workspace.point_count == 0) return outcome(read_outcome::no_points);
-    return outcome(read_outcome::complete);
+    if (stream.bad()) return read_outcome::read_error;
+    if (pending.have_x && is_accepted_x(pending.x)) return read_outcome::lone_x_value;
+    if (workspace.point_count == 0) return read_outcome::no_points;
+    return read_outcome::complete;
 }
 
 }  // namespace curvfit
