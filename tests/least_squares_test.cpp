@@ -99,7 +99,7 @@ TEST(LeastSquares, RefusesWhatItCannotFit) {
     const double xs[] = {0.0, 1.0, 2.0};
     const double ys[] = {1.0, 2.0, 3.0};
     EXPECT_FALSE(fit_least_squares(xs, ys, 0, 0, 1).ok);
-    EXPECT_FALSE(fit_least_squares(xs, ys, 3, -1, 1).ok);              // X = 0 under X^-1
+    EXPECT_FALSE(fit_least_squares(xs, ys, 3, -1, 1).ok);                 // X = 0 under X^-1
     const least_squares_result fit = fit_least_squares(xs, ys, 3, 0, 1);  // X = 0 is fine here
     ASSERT_TRUE(fit.ok);
     EXPECT_NEAR(fit.coefficients[0], 1.0, 1e-14);

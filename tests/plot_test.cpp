@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "picture/axis_scale.h"
+#include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/svg_text.h"
+#include "picture/text_width.h"
 #include "plot/plot_driver.h"
 #include "test_files.h"
 
@@ -54,7 +56,8 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         cases.emplace_back(examples / (std::string(name) + ".report"),
                            examples / (std::string(name) + ".svg"));
     }
-    for (const char* name : {"hostile_name", "pole", "huge", "tiny"}) {
+    for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
+                             "negative", "two_points", "long_name"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -69,6 +72,145 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         EXPECT_EQ(first.svg, read_bytes(golden));
         EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
     }
+}
+
+// Values beyond a panel are edge markers, and the panel says how many.
+TEST(Plot, ValuesOutsideThePanelsAreCounted) {
+    const fs::path folder = fs::path(CURVFIT_TEST_DATA) / "plot";
+    const struct {
+        const char* report;
+        std::vector<std::string> notes;
+        int markers;  // edge markers in both panels
+    } cases[] = {
+        // One fitted value near the pole far above the given Y; its difference far below.
+        {"edge_markers", {">1 fitted value above<", ">1 difference below<"}, 2},
+        // Every fitted value far outside the given Y: none is drawn inside the panel.
+        {"far_fitted", {">34 fitted values above, 6 below<"}, 40},
+        {"pole", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const plotted picture = plot(folder / (std::string(c.report) + ".report"));
+        for (const std::string& note : c.notes) {
+            EXPECT_NE(picture.svg.find(note), std::string::npos) << note;
+        }
+        int markers = 0;
+        for (std::size_t at = picture.svg.find("Z\"/>"); at != std::string::npos;
+             at = picture.svg.find("Z\"/>", at + 1)) {
+            ++markers;
+        }
+        EXPECT_EQ(markers, c.markers);
+        const bool legend = picture.svg.find("beyond the panel") != std::string::npos;
+        EXPECT_EQ(legend, c.markers > 0);
+    }
+}
+
+TEST(Plot, WordsOfTheSubtitle) {
+    const fs::path folder = fs::path(CURVFIT_TEST_DATA) / "plot";
+    const struct {
+        fs::path report;
+        const char* words;
+    } cases[] = {
+        {fs::path(CURVFIT_EXAMPLES) / "line.report",
+         "powers X\u2070 to X\u00b9 \u00b7 5 iterations \u00b7 mean deviation 0.0084375; 1% of "
+         "the Y range is 0.14: within"},
+        {fs::path(CURVFIT_EXAMPLES) / "decay.report",
+         "mean deviation 9.004259; 1% of the Y range is 0.71: not within"},
+        {folder / "huge.report",
+         "mean deviation 1\u00d710\u00b9\u2075\u00b9; 1% of the Y range is "
+         "1.5\u00d710\u00b9\u2074\u2079: not within"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report.string());
+        EXPECT_NE(plot(c.report).svg.find(c.words), std::string::npos);
+    }
+}
+
+TEST(Plot, AxesHugTheirValuesInOneNotation) {
+    const struct {
+        double low, high;
+        int ticks;
+        double axis_low, axis_high;
+        std::vector<std::string> labels;
+        int power;  // 0 for plain labels
+    } cases[] = {
+        {0.2, 10, 8, -0.094, 10.294, {"0", "2", "4", "6", "8", "10"}, 0},
+        {24, 931, 8, -3.21, 958.21, {"0", "200", "400", "600", "800"}, 0},
+        {1,
+         3500000,
+         8,
+         -104998.97,
+         3604999.97,
+         {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5"},
+         6},
+        {-5000000, 0, 5, -5150000, 150000, {"\u22124", "\u22122", "0"}, 6},
+        {-0.00018, 0.00018, 5, -0.0001908, 0.0001908, {"\u22120.0001", "0", "0.0001"}, 0},
+        {-0.000018, 0.000018, 5, -0.00001908, 0.00001908, {"\u22121", "0", "1"}, -5},
+        {1e200, 7e200, 8, 8.2e199, 7.18e200, {"1", "2", "3", "4", "5", "6", "7"}, 200},
+        {-1.7976931348623157e308,
+         1.7976931348623157e308,
+         5,
+         -1.7976931348623157e308,
+         1.7976931348623157e308,
+         {"\u22121", "0", "1"},
+         308},
+        // One value: widened around it.
+        {5, 5, 8, 3.94, 6.06, {"4", "4.5", "5", "5.5", "6"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
+        const axis_scale axis = make_axis(c.low, c.high, c.ticks);
+        EXPECT_NEAR(axis.low, c.axis_low, std::fabs(c.axis_low) * 1e-12 + 1e-300);
+        EXPECT_NEAR(axis.high, c.axis_high, std::fabs(c.axis_high) * 1e-12 + 1e-300);
+        std::vector<std::string> labels;
+        for (int i = 0; i < axis.tick_count; ++i) {
+            labels.push_back(axis.ticks[i].label);
+            EXPECT_GE(axis.ticks[i].value, axis.low);
+            EXPECT_LE(axis.ticks[i].value, axis.high);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(axis.scaled, c.power != 0);
+        EXPECT_EQ(axis.power, c.power);
+    }
+}
+
+TEST(Plot, NumbersOfThePicture) {
+    const struct {
+        double value;
+        int digits;
+        notation style;
+        const char* text;
+    } cases[] = {
+        {0.009072901, 7, notation::natural, "0.009072901"},
+        {0.0018145802, 2, notation::natural, "0.0018"},
+        {1.7125e9, 7, notation::natural, "1.7125\u00d710\u2079"},
+        {-2.727983e-5, 7, notation::natural, "\u22122.727983\u00d710\u207b\u2075"},
+        {123456.75, 7, notation::natural, "123456.8"},
+        {1234567, 7, notation::natural, "1234567"},
+        {12345678, 7, notation::natural, "1.234568\u00d710\u2077"},
+        {9.9999996, 7, notation::natural, "10"},
+        {0.5, 7, notation::scientific, "5\u00d710\u207b\u00b9"},
+        {0.0, 7, notation::scientific, "0"},
+        {-0.0, 7, notation::natural, "0"},
+        {1e-300, 3, notation::natural, "1\u00d710\u207b\u00b3\u2070\u2070"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(number_text(c.value, c.digits, c.style), c.text) << c.value;
+}
+
+TEST(Plot, LongNamesKeepTheFilesOwnName) {
+    const std::string name = "Messungen/2026-12-24 Vorversuch/Reihe 17 bei 25 \u00b0C.xy";
+    EXPECT_EQ(fitted_file_name(name, 1000, 16, true), name);
+    const std::string shortened = fitted_file_name(name, 250, 16, true);
+    const std::string own = "/Reihe 17 bei 25 \u00b0C.xy";
+    EXPECT_EQ(shortened.substr(shortened.size() - own.size()), own);
+    EXPECT_NE(shortened.find("\u2026"), std::string::npos);
+    EXPECT_EQ(shortened.substr(0, 1), "M");
+    // A file's own name too long by itself is shortened from its middle.
+    const std::string alone = fitted_file_name(name, 120, 16, true);
+    EXPECT_EQ(alone.substr(alone.size() - 3), ".xy");
+    EXPECT_LE(text_width(alone, 16, true), 120);
+    EXPECT_LE(text_width(shortened, 16, true), 250);
 }
 
 TEST(Plot, FiguresOfTheLineExample) {
@@ -113,7 +255,8 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
             EXPECT_LE(y, MAIN_PANEL.top + MAIN_PANEL.height + 2.0);
         }
     }
-    // X = 0 lies at the middle of the axis from -3.5 to 3.5: no piece of either curve crosses it.
+    // X = 0 lies at the middle of the axis, which is as wide on both sides: no piece of
+    // either curve crosses it.
     const double zero = MAIN_PANEL.left + MAIN_PANEL.width / 2.0;
     const std::size_t d = pole.svg.find(" d=\"", pole.svg.find(CURVE_COLOUR)) + 4;
     std::istringstream data(pole.svg.substr(d, pole.svg.find('"', d) - d));
@@ -127,6 +270,18 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
         }
         previous = x;
     }
+}
+
+// The value a tick label stands for: its digits (U+2212 read as a minus) times the axis's
+// power of ten.
+double label_value(const axis_scale& axis, const std::string& label) {
+    std::string text = label;
+    if (text.rfind("\u2212", 0) == 0) text.replace(0, 3, "-");
+    if (axis.scaled) {
+        text += 'e';
+        text += std::to_string(axis.power);
+    }
+    return std::strtod(text.c_str(), nullptr);
 }
 
 // Every axis, from any ends, has at least two ascending ticks whose labels read back as
@@ -153,16 +308,16 @@ TEST(Plot, AxesFromAnyEnds) {
                  {nan, 3},
                  {nan, nan}};
     for (const auto& c : CASES) {
-        for (int intervals = 1; intervals <= MOST_INTERVALS; ++intervals) {
-            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << intervals);
-            const axis_scale axis = make_axis(c.low, c.high, intervals);
+        for (int ticks = 2; ticks <= MAX_TICKS; ++ticks) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << ticks);
+            const axis_scale axis = make_axis(c.low, c.high, ticks);
             ASSERT_GE(axis.tick_count, 2);
             ASSERT_LE(axis.tick_count, MAX_TICKS);
             EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high));
             EXPECT_LE(axis.low, axis.ticks[0].value);
             EXPECT_GE(axis.high, axis.ticks[axis.tick_count - 1].value);
             for (int t = 0; t < axis.tick_count; ++t) {
-                EXPECT_EQ(std::strtod(axis.ticks[t].label.c_str(), nullptr), axis.ticks[t].value)
+                EXPECT_EQ(label_value(axis, axis.ticks[t].label), axis.ticks[t].value)
                     << axis.ticks[t].label;
                 if (t > 0) {
                     EXPECT_LT(axis.ticks[t - 1].value, axis.ticks[t].value);

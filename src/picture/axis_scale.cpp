@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Axes of the picture: a value range widened to round tick values, and the tick labels.
+// Axes of the picture: limits that hug the values, round ticks and one notation per axis.
 #include "picture/axis_scale.h"
 
 #include <cassert>
@@ -16,8 +16,11 @@ namespace {
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
 constexpr double NARROWEST_RANGE = 1e-290;
-
+// Longest plain label, besides its sign: longer ones make the axis scaled.
+constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
 constexpr double LARGEST = std::numeric_limits<double>::max();
+constexpr std::string_view MINUS = "\u2212";
+
 // 1e308 is the largest power of ten a double holds: no step is larger.
 constexpr int LARGEST_EXPONENT = 308;
 
@@ -28,26 +31,14 @@ bool finite_decimal(const std::string& text, double& value) {
     return result.ec != std::errc::result_out_of_range;
 }
 
-double decimal_value(const std::string& text) {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        return text[0] == '-' ? -std::numeric_limits<double>::max()
-                              : std::numeric_limits<double>::max();
-    }
-    return value;
+std::string scientific(std::int64_t multiple, int exponent) {
+    return std::to_string(multiple) + "e" + std::to_string(exponent);
 }
 
-// "1e" + exponent as a double, correctly rounded.
-double power_of_ten(int exponent) {
-    return decimal_value("1e" + std::to_string(exponent));
-}
-
-// The decimal text of multiple * 10^exponent: fixed for decimal exponents -4 to 6, otherwise
-// d.ddde+X / d.ddde-X.
-std::string decimal_label(std::int64_t multiple, int exponent) {
+// The plain decimal text of multiple * 10^exponent, in fixed style, with U+2212 for a minus.
+std::string fixed_text(std::int64_t multiple, int exponent) {
     if (multiple == 0) return "0";
-    std::string text = multiple < 0 ? "-" : "";
+    std::string text = multiple < 0 ? std::string(MINUS) : std::string();
     std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
                                            : static_cast<std::uint64_t>(multiple);
     while (magnitude % 10 == 0) {
@@ -56,14 +47,6 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     }
     const std::string digits = std::to_string(magnitude);
     const int length = static_cast<int>(digits.size());
-    const int leading = length - 1 + exponent;  // decimal exponent of the first digit
-    if (leading < -4 || leading > 6) {
-        text += digits[0];
-        if (length > 1) text += '.' + digits.substr(1);
-        text += 'e';
-        text += std::to_string(leading);
-        return text;
-    }
     if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
     const int point = length + exponent;  // digits before the point
     if (point > 0) {
@@ -73,10 +56,21 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
 }
 
+std::size_t length_without_sign(const std::string& label) {
+    return label.compare(0, MINUS.size(), MINUS) == 0 ? label.size() - MINUS.size() : label.size();
+}
+
+// The decimal exponent of the first digit of multiple * 10^exponent (multiple not 0).
+int leading_exponent(std::int64_t multiple, int exponent) {
+    std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
+                                           : static_cast<std::uint64_t>(multiple);
+    return static_cast<int>(std::to_string(magnitude).size()) - 1 + exponent;
+}
+
 }  // namespace
 
-axis_scale make_axis(double low, double high, int intervals) {
-    assert(intervals >= 1 && intervals <= MOST_INTERVALS);
+axis_scale make_axis(double low, double high, int most_ticks) {
+    assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
     // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
     // the largest doubles, and ends given the wrong way round are swapped.
     if (std::isnan(low)) low = high;
@@ -88,76 +82,91 @@ axis_scale make_axis(double low, double high, int intervals) {
     low = std::fmin(std::fmax(low, -LARGEST), LARGEST);
     high = std::fmin(std::fmax(high, -LARGEST), LARGEST);
     if (low > high) std::swap(low, high);
-
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
     if (half_range * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
         const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
-        const double widened_low = middle - spread;
-        const double widened_high = middle + spread;
-        low = std::fmax(-LARGEST, widened_low);
-        high = std::fmin(LARGEST, widened_high);
-        half_range = low == widened_low && high == widened_high ? spread : high / 2 - low / 2;
+        low = std::fmax(-LARGEST, middle - spread);
+        high = std::fmin(LARGEST, middle + spread);
+        half_range = high / 2 - low / 2;
     }
+    const double pad = half_range * (2 * AXIS_MARGIN);
+    axis_scale axis{};
+    axis.low = std::fmax(-LARGEST, low - pad);
+    axis.high = std::fmin(LARGEST, high + pad);
 
-    const double wanted = std::fmin(LARGEST, half_range / intervals * 2);
+    // The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
+    // inside the limits, starting below the smallest that can do; should that leave fewer
+    // than two, the step before it (with more than most_ticks, up to MAX_TICKS of them).
+    const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
-    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 1;
-    while (exponent < LARGEST_EXPONENT && power_of_ten(exponent + 1) <= wanted) ++exponent;
-    while (power_of_ten(exponent) > wanted) --exponent;
-    static constexpr int FACTORS[] = {1, 2, 5, 10};
-    int factor = 10;
-    for (int f : FACTORS) {
-        if (exponent == LARGEST_EXPONENT && f > 1) break;  // 2e308 is beyond every double
-        if (decimal_value(std::to_string(f) + "e" + std::to_string(exponent)) >= wanted) {
-            factor = f;
-            break;
-        }
-    }
-    if (factor == 10) {
-        factor = 1;
-        if (exponent < LARGEST_EXPONENT) ++exponent;
-    }
-
-    // The ends rounded outwards to multiples of the step; a multiple beyond the largest double
-    // is no tick, and the axis then ends at the largest double. Where that leaves fewer than
-    // two ticks, the next smaller step is taken.
-    for (;;) {
-        const double step = decimal_value(std::to_string(factor) + "e" + std::to_string(exponent));
-        auto first = static_cast<std::int64_t>(std::floor(low / step));
-        auto last = static_cast<std::int64_t>(std::ceil(high / step));
-        // A quotient that underflows to zero still leaves its end on the far side of 0.
-        if (low < 0 && first >= 0) first = -1;
-        if (high > 0 && last <= 0) last = 1;
-        axis_scale axis{};
-        axis.low = -LARGEST;
-        axis.high = LARGEST;
-        bool beyond_low = false;
-        bool beyond_high = false;
-        for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
-            axis_tick tick{};
-            tick.label = decimal_label(n * factor, exponent);
-            if (!finite_decimal(tick.label, tick.value)) {
-                (n < 0 ? beyond_low : beyond_high) = true;
+    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 2;
+    static constexpr int FACTORS[] = {1, 2, 5};
+    int factor = 1;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int previous_factor = 0;
+    int previous_exponent = 0;
+    bool found = false;
+    for (; !found && exponent <= LARGEST_EXPONENT; ++exponent) {
+        for (int f : FACTORS) {
+            double step = 0.0;
+            if (!finite_decimal(scientific(f, exponent), step) || !(step > 0.0)) continue;
+            const double from = std::ceil(axis.low / step);
+            const double to = std::floor(axis.high / step);
+            if (to - from + 1 > most_ticks) {
+                previous_factor = f;
+                previous_exponent = exponent;
                 continue;
             }
-            axis.ticks[axis.tick_count++] = tick;
+            if (to - from + 1 >= 2 || previous_factor == 0) {
+                factor = f;
+                first = static_cast<std::int64_t>(from);
+                last = static_cast<std::int64_t>(to);
+                found = true;
+            }
+            break;
         }
-        if (axis.tick_count >= 2) {
-            if (!beyond_low) axis.low = axis.ticks[0].value;
-            if (!beyond_high) axis.high = axis.ticks[axis.tick_count - 1].value;
-            return axis;
-        }
-        if (factor == 1) {
-            factor = 5;
-            --exponent;
-        } else {
-            factor = factor == 5 ? 2 : 1;
+        if (found) break;
+    }
+    if (!found) {
+        factor = previous_factor;
+        exponent = previous_exponent;
+        double step = 0.0;
+        finite_decimal(scientific(factor, exponent), step);
+        first = static_cast<std::int64_t>(std::ceil(axis.low / step));
+        last = static_cast<std::int64_t>(std::floor(axis.high / step));
+    }
+    std::int64_t multiples[MAX_TICKS];
+    std::int64_t largest = 0;  // the multiple of the largest magnitude
+    for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
+        axis_tick tick{};
+        // A multiple beyond the largest double is no tick.
+        if (!finite_decimal(scientific(n * factor, exponent), tick.value)) continue;
+        tick.label = fixed_text(n * factor, exponent);
+        multiples[axis.tick_count] = n * factor;
+        if (std::llabs(n) > std::llabs(largest / factor)) largest = n * factor;
+        axis.ticks[axis.tick_count++] = tick;
+    }
+    assert(axis.tick_count >= 1);
+
+    // One notation for the axis: plain when every label is short, else mantissas of the
+    // power of ten of the largest tick.
+    bool plain = largest == 0 || (exponent >= -6 && leading_exponent(largest, exponent) <= 6);
+    for (int i = 0; plain && i < axis.tick_count; ++i) {
+        plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
+    }
+    if (!plain) {
+        axis.scaled = true;
+        axis.power = leading_exponent(largest, exponent);
+        for (int i = 0; i < axis.tick_count; ++i) {
+            axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
         }
     }
+    return axis;
 }
 
 double axis_fraction(const axis_scale& axis, double value) {

@@ -41,6 +41,8 @@ report_analysis analyse_report(const parsed_report& report) {
     const double y_range = analysis.y_high - analysis.y_low;
     analysis.within_one_percent = report.mean_deviation < y_range / 100;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
+    // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
+    analysis.fit.mean_deviation = report.mean_deviation;
     analysis.reference = fit_least_squares(report.x, report.y, report.point_count, report.min_index,
                                            report.max_index);
     if (analysis.reference.ok) {

@@ -15,7 +15,7 @@ struct report_analysis {
     double y_low;  // smallest and largest finite Y-given
     double y_high;
     bool within_one_percent;  // mean deviation below 1% of y_high - y_low, as printed
-    fit_figures fit;          // of the Y-calculated column
+    fit_figures fit;          // of the Y-calculated column, with the report's own mean deviation
     least_squares_result reference;
     double reference_fitted[MAX_POINTS];  // the reference's values at each X (if reference.ok)
     fit_figures reference_figures;        // reference.figures (if reference.ok)
