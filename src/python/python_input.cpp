@@ -3,6 +3,7 @@
 #include "python/python_input.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -150,6 +151,19 @@ void take_power_range(long long first_index, long long second_index, fit_workspa
     workspace.max_index = static_cast<std::int16_t>(std::max(first_index, second_index));
     workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
     workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+}
+
+long long whole_number(py::handle value, const char* argument_name) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) {
+        PyErr_Clear();
+        throw py::type_error(std::string(argument_name) + " must be a whole number, not " +
+                             py::repr(value).cast<std::string>());
+    }
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow != 0) return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    return number;
 }
 
 std::string file_name_bytes(py::handle name) {
