@@ -223,7 +223,17 @@ TEST(Plot, FiguresOfTheLineExample) {
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
               "  with X                           10               7\n"
-              "R^2                         0.9871735       0.9969468\n");
+              "R^2                         0.9871735       0.9969468\n"
+              "least squares, fitted to the report's 7-digit X and Y values:\n"
+              "  a (X^0)                     1.0619999999999998        standard error "
+              "0.1831623720785864\n"
+              "  b (X^1)                     1.5087272727272727        standard error "
+              "0.029519289113257217\n"
+              "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
+              "  rms difference              0.23981583843365384\n"
+              "  R^2 (centred)               0.9969468208574546\n"
+              "  rank                        2 of 2\n"
+              "  condition number            4.075101114981962\n");
 }
 
 // Every number of a path's data, as (x, y) pairs.
@@ -462,7 +472,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "empty.report", "");
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
-    const std::string usage = "Usage: curvfit-plot REPORT [SVG]\n";
+    const std::string usage = "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -514,7 +524,7 @@ TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(out.substr(0, 33), "Usage: curvfit-plot REPORT [SVG]\n");
+    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n", 0), 0u);
     EXPECT_EQ(err, "");
     // After --, a name that starts with a dash is a report.
     fs::copy_file(folder / "line.report", folder / "-dash.report");

@@ -100,7 +100,14 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
                      best_picture.string(), c.file},
                     folder, scratch.path());
     ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
-    EXPECT_EQ(scan.err, "");
+    // Standard error holds only the least-squares warnings.
+    std::istringstream notes(scan.err);
+    for (std::string line; std::getline(notes, line);) {
+        EXPECT_EQ(line.rfind("curvfit-scan: ", 0), 0u) << line;
+        EXPECT_TRUE(line.find("warning: ") != std::string::npos ||
+                    line.find("least-squares warnings; --json lists them") != std::string::npos)
+            << line;
+    }
     const std::map<std::pair<int, int>, csv_row> rows = read_csv(scan.out);
     ASSERT_EQ(rows.size(), 36u) << scan.out;
 
@@ -163,11 +170,13 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
             EXPECT_EQ(read_bytes(best_report), curvfit_report);
             const fs::path picture = scratch.path() / "range.svg";
             const program_run plot = run_program(
-                CURVFIT_PLOT_BINARY, {report.string(), picture.string()}, folder, scratch.path());
+                CURVFIT_PLOT_BINARY,
+                {"--data", (folder / c.file).string(), report.string(), picture.string()}, folder,
+                scratch.path());
             EXPECT_EQ(plot.status, 0) << plot.err;
             // Compared whole, but not printed whole: a picture is some 20 kB.
             EXPECT_TRUE(read_bytes(best_picture) == read_bytes(picture))
-                << "the scan's picture differs from curvfit-plot's";
+                << "the scan's picture differs from curvfit-plot --data's";
         }
     }
     EXPECT_EQ(scan.status, any_fit ? 0 : 2);
@@ -227,7 +236,8 @@ struct refusal_case {
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N] "
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
+    "[--threads N] "
     "DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
