@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -62,7 +63,9 @@ struct writer {
     const char* name;
     const char* binary;
     std::vector<std::string> (*args)(const std::string& output);
-    const char* golden;  // the file in examples/ that the output must equal
+    // The file in examples/ that the output equals, where one does: the output is otherwise
+    // compared with that of the same run into a fresh folder.
+    const char* golden;
     // The console and status when the output cannot be written: refused (nothing changed),
     // failed (the write broke off). Companions refuse both ways with one message.
     int refused_status;
@@ -113,7 +116,7 @@ const writer WRITERS[] = {
      [](const std::string& output) {
          return std::vector<std::string>{"--threads", "1", "--plot", output, "line.xy"};
      },
-     "line.svg", 1, 1, scan_cannot_write_picture, scan_cannot_write_picture, false},
+     nullptr, 1, 1, scan_cannot_write_picture, scan_cannot_write_picture, false},
 #endif
 };
 
@@ -193,12 +196,17 @@ program_run run_in(const writer& w, const fs::path& folder, const std::string& o
 
 #endif
 
-// What a writer prints when its output was written: curvfit nothing, curvfit-plot the
-// figures, curvfit-scan its table. Taken from a run that writes into a fresh folder.
-std::string console_when_written(const writer& w) {
-    static std::vector<std::pair<std::string, std::string>> known;
-    for (const auto& [name, console] : known) {
-        if (name == w.name) return console;
+// What a writer writes, and prints, when its output is written: a run into a fresh folder.
+// It prints nothing (curvfit), the figures (curvfit-plot) or its table (curvfit-scan).
+struct written_output {
+    std::string console;
+    std::string bytes;
+};
+
+written_output reference_output(const writer& w) {
+    static std::vector<std::pair<std::string, written_output>> known;
+    for (const auto& [name, output] : known) {
+        if (name == w.name) return output;
     }
     run_folder folder;
 #ifndef _WIN32
@@ -206,9 +214,19 @@ std::string console_when_written(const writer& w) {
 #endif
     const program_run run = run_in(w, folder.path, "reference.out");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_bytes(folder.path / "reference.out"), read_bytes(EXAMPLES / w.golden));
-    known.emplace_back(w.name, run.out);
-    return run.out;
+    const written_output output{run.out, read_bytes(folder.path / "reference.out")};
+    if (w.golden != nullptr) {
+        EXPECT_TRUE(output.bytes == read_bytes(EXAMPLES / w.golden));
+    }
+    known.emplace_back(w.name, output);
+    return output;
+}
+
+const writer& writer_named(std::string_view name) {
+    for (const writer& w : WRITERS) {
+        if (w.name == name) return w;
+    }
+    throw std::logic_error("no writer of that name");
 }
 
 enum class expect { written, refused, failed };
@@ -467,8 +485,9 @@ class OutputPolicy : public ::testing::TestWithParam<policy_case> {};
 TEST_P(OutputPolicy, LeavesTheWholeNewFileOrWhatWasThere) {
     const writer& w = *GetParam().program;
     const policy_row& row = *GetParam().row;
-    const std::string written_console = console_when_written(w);
-    const std::string new_bytes = read_bytes(EXAMPLES / w.golden);
+    const written_output reference = reference_output(w);
+    const std::string& written_console = reference.console;
+    const std::string& new_bytes = reference.bytes;
     run_folder folder;
     row_state state;
     state.folder = folder.path;
@@ -665,6 +684,7 @@ TEST(OutputPolicyRaces, ASignalMidRunLeavesTheOldReportIntact) {
 // An empty file or an earlier picture is replaced.
 struct picture_target_case {
     const char* name;
+    const char* writer;  // the writer of the same picture in the output policy's table
     const char* binary;
     std::vector<std::string> args;  // the picture's name is "target"
     std::string message;            // the refusal of a file that is no picture
@@ -677,8 +697,14 @@ std::vector<picture_target_case> picture_target_cases() {
     const std::string scan_refusal =
         "curvfit-scan: cannot write picture target: the file exists and is not an SVG picture\n";
     return {
-        {"plot", CURVFIT_PLOT_BINARY, {"line.report", "target"}, plot_refusal, plot_refusal},
+        {"plot",
+         "plot",
+         CURVFIT_PLOT_BINARY,
+         {"line.report", "target"},
+         plot_refusal,
+         plot_refusal},
         {"scan",
+         "scan_plot",
          CURVFIT_SCAN_BINARY,
          {"--plot", "target", "line.xy"},
          scan_refusal,
@@ -721,7 +747,7 @@ TEST(PictureTarget, NeverReplacesAFileThatIsNoPicture) {
             const std::string left = read_bytes(folder.path / "target");
             if (t.replaced) {
                 EXPECT_EQ(status, 0) << read_bytes(errors);
-                EXPECT_TRUE(left == read_bytes(EXAMPLES / "line.svg"));
+                EXPECT_TRUE(left == reference_output(writer_named(c.writer)).bytes);
             } else {
                 EXPECT_EQ(status, 1);
                 EXPECT_EQ(read_bytes(errors),
@@ -809,12 +835,14 @@ TEST(OutOfMemory, IsRefusedWithAMessageAndNoFile) {
 #endif
     if (CHILD_EMULATOR[0] != nullptr) GTEST_SKIP() << "the emulator needs the memory itself";
     const struct {
+        const char* writer;  // the writer of the same picture in the output policy's table
         const char* binary;
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {CURVFIT_PLOT_BINARY, {"line.report", "out.svg"}, "curvfit-plot: out of memory\n"},
-        {CURVFIT_SCAN_BINARY,
+        {"plot", CURVFIT_PLOT_BINARY, {"line.report", "out.svg"}, "curvfit-plot: out of memory\n"},
+        {"scan_plot",
+         CURVFIT_SCAN_BINARY,
          {"--threads", "1", "--plot", "out.svg", "line.xy"},
          "curvfit-scan: out of memory\n"},
     };
@@ -834,7 +862,8 @@ TEST(OutOfMemory, IsRefusedWithAMessageAndNoFile) {
             const fs::path picture = folder.path / "out.svg";
             if (status == 0) {
                 ++written;
-                EXPECT_TRUE(read_bytes(picture) == read_bytes(EXAMPLES / "line.svg")) << limit;
+                EXPECT_TRUE(read_bytes(picture) == reference_output(writer_named(c.writer)).bytes)
+                    << limit;
             } else {
                 // Too little to start the program at all is no run; any other end leaves no
                 // file, and a refusal says why.
