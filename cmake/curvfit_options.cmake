@@ -58,7 +58,8 @@ function(curvfit_target_options target)
 endfunction()
 
 # A program the project ships: its sources with curvfit_core, the project's options, the
-# static runtime in release builds, a UTF-16 entry point on Windows, and installed to bin/.
+# static runtime in release builds, a UTF-16 entry point on Windows, and installed to bin/
+# (beside the documents on Windows).
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE curvfit_core)
@@ -70,7 +71,7 @@ function(curvfit_add_program name)
     target_link_options(${name} PRIVATE -municode)
   endif()
   if(CURVFIT_INSTALL)
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CURVFIT_INSTALL_BINDIR} COMPONENT runtime)
   endif()
 endfunction()
 
