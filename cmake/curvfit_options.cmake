@@ -57,12 +57,12 @@ function(curvfit_target_options target)
   set_property(TARGET ${target} PROPERTY CURVFIT_OPTIONS_SET ON)
 endfunction()
 
-# A program the project ships: its sources with curvfit_core, the project's options, the
-# static runtime in release builds, a UTF-16 entry point on Windows, and installed to bin/
-# (beside the documents on Windows).
+# A program the project ships: its sources with curvfit_core, the one entry of every program
+# (main, or wmain taking the command line in UTF-16 on Windows), the project's options, the
+# static runtime in release builds, and installed to bin/ (beside the documents on Windows).
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE curvfit_core)
+  target_link_libraries(${name} PRIVATE curvfit_core curvfit_entry)
   curvfit_target_options(${name})
   target_link_options(${name} PRIVATE
     "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")

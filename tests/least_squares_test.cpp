@@ -30,7 +30,7 @@ void expect_recovers(const polynomial_case& c, double tolerance) {
     const int terms = c.max_index - c.min_index + 1;
     std::vector<double> ys;
     for (double x : c.xs) ys.push_back(model_value(c.coefficients.data(), c.min_index, terms, x));
-    const least_squares_fit fit = fit_least_squares(
+    const least_squares_result fit = fit_least_squares(
         c.xs.data(), ys.data(), static_cast<int>(c.xs.size()), c.min_index, c.max_index);
     ASSERT_TRUE(fit.ok);
     EXPECT_EQ(fit.rank, terms);
@@ -88,7 +88,7 @@ TEST(LeastSquares, FewerDistinctXThanTermsStillPassesThroughThePoints) {
     // Two distinct X values for three terms: rank 2, and the fit goes through both means.
     const double xs[] = {1.0, 1.0, 2.0, 2.0};
     const double ys[] = {2.0, 4.0, 5.0, 7.0};
-    const least_squares_fit fit = fit_least_squares(xs, ys, 4, 0, 2);
+    const least_squares_result fit = fit_least_squares(xs, ys, 4, 0, 2);
     ASSERT_TRUE(fit.ok);
     EXPECT_EQ(fit.rank, 2);
     EXPECT_NEAR(model_value(fit.coefficients, 0, 3, 1.0), 3.0, 1e-12);
@@ -99,8 +99,8 @@ TEST(LeastSquares, RefusesWhatItCannotFit) {
     const double xs[] = {0.0, 1.0, 2.0};
     const double ys[] = {1.0, 2.0, 3.0};
     EXPECT_FALSE(fit_least_squares(xs, ys, 0, 0, 1).ok);
-    EXPECT_FALSE(fit_least_squares(xs, ys, 3, -1, 1).ok);              // X = 0 under X^-1
-    const least_squares_fit fit = fit_least_squares(xs, ys, 3, 0, 1);  // X = 0 is fine here
+    EXPECT_FALSE(fit_least_squares(xs, ys, 3, -1, 1).ok);                 // X = 0 under X^-1
+    const least_squares_result fit = fit_least_squares(xs, ys, 3, 0, 1);  // X = 0 is fine here
     ASSERT_TRUE(fit.ok);
     EXPECT_NEAR(fit.coefficients[0], 1.0, 1e-14);
     EXPECT_NEAR(fit.coefficients[1], 1.0, 1e-14);
@@ -110,8 +110,8 @@ TEST(LeastSquares, SameInputSameBits) {
     const std::vector<double> xs = spaced(-2.0, 7.0, 50);
     std::vector<double> ys;
     for (double x : xs) ys.push_back(std::sin(x) * 3.0);
-    const least_squares_fit first = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
-    const least_squares_fit second = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
+    const least_squares_result first = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
+    const least_squares_result second = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
     for (int j = 0; j < MAX_TERMS; ++j) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(first.coefficients[j]),
                   std::bit_cast<std::uint64_t>(second.coefficients[j]));

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "picture/axis_scale.h"
+#include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/svg_text.h"
+#include "picture/text_width.h"
 #include "plot/plot_driver.h"
 #include "test_files.h"
 
@@ -50,7 +56,8 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         cases.emplace_back(examples / (std::string(name) + ".report"),
                            examples / (std::string(name) + ".svg"));
     }
-    for (const char* name : {"hostile_name", "pole", "huge", "tiny"}) {
+    for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
+                             "negative", "two_points", "long_name"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -67,17 +74,166 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
     }
 }
 
+// Values beyond a panel are edge markers, and the panel says how many.
+TEST(Plot, ValuesOutsideThePanelsAreCounted) {
+    const fs::path folder = fs::path(CURVFIT_TEST_DATA) / "plot";
+    const struct {
+        const char* report;
+        std::vector<std::string> notes;
+        int markers;  // edge markers in both panels
+    } cases[] = {
+        // One fitted value near the pole far above the given Y; its difference far below.
+        {"edge_markers", {">1 fitted value above<", ">1 difference below<"}, 2},
+        // Every fitted value far outside the given Y: none is drawn inside the panel.
+        {"far_fitted", {">34 fitted values above, 6 below<"}, 40},
+        {"pole", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const plotted picture = plot(folder / (std::string(c.report) + ".report"));
+        for (const std::string& note : c.notes) {
+            EXPECT_NE(picture.svg.find(note), std::string::npos) << note;
+        }
+        int markers = 0;
+        for (std::size_t at = picture.svg.find("Z\"/>"); at != std::string::npos;
+             at = picture.svg.find("Z\"/>", at + 1)) {
+            ++markers;
+        }
+        EXPECT_EQ(markers, c.markers);
+        const bool legend = picture.svg.find("beyond the panel") != std::string::npos;
+        EXPECT_EQ(legend, c.markers > 0);
+    }
+}
+
+TEST(Plot, WordsOfTheSubtitle) {
+    const fs::path folder = fs::path(CURVFIT_TEST_DATA) / "plot";
+    const struct {
+        fs::path report;
+        const char* words;
+    } cases[] = {
+        {fs::path(CURVFIT_EXAMPLES) / "line.report",
+         "powers X\u2070 to X\u00b9 \u00b7 5 iterations \u00b7 mean deviation 0.0084375; 1% of "
+         "the Y range is 0.14: within"},
+        {fs::path(CURVFIT_EXAMPLES) / "decay.report",
+         "mean deviation 9.004259; 1% of the Y range is 0.71: not within"},
+        {folder / "huge.report",
+         "mean deviation 1\u00d710\u00b9\u2075\u00b9; 1% of the Y range is "
+         "1.5\u00d710\u00b9\u2074\u2079: not within"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report.string());
+        EXPECT_NE(plot(c.report).svg.find(c.words), std::string::npos);
+    }
+}
+
+TEST(Plot, AxesHugTheirValuesInOneNotation) {
+    const struct {
+        double low, high;
+        int ticks;
+        double axis_low, axis_high;
+        std::vector<std::string> labels;
+        int power;  // 0 for plain labels
+    } cases[] = {
+        {0.2, 10, 8, -0.094, 10.294, {"0", "2", "4", "6", "8", "10"}, 0},
+        {24, 931, 8, -3.21, 958.21, {"0", "200", "400", "600", "800"}, 0},
+        {1,
+         3500000,
+         8,
+         -104998.97,
+         3604999.97,
+         {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5"},
+         6},
+        {-5000000, 0, 5, -5150000, 150000, {"\u22124", "\u22122", "0"}, 6},
+        {-0.00018, 0.00018, 5, -0.0001908, 0.0001908, {"\u22120.0001", "0", "0.0001"}, 0},
+        {-0.000018, 0.000018, 5, -0.00001908, 0.00001908, {"\u22121", "0", "1"}, -5},
+        {1e200, 7e200, 8, 8.2e199, 7.18e200, {"1", "2", "3", "4", "5", "6", "7"}, 200},
+        {-1.7976931348623157e308,
+         1.7976931348623157e308,
+         5,
+         -1.7976931348623157e308,
+         1.7976931348623157e308,
+         {"\u22121", "0", "1"},
+         308},
+        // One value: widened around it.
+        {5, 5, 8, 3.94, 6.06, {"4", "4.5", "5", "5.5", "6"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
+        const axis_scale axis = make_axis(c.low, c.high, c.ticks);
+        EXPECT_NEAR(axis.low, c.axis_low, std::fabs(c.axis_low) * 1e-12 + 1e-300);
+        EXPECT_NEAR(axis.high, c.axis_high, std::fabs(c.axis_high) * 1e-12 + 1e-300);
+        std::vector<std::string> labels;
+        for (int i = 0; i < axis.tick_count; ++i) {
+            labels.push_back(axis.ticks[i].label);
+            EXPECT_GE(axis.ticks[i].value, axis.low);
+            EXPECT_LE(axis.ticks[i].value, axis.high);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(axis.scaled, c.power != 0);
+        EXPECT_EQ(axis.power, c.power);
+    }
+}
+
+TEST(Plot, NumbersOfThePicture) {
+    const struct {
+        double value;
+        int digits;
+        notation style;
+        const char* text;
+    } cases[] = {
+        {0.009072901, 7, notation::natural, "0.009072901"},
+        {0.0018145802, 2, notation::natural, "0.0018"},
+        {1.7125e9, 7, notation::natural, "1.7125\u00d710\u2079"},
+        {-2.727983e-5, 7, notation::natural, "\u22122.727983\u00d710\u207b\u2075"},
+        {123456.75, 7, notation::natural, "123456.8"},
+        {1234567, 7, notation::natural, "1234567"},
+        {12345678, 7, notation::natural, "1.234568\u00d710\u2077"},
+        {9.9999996, 7, notation::natural, "10"},
+        {0.5, 7, notation::scientific, "5\u00d710\u207b\u00b9"},
+        {0.0, 7, notation::scientific, "0"},
+        {-0.0, 7, notation::natural, "0"},
+        {1e-300, 3, notation::natural, "1\u00d710\u207b\u00b3\u2070\u2070"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(number_text(c.value, c.digits, c.style), c.text) << c.value;
+}
+
+TEST(Plot, LongNamesKeepTheFilesOwnName) {
+    const std::string name = "Messungen/2026-12-24 Vorversuch/Reihe 17 bei 25 \u00b0C.xy";
+    EXPECT_EQ(fitted_file_name(name, 1000, 16, true), name);
+    const std::string shortened = fitted_file_name(name, 250, 16, true);
+    const std::string own = "/Reihe 17 bei 25 \u00b0C.xy";
+    EXPECT_EQ(shortened.substr(shortened.size() - own.size()), own);
+    EXPECT_NE(shortened.find("\u2026"), std::string::npos);
+    EXPECT_EQ(shortened.substr(0, 1), "M");
+    // A file's own name too long by itself is shortened from its middle.
+    const std::string alone = fitted_file_name(name, 120, 16, true);
+    EXPECT_EQ(alone.substr(alone.size() - 3), ".xy");
+    EXPECT_LE(text_width(alone, 16, true), 120);
+    EXPECT_LE(text_width(shortened, 16, true), 250);
+}
+
 TEST(Plot, FiguresOfTheLineExample) {
     const plotted line = plot(fs::path(CURVFIT_EXAMPLES) / "line.report");
     EXPECT_EQ(line.figures,
               "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
               "                             this fit   least squares\n"
-              "mean deviation              0.0084375   1.776357e-016\n"
+              "mean deviation              0.0084375   4.163336e-018\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
               "  with X                           10               7\n"
-              "R^2                         0.9871735       0.9969468\n");
+              "R^2                         0.9871735       0.9969468\n"
+              "least squares, fitted to the report's 7-digit X and Y values:\n"
+              "  a (X^0)                     1.0619999999999998        standard error "
+              "0.1831623720785864\n"
+              "  b (X^1)                     1.5087272727272727        standard error "
+              "0.029519289113257217\n"
+              "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
+              "  rms difference              0.23981583843365384\n"
+              "  R^2 (centred)               0.9969468208574546\n"
+              "  rank                        2 of 2\n"
+              "  condition number            4.075101114981962\n");
 }
 
 // Every number of a path's data, as (x, y) pairs.
@@ -109,7 +265,8 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
             EXPECT_LE(y, MAIN_PANEL.top + MAIN_PANEL.height + 2.0);
         }
     }
-    // X = 0 lies at the middle of the axis from -3.5 to 3.5: no piece of either curve crosses it.
+    // X = 0 lies at the middle of the axis, which is as wide on both sides: no piece of
+    // either curve crosses it.
     const double zero = MAIN_PANEL.left + MAIN_PANEL.width / 2.0;
     const std::size_t d = pole.svg.find(" d=\"", pole.svg.find(CURVE_COLOUR)) + 4;
     std::istringstream data(pole.svg.substr(d, pole.svg.find('"', d) - d));
@@ -122,6 +279,94 @@ TEST(Plot, CurvesStayInTheirPanelAndBreakAtThePole) {
             EXPECT_FALSE((previous < zero) != (x < zero)) << previous << " " << x;
         }
         previous = x;
+    }
+}
+
+// The value a tick label stands for: its digits (U+2212 read as a minus) times the axis's
+// power of ten.
+double label_value(const axis_scale& axis, const std::string& label) {
+    std::string text = label;
+    if (text.rfind("\u2212", 0) == 0) text.replace(0, 3, "-");
+    if (axis.scaled) {
+        text += 'e';
+        text += std::to_string(axis.power);
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Every axis, from any ends, has at least two ascending ticks whose labels read back as
+// their values, and covers the finite ends it was given.
+TEST(Plot, AxesFromAnyEnds) {
+    const double largest = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double low;
+        double high;
+    } CASES[] = {{0, 1},
+                 {1e308, 1e308},
+                 {largest, largest},
+                 {-largest, -largest},
+                 {-largest, largest},
+                 {0, largest},
+                 {1.75e308, largest},
+                 {-6e-142, largest},
+                 {4.9e-324, 4.9e-324},
+                 {5, -5},
+                 {infinity, infinity},
+                 {-infinity, infinity},
+                 {nan, 3},
+                 {nan, nan}};
+    for (const auto& c : CASES) {
+        for (int ticks = 2; ticks <= MAX_TICKS; ++ticks) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << ticks);
+            const axis_scale axis = make_axis(c.low, c.high, ticks);
+            ASSERT_GE(axis.tick_count, 2);
+            ASSERT_LE(axis.tick_count, MAX_TICKS);
+            EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high));
+            EXPECT_LE(axis.low, axis.ticks[0].value);
+            EXPECT_GE(axis.high, axis.ticks[axis.tick_count - 1].value);
+            for (int t = 0; t < axis.tick_count; ++t) {
+                EXPECT_EQ(label_value(axis, axis.ticks[t].label), axis.ticks[t].value)
+                    << axis.ticks[t].label;
+                if (t > 0) {
+                    EXPECT_LT(axis.ticks[t - 1].value, axis.ticks[t].value);
+                }
+            }
+            for (double end : {c.low, c.high}) {
+                if (std::isfinite(end)) {
+                    EXPECT_LE(axis.low, end);
+                    EXPECT_GE(axis.high, end);
+                }
+            }
+        }
+    }
+}
+
+// X values all at the largest double, and a Y at the largest a report shows: drawn, with
+// every tick label a number a double holds.
+TEST(Plot, PicturesOfTheLargestValues) {
+    for (const char* name : {"largest_x.report", "largest_y.report"}) {
+        SCOPED_TRACE(name);
+        const plotted largest = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / name);
+        std::size_t at = 0;
+        int labels = 0;
+        while ((at = largest.svg.find("<text ", at)) != std::string::npos) {
+            const std::size_t start = largest.svg.find('>', at) + 1;
+            const std::string label =
+                largest.svg.substr(start, largest.svg.find('<', start) - start);
+            char* end = nullptr;
+            const double value = std::strtod(label.c_str(), &end);
+            const bool numeral =
+                !label.empty() &&
+                (std::isdigit(static_cast<unsigned char>(label[label[0] == '-' ? 1 : 0])) != 0);
+            if (numeral && *end == '\0') {
+                EXPECT_TRUE(std::isfinite(value)) << label;
+                ++labels;
+            }
+            at = start;
+        }
+        EXPECT_GE(labels, 4);
     }
 }
 
@@ -197,13 +442,9 @@ class PlotCommand : public ::testing::Test {
             if (arg.rfind("@", 0) == 0) arg = (folder / arg.substr(1)).string();
             argv.push_back(arg.c_str());
         }
-        std::ostringstream out_stream;
-        std::ostringstream err_stream;
-        const int status =
-            run_plot(static_cast<int>(argv.size()), argv.data(), out_stream, err_stream);
-        out = out_stream.str();
-        err = err_stream.str();
-        return status;
+        out.clear();
+        err.clear();
+        return run_plot(static_cast<int>(argv.size()), argv.data(), out, err);
     }
     fs::path folder;
     std::string out;
@@ -231,7 +472,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "empty.report", "");
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
-    const std::string usage = "Usage: curvfit-plot REPORT [SVG]\n";
+    const std::string usage = "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -242,10 +483,11 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
         {{"@missing.report"},
          1,
-         "curvfit-plot: cannot open report " + (folder / "missing.report").string() + "\n"},
+         "curvfit-plot: cannot open report " + (folder / "missing.report").string() +
+             ": No such file or directory\n"},
         {{"@"},
          1,
-         "curvfit-plot: cannot read report " + (folder / "").string() + ": it is a folder\n"},
+         "curvfit-plot: cannot open report " + (folder / "").string() + ": Is a directory\n"},
         {{"@empty.report"},
          1,
          "curvfit-plot: " + (folder / "empty.report").string() +
@@ -259,11 +501,12 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
              "5, found the end of the file\n"},
         {{"@line.report", "@line.report"},
          1,
-         "curvfit-plot: the picture " + (folder / "line.report").string() +
-             " would overwrite the report\n"},
+         "curvfit-plot: cannot write picture " + (folder / "line.report").string() +
+             ": it is the report\n"},
         {{"@line.report", "@no/such/folder.svg"},
          1,
-         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() + "\n"},
+         "curvfit-plot: cannot write picture " + (folder / "no/such/folder.svg").string() +
+             ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
@@ -281,7 +524,7 @@ TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(out.substr(0, 33), "Usage: curvfit-plot REPORT [SVG]\n");
+    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n", 0), 0u);
     EXPECT_EQ(err, "");
     // After --, a name that starts with a dash is a report.
     fs::copy_file(folder / "line.report", folder / "-dash.report");

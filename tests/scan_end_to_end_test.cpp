@@ -4,6 +4,7 @@
 // messages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -99,7 +100,14 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
                      best_picture.string(), c.file},
                     folder, scratch.path());
     ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
-    EXPECT_EQ(scan.err, "");
+    // Standard error holds only the least-squares warnings.
+    std::istringstream notes(scan.err);
+    for (std::string line; std::getline(notes, line);) {
+        EXPECT_EQ(line.rfind("curvfit-scan: ", 0), 0u) << line;
+        EXPECT_TRUE(line.find("warning: ") != std::string::npos ||
+                    line.find("least-squares warnings; --json lists them") != std::string::npos)
+            << line;
+    }
     const std::map<std::pair<int, int>, csv_row> rows = read_csv(scan.out);
     ASSERT_EQ(rows.size(), 36u) << scan.out;
 
@@ -162,11 +170,13 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
             EXPECT_EQ(read_bytes(best_report), curvfit_report);
             const fs::path picture = scratch.path() / "range.svg";
             const program_run plot = run_program(
-                CURVFIT_PLOT_BINARY, {report.string(), picture.string()}, folder, scratch.path());
+                CURVFIT_PLOT_BINARY,
+                {"--data", (folder / c.file).string(), report.string(), picture.string()}, folder,
+                scratch.path());
             EXPECT_EQ(plot.status, 0) << plot.err;
             // Compared whole, but not printed whole: a picture is some 20 kB.
             EXPECT_TRUE(read_bytes(best_picture) == read_bytes(picture))
-                << "the scan's picture differs from curvfit-plot's";
+                << "the scan's picture differs from curvfit-plot --data's";
         }
     }
     EXPECT_EQ(scan.status, any_fit ? 0 : 2);
@@ -218,47 +228,69 @@ TEST(ScanAgainstCurvfit, PowersLimitTheRanges) {
 struct refusal_case {
     const char* name;
     std::vector<std::string> args;
-    const char* message;  // {} stands for curvfit's console message on the same data file
+    // The message after "curvfit-scan: ", without its line end. {} stands for curvfit's
+    // console message on the same data file, with a small first letter, and {}: REASON for
+    // that message followed by the reason.
+    const char* message;
+    bool usage = false;  // the usage lines follow the message
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N] "
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
+    "[--threads N] "
     "DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 const refusal_case REFUSALS[] = {
-    {"no_arguments", {}, "curvfit-scan: no data file given\n"},
-    {"two_data_files", {"line.xy", "half.xy"}, "curvfit-scan: more than one data file: half.xy\n"},
-    {"unknown_option", {"--fast", "line.xy"}, "curvfit-scan: unknown option --fast\n"},
-    {"option_without_value",
-     {"line.xy", "--report"},
-     "curvfit-scan: option --report needs a value\n"},
+    {"no_arguments", {}, "no data file given", true},
+    {"two_data_files", {"line.xy", "half.xy"}, "more than one data file: half.xy", true},
+    {"unknown_option", {"--fast", "line.xy"}, "unknown option --fast", true},
+    {"option_without_value", {"line.xy", "--report"}, "option --report needs a value", true},
     {"powers_without_dots",
      {"--powers", "2", "line.xy"},
-     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 2\n"},
+     "--powers needs LO..HI with -2 <= LO <= HI <= 5, not 2",
+     true},
     {"powers_reversed",
      {"--powers", "3..1", "line.xy"},
-     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 3..1\n"},
+     "--powers needs LO..HI with -2 <= LO <= HI <= 5, not 3..1",
+     true},
     {"powers_outside",
      {"--powers=-3..1", "line.xy"},
-     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not -3..1\n"},
+     "--powers needs LO..HI with -2 <= LO <= HI <= 5, not -3..1",
+     true},
     {"powers_not_whole",
      {"--powers", "0..1.5", "line.xy"},
-     "curvfit-scan: --powers needs LO..HI with -2 <= LO <= HI <= 5, not 0..1.5\n"},
+     "--powers needs LO..HI with -2 <= LO <= HI <= 5, not 0..1.5",
+     true},
     {"threads_zero",
      {"--threads", "0", "line.xy"},
-     "curvfit-scan: --threads needs a whole number of at least 1, not 0\n"},
+     "--threads needs a whole number of at least 1, not 0",
+     true},
+    // Two outputs naming one file, however spelled, whether it exists or not.
     {"report_and_plot_one_file",
      {"--report", "x.out", "--plot", "x.out", "line.xy"},
-     "curvfit-scan: --report and --plot name the same file\n"},
+     "--report and --plot name the same file",
+     true},
+    {"report_and_plot_one_new_file_spelled_twice",
+     {"--report", "x.out", "--plot", "./x.out", "line.xy"},
+     "--report and --plot name the same file",
+     true},
+    {"report_and_plot_one_new_file_through_a_folder",
+     {"--report", "plot/../x.out", "--plot", "x.out", "line.xy"},
+     "--report and --plot name the same file",
+     true},
     {"report_is_the_data",
      {"--report", "./line.xy", "line.xy"},
-     "Output file ./line.xy is the data file\n"},
+     "cannot write report ./line.xy: it is the data file"},
     {"plot_is_the_data",
      {"--plot", "line.xy", "line.xy"},
-     "Output file line.xy is the data file\n"},
-    {"missing_data_file", {"no_such_file.xy"}, "{}"},
-    {"data_file_is_a_folder", {"expected"}, "{}"},
+     "cannot write picture line.xy: it is the data file"},
+    {"plot_over_a_file_that_is_no_picture",
+     {"--plot", "half.xy", "line.xy"},
+     "cannot write picture half.xy: the file exists and is not an SVG picture"},
+    {"missing_data_file", {"no_such_file.xy"}, "{}: No such file or directory"},
+    // curvfit reads a folder on Linux and says it cannot read it; the scan does not open one.
+    {"data_file_is_a_folder", {"expected"}, "cannot open data file expected: Is a directory"},
     {"empty_data_file", {"empty.xy"}, "{}"},
     {"only_zero_x", {"zero_x.xy"}, "{}"},
     {"lone_x_value", {"lone_x.xy"}, "{}"},
@@ -280,23 +312,28 @@ TEST_P(ScanRefusal, SaysWhyOnStandardErrorWithStatus1) {
     const fs::path folder = scratch.path() / "data";
     fs::copy(CURVFIT_TEST_DATA, folder, fs::copy_options::recursive);
     const std::string line_before = read_bytes(folder / "line.xy");
+    const std::string half_before = read_bytes(folder / "half.xy");
 
     const program_run run = run_program(CURVFIT_SCAN_BINARY, c.args, folder, scratch.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    std::string expected = c.message;
-    if (expected == "{}") {
-        // The same data file refused by curvfit itself: the same text.
+    std::string message = c.message;
+    if (message.starts_with("{}")) {
+        // The same data file refused by curvfit itself: the same words.
         const program_run alone =
             run_program(CURVFIT_BINARY, {"0", "1", c.args.back(), "r.out"}, folder, scratch.path());
         EXPECT_EQ(alone.status, 1);
-        expected = without_carriage_returns(alone.out);
-        EXPECT_NE(expected, "");
-    } else if (expected.rfind("curvfit-scan: ", 0) == 0) {
-        expected += USAGE_LINES;
+        std::string words = without_carriage_returns(alone.out);
+        ASSERT_TRUE(words.ends_with("\n")) << words;
+        words.pop_back();
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+        message.replace(0, 2, words);
     }
+    std::string expected = "curvfit-scan: " + message + "\n";
+    if (c.usage) expected += USAGE_LINES;
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(read_bytes(folder / "line.xy"), line_before);
+    EXPECT_EQ(read_bytes(folder / "half.xy"), half_before);
     EXPECT_FALSE(fs::exists(folder / "x.out"));
 }
 
@@ -322,7 +359,9 @@ TEST(ScanCommand, AReportThatCannotBeWrittenIsRefusedAfterTheTable) {
                     CURVFIT_EXAMPLES, scratch.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("Best: powers 0..1"), std::string::npos);
-    EXPECT_EQ(run.err, "Cannot write to output file no_such_folder/r.out\n");
+    EXPECT_EQ(run.err,
+              "curvfit-scan: cannot write report no_such_folder/r.out: No such file or "
+              "directory\n");
 }
 
 }  // namespace

@@ -94,13 +94,13 @@ TEST(RangeScan, ExactPolynomialRanksByTheRuleAndItsLeastSquaresFitIsExact) {
         ASSERT_NE(result.verdict, range_verdict::refused);
         if (result.range.min_index <= 0 && result.range.max_index >= 2) {
             // Rounding noise of a well-conditioned solve, nothing more.
-            EXPECT_LE(result.least_squares_rms, 1e-12 * y_scale);
+            EXPECT_LE(result.least_squares.rms, 1e-12 * y_scale);
         } else {
             // Without one of the powers the quadratic is out of reach.
-            EXPECT_GT(result.least_squares_rms, 1e-3 * y_scale);
+            EXPECT_GT(result.least_squares.rms, 1e-3 * y_scale);
         }
         // No search does better in RMS terms than the least-squares fit of its powers.
-        EXPECT_GE(result.rms_difference, result.least_squares_rms);
+        EXPECT_GE(result.rms_difference, result.least_squares.rms);
     }
     const std::vector<int> ranked = rank_results(results);
     ASSERT_EQ(ranked.size(), results.size());
@@ -160,20 +160,27 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
     std::getline(csv, line);
     EXPECT_EQ(line,
               "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
-              "largest_difference,least_squares_rms");
+              "largest_difference,least_squares_rms,least_squares_x-2,least_squares_x-1,"
+              "least_squares_x0,least_squares_x1,least_squares_x2,least_squares_x3,"
+              "least_squares_x4,least_squares_x5");
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         ASSERT_TRUE(std::getline(csv, line));
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-        ASSERT_EQ(fields.size(), 9u) << line;
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        ASSERT_EQ(fields.size(), 17u) << line;
         EXPECT_EQ(fields[0], std::to_string(result.range.min_index));
         EXPECT_EQ(fields[1], std::to_string(result.range.max_index));
         EXPECT_EQ(fields[3], outcome_text(result));
         EXPECT_EQ(fields[4], std::to_string(result.iteration_count));
         const double figures[] = {result.deviation_share, result.rms_difference,
-                                  result.largest_difference, result.least_squares_rms};
+                                  result.largest_difference, result.least_squares.rms};
         for (int f = 0; f < 4; ++f) {
             const std::string& field = fields[static_cast<std::size_t>(5 + f)];
             double value = 0.0;
@@ -181,6 +188,20 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
                 std::from_chars(field.data(), field.data() + field.size(), value);
             ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
             EXPECT_EQ(testing::bits(value), testing::bits(figures[f])) << field;
+        }
+        // A column per power: the least-squares coefficient, empty where the range lacks it.
+        const least_squares_result& fit = result.least_squares;
+        for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+            const std::string& field = fields[static_cast<std::size_t>(9 + k - LOWEST_INDEX)];
+            if (k < fit.min_index || k > fit.max_index) {
+                EXPECT_EQ(field, "") << k;
+                continue;
+            }
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
+            EXPECT_EQ(testing::bits(value), testing::bits(fit.coefficients[k - fit.min_index]));
         }
     }
     EXPECT_FALSE(std::getline(csv, line));
@@ -193,7 +214,8 @@ TEST(ScanTable, RefusedRangesHaveNoFigures) {
     scan_ranges(data, ranges_within(3, 5), 2, workspaces, results);
     const std::vector<int> ranked = rank_results(results);
     const std::string csv = table_csv(results, ranked);
-    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,\n"), std::string::npos)
+    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,\n"),
+              std::string::npos)
         << csv;
     const std::string text = table_text("wide_x.xy", data.point_count, results, ranked);
     EXPECT_NE(text.find("\n5..5        1           -             -             -             -"
@@ -222,7 +244,7 @@ void expect_same_scan(const std::vector<range_result>& a, const std::vector<fit_
         EXPECT_EQ(testing::bits(a[i].deviation_share), testing::bits(b[i].deviation_share));
         EXPECT_EQ(testing::bits(a[i].rms_difference), testing::bits(b[i].rms_difference));
         EXPECT_EQ(testing::bits(a[i].largest_difference), testing::bits(b[i].largest_difference));
-        EXPECT_EQ(testing::bits(a[i].least_squares_rms), testing::bits(b[i].least_squares_rms));
+        EXPECT_EQ(testing::bits(a[i].least_squares.rms), testing::bits(b[i].least_squares.rms));
         if (a[i].verdict != range_verdict::refused) {
             EXPECT_EQ(report_of(wa[i]), report_of(wb[i]));
         }

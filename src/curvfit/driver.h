@@ -10,14 +10,17 @@ namespace curvfit {
 inline constexpr int EXIT_FITTED = 0;           // report written, fit within 1% of the Y range
 inline constexpr int EXIT_REFUSED = 1;          // a message said why; no report was written
 inline constexpr int EXIT_NOT_CONVERGED = 2;    // report written, but the fit missed the test
-inline constexpr int EXIT_REPORT_FAILED = 255;  // a write to the report or its close failed
+inline constexpr int EXIT_REPORT_FAILED = 255;  // writing the report file failed: the name holds
+                                                // what it held before (nothing, if it was new),
+                                                // but a device or a file written in place
 
 // Runs the program on its argument vector (argv[0] the program's name): checks the command
 // line, reads the data file, runs the search and writes the report file, in that order.
 // What the run has to say on the console is appended to console, as MS-DOS text: every line
 // feed as CR LF, also one inside a file name. A successful fit says nothing. The report file
-// is opened only after the search, so a run refused earlier leaves any existing report file
-// as it was. Returns the exit status.
+// is written only after the search, whole, by write_output_file, so a run refused earlier,
+// and a write that fails, leave an existing report file as it was. Running out of memory is
+// refused with OUT_OF_MEMORY_MESSAGE. Returns the exit status.
 int run_curvfit(int argc, const char* const* argv, std::string& console);
 
 }  // namespace curvfit

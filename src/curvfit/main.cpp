@@ -4,27 +4,14 @@
 #include <string>
 
 #include "curvfit/driver.h"
-#include "platform/file_names.h"
+#include "platform/console.h"
+#include "platform/program_entry.h"
 
-namespace {
-
-int hand_over(int argc, const char* const* argv) {
+int curvfit::program_main(int argc, const char* const* argv) {
     std::string console;
-    const int status = curvfit::run_curvfit(argc, argv, console);
-    std::fwrite(console.data(), 1, console.size(), stdout);
-    std::fflush(stdout);
+    const int status = run_curvfit(argc, argv, console);
+    // The console takes what it can: curvfit's status tells of the fit and the report only.
+    std::string ignored;
+    write_whole(stdout, console, ignored);
     return status;
 }
-
-}  // namespace
-
-#ifdef _WIN32
-// Windows hands the command line over as UTF-16: the program takes it as UTF-8, as elsewhere.
-int wmain(int argc, wchar_t* argv[]) {
-    return curvfit::run_with_utf8_arguments(argc, argv, hand_over);
-}
-#else
-int main(int argc, char* argv[]) {
-    return hand_over(argc, argv);
-}
-#endif

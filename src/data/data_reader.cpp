@@ -38,16 +38,21 @@ bool is_accepted_x(double x) {
 struct pairing {
     bool have_x;
     double x;
+    int left_out_count;  // pairs dropped for an X practically zero
 };
 
 // Takes one converted token; false once a point beyond MAX_POINTS has been met.
 bool take_token(pairing& pending, double value, fit_workspace& workspace) {
     if (!pending.have_x) {
-        pending = {true, value};
+        pending.have_x = true;
+        pending.x = value;
         return true;
     }
     pending.have_x = false;
-    if (!is_accepted_x(pending.x)) return true;
+    if (!is_accepted_x(pending.x)) {
+        ++pending.left_out_count;
+        return true;
+    }
     if (workspace.point_count == MAX_POINTS) return false;
     workspace.data_set.x[workspace.point_count] = pending.x;
     workspace.data_set.y[workspace.point_count] = value;
@@ -58,8 +63,13 @@ bool take_token(pairing& pending, double value, fit_workspace& workspace) {
 }  // namespace
 
 read_outcome read_data_file(std::istream& stream, fit_workspace& workspace) {
+    int left_out_count = 0;
+    return read_data_file(stream, workspace, left_out_count);
+}
+
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int& left_out_count) {
     workspace.point_count = 0;
-    pairing pending{false, 0.0};
+    pairing pending{false, 0.0, 0};
     number_scanner scanner;
     bool in_token = false;
     bool end_of_data = false;
@@ -82,6 +92,7 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace) {
                 if (in_token) {
                     in_token = false;
                     if (!take_token(pending, finish_number(scanner), workspace)) {
+                        left_out_count = pending.left_out_count;
                         return read_outcome::too_many_points;
                     }
                 }
@@ -94,9 +105,9 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace) {
             feed_number(scanner, c);
         }
     }
-    if (in_token && !take_token(pending, finish_number(scanner), workspace)) {
-        return read_outcome::too_many_points;
-    }
+    const bool too_many = in_token && !take_token(pending, finish_number(scanner), workspace);
+    left_out_count = pending.left_out_count;
+    if (too_many) return read_outcome::too_many_points;
 
     if (stream.bad()) return read_outcome::read_error;
     if (pending.have_x && is_accepted_x(pending.x)) return read_outcome::lone_x_value;

@@ -29,4 +29,8 @@ enum class read_outcome {
 // stored, whatever the outcome. The stream is left open.
 read_outcome read_data_file(std::istream& stream, fit_workspace& workspace);
 
+// The same, and sets left_out_count to the number of pairs dropped for an X practically zero
+// among those read (reading stops at the point beyond MAX_POINTS).
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int& left_out_count);
+
 }  // namespace curvfit

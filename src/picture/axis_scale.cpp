@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Axes of the picture: a value range widened to round tick values, and the tick labels.
+// Axes of the picture: limits that hug the values, round ticks and one notation per axis.
 #include "picture/axis_scale.h"
 
 #include <cassert>
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace curvfit {
 namespace {
@@ -15,27 +16,29 @@ namespace {
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
 constexpr double NARROWEST_RANGE = 1e-290;
+// Longest plain label, besides its sign: longer ones make the axis scaled.
+constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
+constexpr double LARGEST = std::numeric_limits<double>::max();
+constexpr std::string_view MINUS = "\u2212";
 
-double decimal_value(const std::string& text) {
-    double value = 0.0;
+// 1e308 is the largest power of ten a double holds: no step is larger.
+constexpr int LARGEST_EXPONENT = 308;
+
+// Reads text as a double, correctly rounded; false when it lies beyond the largest double.
+bool finite_decimal(const std::string& text, double& value) {
+    value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        return text[0] == '-' ? -std::numeric_limits<double>::max()
-                              : std::numeric_limits<double>::max();
-    }
-    return value;
+    return result.ec != std::errc::result_out_of_range;
 }
 
-// "1e" + exponent as a double, correctly rounded.
-double power_of_ten(int exponent) {
-    return decimal_value("1e" + std::to_string(exponent));
+std::string scientific(std::int64_t multiple, int exponent) {
+    return std::to_string(multiple) + "e" + std::to_string(exponent);
 }
 
-// The decimal text of multiple * 10^exponent: fixed for decimal exponents -4 to 6, otherwise
-// d.ddde+X / d.ddde-X.
-std::string decimal_label(std::int64_t multiple, int exponent) {
+// The plain decimal text of multiple * 10^exponent, in fixed style, with U+2212 for a minus.
+std::string fixed_text(std::int64_t multiple, int exponent) {
     if (multiple == 0) return "0";
-    std::string text = multiple < 0 ? "-" : "";
+    std::string text = multiple < 0 ? std::string(MINUS) : std::string();
     std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
                                            : static_cast<std::uint64_t>(multiple);
     while (magnitude % 10 == 0) {
@@ -44,14 +47,6 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     }
     const std::string digits = std::to_string(magnitude);
     const int length = static_cast<int>(digits.size());
-    const int leading = length - 1 + exponent;  // decimal exponent of the first digit
-    if (leading < -4 || leading > 6) {
-        text += digits[0];
-        if (length > 1) text += '.' + digits.substr(1);
-        text += 'e';
-        text += std::to_string(leading);
-        return text;
-    }
     if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
     const int point = length + exponent;  // digits before the point
     if (point > 0) {
@@ -61,53 +56,116 @@ std::string decimal_label(std::int64_t multiple, int exponent) {
     return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
 }
 
+std::size_t length_without_sign(const std::string& label) {
+    return label.compare(0, MINUS.size(), MINUS) == 0 ? label.size() - MINUS.size() : label.size();
+}
+
+// The decimal exponent of the first digit of multiple * 10^exponent (multiple not 0).
+int leading_exponent(std::int64_t multiple, int exponent) {
+    std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
+                                           : static_cast<std::uint64_t>(multiple);
+    return static_cast<int>(std::to_string(magnitude).size()) - 1 + exponent;
+}
+
 }  // namespace
 
-axis_scale make_axis(double low, double high, int intervals) {
-    assert(std::isfinite(low) && std::isfinite(high) && low <= high);
-    assert(intervals >= 1 && intervals <= MOST_INTERVALS);
+axis_scale make_axis(double low, double high, int most_ticks) {
+    assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
+    // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
+    // the largest doubles, and ends given the wrong way round are swapped.
+    if (std::isnan(low)) low = high;
+    if (std::isnan(high)) high = low;
+    if (std::isnan(low)) {
+        low = 0.0;
+        high = 1.0;
+    }
+    low = std::fmin(std::fmax(low, -LARGEST), LARGEST);
+    high = std::fmin(std::fmax(high, -LARGEST), LARGEST);
+    if (low > high) std::swap(low, high);
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
     double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
     if (half_range * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
         const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
-        low = middle - spread;
-        high = middle + spread;
-        half_range = spread;
+        low = std::fmax(-LARGEST, middle - spread);
+        high = std::fmin(LARGEST, middle + spread);
+        half_range = high / 2 - low / 2;
     }
+    const double pad = half_range * (2 * AXIS_MARGIN);
+    axis_scale axis{};
+    axis.low = std::fmax(-LARGEST, low - pad);
+    axis.high = std::fmin(LARGEST, high + pad);
 
-    const double wanted = half_range / intervals * 2;
+    // The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
+    // inside the limits, starting below the smallest that can do; should that leave fewer
+    // than two, the step before it (with more than most_ticks, up to MAX_TICKS of them).
+    const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
-    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 1;
-    while (power_of_ten(exponent + 1) <= wanted) ++exponent;
-    while (power_of_ten(exponent) > wanted) --exponent;
-    static constexpr int FACTORS[] = {1, 2, 5, 10};
-    int factor = 10;
-    for (int f : FACTORS) {
-        if (decimal_value(std::to_string(f) + "e" + std::to_string(exponent)) >= wanted) {
-            factor = f;
+    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 2;
+    static constexpr int FACTORS[] = {1, 2, 5};
+    int factor = 1;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int previous_factor = 0;
+    int previous_exponent = 0;
+    bool found = false;
+    for (; !found && exponent <= LARGEST_EXPONENT; ++exponent) {
+        for (int f : FACTORS) {
+            double step = 0.0;
+            if (!finite_decimal(scientific(f, exponent), step) || !(step > 0.0)) continue;
+            const double from = std::ceil(axis.low / step);
+            const double to = std::floor(axis.high / step);
+            if (to - from + 1 > most_ticks) {
+                previous_factor = f;
+                previous_exponent = exponent;
+                continue;
+            }
+            if (to - from + 1 >= 2 || previous_factor == 0) {
+                factor = f;
+                first = static_cast<std::int64_t>(from);
+                last = static_cast<std::int64_t>(to);
+                found = true;
+            }
             break;
         }
+        if (found) break;
     }
-    if (factor == 10) {
-        factor = 1;
-        ++exponent;
+    if (!found) {
+        factor = previous_factor;
+        exponent = previous_exponent;
+        double step = 0.0;
+        finite_decimal(scientific(factor, exponent), step);
+        first = static_cast<std::int64_t>(std::ceil(axis.low / step));
+        last = static_cast<std::int64_t>(std::floor(axis.high / step));
     }
-    const double step = decimal_value(std::to_string(factor) + "e" + std::to_string(exponent));
-
-    const auto first = static_cast<std::int64_t>(std::floor(low / step));
-    const auto last = static_cast<std::int64_t>(std::ceil(high / step));
-    axis_scale axis{};
+    std::int64_t multiples[MAX_TICKS];
+    std::int64_t largest = 0;  // the multiple of the largest magnitude
     for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
-        axis_tick& tick = axis.ticks[axis.tick_count++];
-        tick.label = decimal_label(n * factor, exponent);
-        tick.value = decimal_value(tick.label);
+        axis_tick tick{};
+        // A multiple beyond the largest double is no tick.
+        if (!finite_decimal(scientific(n * factor, exponent), tick.value)) continue;
+        tick.label = fixed_text(n * factor, exponent);
+        multiples[axis.tick_count] = n * factor;
+        if (std::llabs(n) > std::llabs(largest / factor)) largest = n * factor;
+        axis.ticks[axis.tick_count++] = tick;
     }
-    assert(axis.tick_count >= 2);
-    axis.low = axis.ticks[0].value;
-    axis.high = axis.ticks[axis.tick_count - 1].value;
+    assert(axis.tick_count >= 1);
+
+    // One notation for the axis: plain when every label is short, else mantissas of the
+    // power of ten of the largest tick.
+    bool plain = largest == 0 || (exponent >= -6 && leading_exponent(largest, exponent) <= 6);
+    for (int i = 0; plain && i < axis.tick_count; ++i) {
+        plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
+    }
+    if (!plain) {
+        axis.scaled = true;
+        axis.power = leading_exponent(largest, exponent);
+        for (int i = 0; i < axis.tick_count; ++i) {
+            axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
+        }
+    }
     return axis;
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "picture/text_width.h"
+
 namespace curvfit {
 namespace {
 
@@ -104,7 +106,85 @@ void append_point(std::string& out, char32_t point) {
     }
 }
 
+// UTF-8 of code points that are all shown as is, without references.
+std::string utf8_of(const std::vector<char32_t>& points, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        const char32_t point = points[i];
+        if (point < 0x80) {
+            out += static_cast<char>(point);
+        } else if (point < 0x800) {
+            out += static_cast<char>(0xC0 | (point >> 6));
+            out += static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            out += static_cast<char>(0xE0 | (point >> 12));
+            out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (point >> 18));
+            out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (point & 0x3F));
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view ELLIPSIS = "\u2026";
+
 }  // namespace
+
+std::string shown_text(std::string_view bytes) {
+    std::vector<char32_t> points = decode_utf8(bytes);
+    for (char32_t& point : points) {
+        if (!shown_as_is(point)) point = REPLACEMENT;
+    }
+    return utf8_of(points, 0, points.size());
+}
+
+std::string shortened_to_width(std::string_view shown, double width, double font_size, bool bold) {
+    if (text_width(shown, font_size, bold) <= width) return std::string(shown);
+    const std::vector<char32_t> points = decode_utf8(shown);
+    // Take code points from both ends in turn while the result still fits.
+    std::size_t head = 0;
+    std::size_t tail = points.size();
+    double used = text_width(ELLIPSIS, font_size, bold);
+    bool from_head = true;
+    bool head_full = false;
+    bool tail_full = false;
+    while (head < tail && !(head_full && tail_full)) {
+        const std::size_t at = from_head ? head : tail - 1;
+        const double more = text_width(utf8_of(points, at, at + 1), font_size, bold);
+        if (!(from_head ? head_full : tail_full) && used + more <= width) {
+            used += more;
+            if (from_head) {
+                ++head;
+            } else {
+                --tail;
+            }
+        } else {
+            (from_head ? head_full : tail_full) = true;
+        }
+        from_head = !from_head;
+    }
+    return utf8_of(points, 0, head) + std::string(ELLIPSIS) + utf8_of(points, tail, points.size());
+}
+
+std::string fitted_file_name(std::string_view shown, double width, double font_size, bool bold) {
+    if (text_width(shown, font_size, bold) <= width) return std::string(shown);
+    const std::size_t slash = shown.find_last_of("/\\");
+    if (slash == std::string_view::npos) return shortened_to_width(shown, width, font_size, bold);
+    const std::string_view own = shown.substr(slash);  // with the slash before it
+    const double own_width = text_width(own, font_size, bold);
+    const double folders_width = width - own_width;
+    if (folders_width < text_width(ELLIPSIS, font_size, bold)) {
+        return std::string(ELLIPSIS) +
+               shortened_to_width(own, width - text_width(ELLIPSIS, font_size, bold), font_size,
+                                  bold);
+    }
+    return shortened_to_width(shown.substr(0, slash), folders_width, font_size, bold) +
+           std::string(own);
+}
 
 void append_coordinate(std::string& out, double value) {
     assert(std::isfinite(value));

@@ -18,4 +18,20 @@ void append_coordinate(std::string& out, double value);
 // (longest_shown - 1) / 2 are kept, joined by an ellipsis.
 std::string xml_text(std::string_view bytes, int longest_shown = 0);
 
+// The bytes as text the picture can show, not yet escaped: what xml_text keeps and replaces,
+// without the references.
+std::string shown_text(std::string_view bytes);
+
+// Shown text (see shown_text) that fits width pixels at font_size (see text_width): the text
+// itself when it fits, else as many of its first and last code points as fit around an
+// ellipsis in the middle (at least the ellipsis).
+std::string shortened_to_width(std::string_view shown, double width, double font_size,
+                               bool bold = false);
+
+// A file name as shown text that fits width pixels: the whole name when it fits; else the
+// file's own name (after the last / or \) whole, and its folders shortened from the middle;
+// only when the file's own name alone does not fit is it shortened from its middle too.
+std::string fitted_file_name(std::string_view shown, double width, double font_size,
+                             bool bold = false);
+
 }  // namespace curvfit

@@ -6,11 +6,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
-#include <vector>
+#include <windows.h>
 #endif
 
 namespace curvfit {
@@ -44,8 +40,30 @@ fs::path file_path(std::string_view utf8_name) {
 }
 
 bool is_same_file(std::string_view utf8_name, std::string_view other_utf8_name) {
+    const fs::path one = file_path(utf8_name);
+    const fs::path other = file_path(other_utf8_name);
     std::error_code error;
-    return fs::equivalent(file_path(utf8_name), file_path(other_utf8_name), error) && !error;
+    if (!fs::is_regular_file(one, error) || !fs::is_regular_file(other, error)) return false;
+    return fs::equivalent(one, other, error) && !error;
+}
+
+bool is_same_output(std::string_view utf8_name, std::string_view other_utf8_name) {
+    const fs::path one = file_path(utf8_name);
+    const fs::path other = file_path(other_utf8_name);
+    std::error_code error;
+    if (fs::equivalent(one, other, error) && !error) return true;
+    const fs::path one_full = fs::weakly_canonical(fs::absolute(one, error), error);
+    if (error) return false;
+    const fs::path other_full = fs::weakly_canonical(fs::absolute(other, error), error);
+    if (error) return false;
+#ifdef _WIN32
+    const std::wstring& a = one_full.native();
+    const std::wstring& b = other_full.native();
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+#else
+    return one_full == other_full;
+#endif
 }
 
 std::string utf8_from_utf16(std::u16string_view text) {
@@ -79,22 +97,5 @@ std::string utf8_from_utf16(std::u16string_view text) {
     }
     return utf8;
 }
-
-#ifdef _WIN32
-int run_with_utf8_arguments(int argc, wchar_t* wide_argv[],
-                            int (*program)(int argc, const char* const* argv)) {
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) {
-        const std::wstring_view wide = wide_argv[i];
-        args.push_back(utf8_from_utf16(std::u16string(wide.begin(), wide.end())));
-    }
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    return program(argc, argv.data());
-}
-#endif
 
 }  // namespace curvfit

@@ -16,20 +16,19 @@ namespace curvfit {
 // has, so opening it fails.
 std::filesystem::path file_path(std::string_view utf8_name);
 
-// Whether the two names are one existing file, whatever their spelling: the same file by
-// identity (its folder entry, a link to it, a hard link), not by comparing names.
+// Whether the two names are one existing regular file, whatever their spelling: the same file
+// by identity (its folder entry, a link to it, a hard link), not by comparing names. Anything
+// else, a device such as /dev/null named twice included, is no same file: reading it loses
+// nothing a write could destroy.
 bool is_same_file(std::string_view utf8_name, std::string_view other_utf8_name);
+
+// Whether two names of files still to be written would be one file: one existing file by
+// identity, or, where they do not both exist, the same full name once the folders and links
+// of each are resolved ("x.r", "./x.r", "sub/../x.r"; letter case is ignored on Windows).
+bool is_same_output(std::string_view utf8_name, std::string_view other_utf8_name);
 
 // UTF-16 text, as Windows hands over the command line, in UTF-8. A lone surrogate, which has no
 // UTF-8 form, becomes U+FFFD.
 std::string utf8_from_utf16(std::u16string_view text);
-
-#ifdef _WIN32
-// What a program's wmain hands on: the command line in UTF-8, as the program takes it on every
-// platform, with standard output and error in binary mode, so that the program's bytes reach
-// them unchanged (no CR added before a line feed). Returns the program's exit status.
-int run_with_utf8_arguments(int argc, wchar_t* wide_argv[],
-                            int (*program)(int argc, const char* const* argv));
-#endif
 
 }  // namespace curvfit

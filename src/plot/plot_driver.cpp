@@ -1,60 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The curvfit-plot driver: its command line, the files it reads and writes, every message
+// The curvfit-plot driver: its command line, the files it reads and writes, the messages
 // and the exit status.
 #include "plot/plot_driver.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <new>
 #include <sstream>
-#include <system_error>
+#include <vector>
 
+#include "data/data_reader.h"
+#include "data/refusals.h"
+#include "fit/workspace.h"
+#include "picture/existing_picture.h"
 #include "picture/plot.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
-
-#ifndef CURVFIT_VERSION
-#error "CURVFIT_VERSION must name the project's version"
-#endif
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "plot/messages.h"
 
 namespace curvfit {
 namespace {
 
-constexpr std::string_view PROGRAM = "curvfit-plot";
-constexpr std::string_view USAGE = "Usage: curvfit-plot REPORT [SVG]";
-constexpr std::string_view HELP =
-    "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
-    "values, the model curve, the least-squares curve for the same powers and the\n"
-    "differences; prints the figures of the fit and of the least-squares fit.\n"
-    "\n"
-    "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
-    "or REPORT.svg when it has none.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the picture was written, 1 on a usage error or a bad report.\n";
+namespace says = plot_messages;
+
 // Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
 constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
 
-int refuse(std::ostream& err, std::string_view message) {
-    err << PROGRAM << ": " << message << '\n';
-    return PLOT_REFUSED;
-}
-
-int usage_error(std::ostream& err, std::string_view message) {
-    err << PROGRAM << ": " << message << '\n' << USAGE << '\n';
-    return PLOT_REFUSED;
+int refused(std::string& err, std::string_view message) {
+    return refuse(err, says::PREFIX, message);
 }
 
 bool read_whole_file(const std::string& name, std::string& text, std::string& message) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file_path(name), error)) {
-        message = "cannot read report " + name + ": it is a folder";
-        return false;
-    }
-    std::ifstream file(file_path(name), std::ios::binary);
-    if (!file) {
-        message = "cannot open report " + name;
+    std::ifstream file;
+    std::string reason;
+    if (!open_input_file(name, file, reason)) {
+        message = says::cannot_open_report(name, reason);
         return false;
     }
     text.clear();
@@ -62,19 +45,112 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
         if (text.size() > LARGEST_REPORT) {
-            message = "report " + name + " is larger than any report curvfit writes";
+            message = says::report_too_large(name);
             return false;
         }
     }
     if (file.bad()) {
-        message = "cannot read report " + name;
+        message = says::cannot_read_report(name);
         return false;
     }
     return true;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    return a == b || is_same_file(a, b);
+// Reads the data file as curvfit reads it, with curvfit's refusals in this program's words.
+bool read_data(const std::string& name, fit_workspace& data, int& left_out, std::string& message) {
+    std::ifstream file;
+    std::string reason;
+    if (!open_input_file(name, file, reason)) {
+        message = says::data_file_not_opened(open_refusal_message(name), reason);
+        return false;
+    }
+    const read_outcome read = read_data_file(file, data, left_out);
+    if (read != read_outcome::complete) {
+        message = says::data_refusal(read_refusal_message(read, name));
+        return false;
+    }
+    return true;
+}
+
+int run(int argc, const char* const* argv, std::string& out, std::string& err) {
+    std::string operands[2];
+    int operand_count = 0;
+    bool options_done = false;
+    bool json = false;
+    bool have_data = false;
+    std::string data_name;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!options_done && argument == "--json") {
+            json = true;
+        } else if (!options_done && (argument == "--data" || argument.starts_with("--data="))) {
+            if (argument == "--data") {
+                if (i + 1 == argc) return refused(err, says::usage_error(says::DATA_NEEDS_A_FILE));
+                data_name = argv[++i];
+            } else {
+                data_name = argument.substr(7);
+            }
+            have_data = true;
+        } else if (!options_done && argument == "--") {
+            options_done = true;
+        } else if (!options_done && argument == "--help") {
+            out += says::USAGE;
+            out += says::HELP;
+            return PLOT_DONE;
+        } else if (!options_done && argument == "--version") {
+            out += says::version_text();
+            return PLOT_DONE;
+        } else if (!options_done && argument.size() > 1 && argument[0] == '-') {
+            return refused(err, says::usage_error(says::unknown_option(argument)));
+        } else if (operand_count == 2) {
+            return refused(err, says::usage_error(says::TOO_MANY_ARGUMENTS));
+        } else {
+            operands[operand_count++] = argument;
+        }
+    }
+    if (operand_count == 0) return refused(err, says::usage_error(says::NO_REPORT));
+    const std::string& report_name = operands[0];
+    const std::string picture_name =
+        operand_count == 2 ? operands[1] : default_picture_name(report_name);
+
+    std::string text;
+    std::string message;
+    if (!read_whole_file(report_name, text, message)) return refused(err, message);
+    // The data file's values, when given, replace the report's 7-digit columns.
+    const auto data_holder = std::make_unique<fit_workspace>();
+    plot_data values{};
+    if (have_data) {
+        if (is_same_file(data_name, picture_name)) {
+            return refused(err, says::picture_is_the_data(picture_name));
+        }
+        int left_out = 0;
+        if (!read_data(data_name, *data_holder, left_out, message)) return refused(err, message);
+        values = {data_holder->data_set.x, data_holder->data_set.y, data_holder->point_count,
+                  left_out, data_name};
+    }
+    std::ostringstream picture;
+    std::ostringstream figures;
+    std::vector<std::string> notes;
+    if (!plot_report(text, report_name, have_data ? &values : nullptr,
+                     json ? figures_form::json : figures_form::text, picture, figures, notes,
+                     message)) {
+        return refused(err, message);
+    }
+    // A string stream that could not get memory only says so in its state.
+    if (!picture || !figures) throw std::bad_alloc();
+    if (is_same_file(report_name, picture_name)) {
+        return refused(err, says::picture_is_the_report(picture_name));
+    }
+    if (!may_hold_a_picture(picture_name)) {
+        return refused(err, says::picture_over_other_file(picture_name));
+    }
+    const output_result written = write_output_file(picture_name, picture.str());
+    if (written.outcome != output_outcome::written) {
+        return refused(err, says::cannot_write_picture(picture_name, written.reason));
+    }
+    for (const std::string& note : notes) refused(err, note);
+    out += figures.str();
+    return PLOT_DONE;
 }
 
 }  // namespace
@@ -87,57 +163,22 @@ std::string default_picture_name(std::string_view report_name) {
     return std::string(report_name) + ".svg";
 }
 
-int run_plot(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    std::string operands[2];
-    int operand_count = 0;
-    bool options_done = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!options_done && argument == "--") {
-            options_done = true;
-        } else if (!options_done && argument == "--help") {
-            out << USAGE << '\n' << HELP;
-            return PLOT_DONE;
-        } else if (!options_done && argument == "--version") {
-            out << PROGRAM << ' ' << CURVFIT_VERSION << '\n';
-            return PLOT_DONE;
-        } else if (!options_done && argument.size() > 1 && argument[0] == '-') {
-            return usage_error(err, "unknown option " + std::string(argument));
-        } else if (operand_count == 2) {
-            return usage_error(err, "too many arguments");
-        } else {
-            operands[operand_count++] = argument;
-        }
+int run_plot(int argc, const char* const* argv, std::string& out, std::string& err) {
+    try {
+        return run(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        // What the run held is given back before the message is made.
+        std::string().swap(out);
+        std::string().swap(err);
+        return refused(err, says::OUT_OF_MEMORY);
     }
-    if (operand_count == 0) return usage_error(err, "no report named");
-    const std::string& report_name = operands[0];
-    const std::string picture_name =
-        operand_count == 2 ? operands[1] : default_picture_name(report_name);
+}
 
-    std::string text;
-    std::string message;
-    if (!read_whole_file(report_name, text, message)) return refuse(err, message);
-    std::ostringstream picture;
-    std::ostringstream figures;
-    if (!plot_report(text, report_name, picture, figures, message)) return refuse(err, message);
-    if (same_file(report_name, picture_name)) {
-        return refuse(err, "the picture " + picture_name + " would overwrite the report");
-    }
-
-    std::ofstream file(file_path(picture_name), std::ios::binary | std::ios::trunc);
-    if (file) {
-        const std::string bytes = picture.str();
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-    }
-    if (!file) {
-        std::error_code error;
-        std::filesystem::remove(file_path(picture_name), error);
-        return refuse(err, "cannot write picture " + picture_name);
-    }
-    out << figures.str();
-    out.flush();
-    return PLOT_DONE;
+int run_plot_program(int argc, const char* const* argv) {
+    std::string out;
+    std::string err;
+    const int status = run_plot(argc, argv, out, err);
+    return finish_run(status, out, err, says::cannot_write_standard_output);
 }
 
 }  // namespace curvfit

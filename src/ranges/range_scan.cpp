@@ -9,8 +9,6 @@
 #include <thread>
 
 #include "reference/fit_figures.h"
-#include "reference/least_squares.h"
-#include "reference/power_model.h"
 
 namespace curvfit {
 namespace {
@@ -33,17 +31,6 @@ range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
     return range_verdict::refused;
 }
 
-double least_squares_rms(const fit_workspace& workspace) {
-    const data_points& data = workspace.data_set;
-    const least_squares_fit fit = fit_least_squares(data.x, data.y, workspace.point_count,
-                                                    workspace.min_index, workspace.max_index);
-    if (!fit.ok) return NOT_A_FIGURE;
-    double fitted[MAX_POINTS];
-    model_values(fit.coefficients, workspace.min_index, workspace.term_count, data.x,
-                 workspace.point_count, fitted);
-    return compute_fit_figures(data.x, data.y, fitted, workspace.point_count).rms_difference;
-}
-
 // The search of one range on its own workspace, exactly as the curvfit driver runs it, and
 // the figures of the result.
 range_result search_range(fit_workspace& workspace) {
@@ -57,7 +44,8 @@ range_result search_range(fit_workspace& workspace) {
         result.deviation_share = NOT_A_FIGURE;
         result.rms_difference = NOT_A_FIGURE;
         result.largest_difference = NOT_A_FIGURE;
-        result.least_squares_rms = NOT_A_FIGURE;
+        result.least_squares = least_squares_result{};
+        result.least_squares.refusal = least_squares_refusal::no_points;
         return result;
     }
     result.iteration_count = workspace.iteration_count;
@@ -69,7 +57,9 @@ range_result search_range(fit_workspace& workspace) {
     result.deviation_share = workspace.deviation[best] / workspace.y_range;
     result.rms_difference = figures.rms_difference;
     result.largest_difference = figures.largest_difference;
-    result.least_squares_rms = least_squares_rms(workspace);
+    result.least_squares =
+        fit_least_squares(workspace.data_set.x, workspace.data_set.y, workspace.point_count,
+                          workspace.min_index, workspace.max_index);
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "fit/simplex_search.h"
 #include "fit/workspace.h"
+#include "reference/least_squares.h"
 
 namespace curvfit {
 
@@ -39,9 +40,9 @@ struct range_result {
     double deviation_share;     // the reported mean deviation divided by the Y range
     double rms_difference;      // root-mean-square of (given Y - fitted)
     double largest_difference;  // largest |given Y - fitted|
-    // Root-mean-square difference of the least-squares fit of the same powers to the same
-    // points; NaN also when that fit has no solution in doubles.
-    double least_squares_rms;
+    // The least-squares fit of the same powers to the same points, at full precision;
+    // not ok (refusal no_points) when the verdict is refused.
+    least_squares_result least_squares;
 };
 
 // The ranges within lo..hi (LOWEST_INDEX <= lo <= hi <= HIGHEST_INDEX), by ascending MIN, then

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "report/plain_text.h"
 
@@ -77,6 +78,11 @@ void append_exact_figure(std::string& out, double value) {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
+}
+
+double least_squares_rms(const range_result& result) {
+    return result.least_squares.ok ? result.least_squares.rms
+                                   : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
@@ -162,7 +168,7 @@ std::string table_text(std::string_view data_file_name, int point_count,
         pad_to(text, shown_figure(result.deviation_share), FIGURE_WIDTH);
         pad_to(text, shown_figure(result.rms_difference), FIGURE_WIDTH);
         pad_to(text, shown_figure(result.largest_difference), FIGURE_WIDTH);
-        pad_to(text, shown_figure(result.least_squares_rms), FIGURE_WIDTH);
+        pad_to(text, shown_figure(least_squares_rms(result)), FIGURE_WIDTH);
         text.append(2, ' ');
         text += outcome_text(result);
         text += '\n';
@@ -177,7 +183,12 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
     // No field can hold a comma, a quote or a line end, so none is quoted.
     std::string text =
         "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
-        "largest_difference,least_squares_rms\n";
+        "largest_difference,least_squares_rms";
+    for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+        text += ",least_squares_x";
+        append_decimal(text, k);
+    }
+    text += '\n';
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         append_decimal(text, result.range.min_index);
@@ -190,9 +201,17 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
         text += ',';
         if (result.verdict != range_verdict::refused) append_decimal(text, result.iteration_count);
         for (const double figure : {result.deviation_share, result.rms_difference,
-                                    result.largest_difference, result.least_squares_rms}) {
+                                    result.largest_difference, least_squares_rms(result)}) {
             text += ',';
             append_exact_figure(text, figure);
+        }
+        // One column per power, empty where the range lacks it or has no least-squares fit.
+        const least_squares_result& fit = result.least_squares;
+        for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+            text += ',';
+            if (fit.ok && fit.min_index <= k && k <= fit.max_index) {
+                append_exact_figure(text, fit.coefficients[k - fit.min_index]);
+            }
         }
         text += '\n';
     }

@@ -1,82 +1,535 @@
 // SPDX-License-Identifier: MIT
-// The least-squares reference fit of a power model.
+// The least-squares reference fit of a power model: scaled Householder QR with row and column
+// pivoting, refined in double-double, and the statistics of the result.
 #include "reference/least_squares.h"
 
-// Scalar code only: the order of every sum is then the same on every platform, whatever
-// vector width the compiler would pick. The matrices hold at most 100 x 8 values.
-#define EIGEN_DONT_VECTORIZE
-#define EIGEN_MPL2_ONLY
-
-#include <Eigen/Dense>
 #include <cassert>
 #include <cmath>
 #include <limits>
 
-#include "fit/exact_power.h"
-#include "reference/power_model.h"
+#include "reference/double_double.h"
 
 namespace curvfit {
 namespace {
 
-least_squares_fit failed_fit() {
-    least_squares_fit fit{};
-    fit.ok = false;
-    return fit;
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+constexpr double EPSILON = std::numeric_limits<double>::epsilon();  // 2^-52
+
+// What is left of a column after the kept ones counts as dependent when its length is at most
+// this share of the length of its rows' largest entries: 64 units of rounding, above the
+// rounding Householder steps leave in 100 rows and below any dependence double data can show.
+constexpr double DEPENDENCE_SHARE = 64.0 * EPSILON;
+
+// Refinement steps before the refinement is judged not to settle. Each step gains about
+// 16 - log10(condition) digits, so a design the warnings still call solvable settles in a few.
+constexpr int MAX_REFINEMENTS = 40;
+// A step below this share of the largest coefficient changes nothing a double can show; one
+// below the second share that stops shrinking has reached the rounding of the residuals.
+constexpr double SETTLED_SHARE = 0x1p-100;
+constexpr double STALLED_SHARE = 0x1p-70;
+
+// A rotation of the condition estimate is skipped when the two columns are orthogonal to
+// within this share of their lengths' product.
+constexpr double ORTHOGONAL_SHARE = EPSILON;
+constexpr int MAX_SWEEPS = 60;
+
+// The working record of one fit: the scaled design in double (for the factorisation) and in
+// double-double (for the residuals), rows in pivot order.
+struct design {
+    int rows;
+    int columns;
+    int row_of[MAX_POINTS];                  // the point held in working row i
+    double a[MAX_POINTS][MAX_TERMS];         // QR in place: R above, reflector vectors below
+    dd_number power[MAX_POINTS][MAX_TERMS];  // the scaled powers, never changed
+    double b[MAX_POINTS];                    // the scaled Y
+    double row_size[MAX_POINTS];             // largest |entry| of each row before the QR
+    int column_of[MAX_TERMS];                // the power index j of working column c
+    double alpha[MAX_TERMS];                 // R's diagonal
+    double tau[MAX_TERMS];                   // the reflectors' factors
+    int rank;
+};
+
+// The 2-norm of values[first..last) with no square overflowing or underflowing needlessly.
+double length_of(const double* values, int first, int last, int stride) {
+    double largest = 0.0;
+    for (int i = first; i < last; ++i) largest = std::fmax(largest, std::fabs(values[i * stride]));
+    if (largest == 0.0 || !std::isfinite(largest)) return largest;
+    double sum = 0.0;
+    for (int i = first; i < last; ++i) {
+        const double ratio = values[i * stride] / largest;
+        sum += ratio * ratio;
+    }
+    return largest * std::sqrt(sum);
+}
+
+// The exponent e with |value| in [2^(e-1), 2^e), 0 for 0.
+int binary_exponent(double value) {
+    int exponent = 0;
+    if (value != 0.0) std::frexp(value, &exponent);
+    return exponent;
+}
+
+// x^k in double-double for a scaled x, so that the residuals see the exact power to about
+// 2^-100 rather than its rounding.
+dd_number power_dd(double x, int k) {
+    switch (k) {
+        case 0:
+            return {1.0, 0.0};
+        case 1:
+            return {x, 0.0};
+        case -1:
+            return dd_reciprocal(x);
+        case -2: {
+            const dd_number inverse = dd_reciprocal(x);
+            return dd_multiply(inverse, inverse);
+        }
+        default:
+            break;
+    }
+    const dd_number square = dd_two_product(x, x);
+    if (k == 2) return square;
+    if (k == 3) return dd_multiply(square, x);
+    const dd_number fourth = dd_multiply(square, square);
+    if (k == 4) return fourth;
+    return dd_multiply(fourth, x);
+}
+
+void swap_rows(design& d, int i, int j) {
+    if (i == j) return;
+    for (int c = 0; c < d.columns; ++c) {
+        const double a = d.a[i][c];
+        d.a[i][c] = d.a[j][c];
+        d.a[j][c] = a;
+    }
+    const int row = d.row_of[i];
+    d.row_of[i] = d.row_of[j];
+    d.row_of[j] = row;
+    const double size = d.row_size[i];
+    d.row_size[i] = d.row_size[j];
+    d.row_size[j] = size;
+}
+
+void swap_columns(design& d, int i, int j) {
+    if (i == j) return;
+    for (int r = 0; r < d.rows; ++r) {
+        const double a = d.a[r][i];
+        d.a[r][i] = d.a[r][j];
+        d.a[r][j] = a;
+    }
+    const int column = d.column_of[i];
+    d.column_of[i] = d.column_of[j];
+    d.column_of[j] = column;
+}
+
+// Householder QR with column pivoting (the longest remaining column first) and row pivoting
+// (the row with the largest entry of the pivot column first), which keeps rows of very
+// different magnitude accurate each to its own scale. Stops at the first column whose
+// remainder is at the rounding level of its rows: the rank.
+void factorise(design& d) {
+    const int steps = d.rows < d.columns ? d.rows : d.columns;
+    d.rank = steps;
+    double column[MAX_POINTS];
+    for (int k = 0; k < steps; ++k) {
+        int pivot = k;
+        double pivot_length = -1.0;
+        for (int c = k; c < d.columns; ++c) {
+            for (int r = k; r < d.rows; ++r) column[r] = d.a[r][c];
+            const double length = length_of(column, k, d.rows, 1);
+            if (length > pivot_length) {
+                pivot_length = length;
+                pivot = c;
+            }
+        }
+        const double rows_length = length_of(d.row_size, k, d.rows, 1);
+        if (pivot_length <= DEPENDENCE_SHARE * rows_length) {
+            d.rank = k;
+            return;
+        }
+        swap_columns(d, k, pivot);
+        int pivot_row = k;
+        for (int r = k + 1; r < d.rows; ++r) {
+            if (std::fabs(d.a[r][k]) > std::fabs(d.a[pivot_row][k])) pivot_row = r;
+        }
+        swap_rows(d, k, pivot_row);
+
+        // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a
+        // first entry of 1 no product of two small entries can underflow.
+        const double first = d.a[k][k];
+        const double alpha = first < 0.0 ? pivot_length : -pivot_length;
+        const double v_first = first - alpha;
+        for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
+        d.alpha[k] = alpha;
+        d.tau[k] = -v_first / alpha;
+        for (int c = k + 1; c < d.columns; ++c) {
+            double t = d.a[k][c];
+            for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * d.a[r][c];
+            t *= d.tau[k];
+            d.a[k][c] -= t;
+            for (int r = k + 1; r < d.rows; ++r) d.a[r][c] -= t * d.a[r][k];
+        }
+    }
+}
+
+// Applies reflector k to values (in working row order).
+void reflect(const design& d, int k, double* values) {
+    double t = values[k];
+    for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * values[r];
+    t *= d.tau[k];
+    values[k] -= t;
+    for (int r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+}
+
+// R's entry (i, j) for i <= j < rank.
+double r_entry(const design& d, int i, int j) {
+    return i == j ? d.alpha[i] : d.a[i][j];
+}
+
+// values[0..rank) := R^-1 values.
+void solve_upper(const design& d, double* values) {
+    for (int i = d.rank - 1; i >= 0; --i) {
+        double sum = values[i];
+        for (int j = i + 1; j < d.rank; ++j) sum -= r_entry(d, i, j) * values[j];
+        values[i] = sum / d.alpha[i];
+    }
+}
+
+// values[0..rank) := R^-T values.
+void solve_upper_transposed(const design& d, double* values) {
+    for (int i = 0; i < d.rank; ++i) {
+        double sum = values[i];
+        for (int j = 0; j < i; ++j) sum -= r_entry(d, j, i) * values[j];
+        values[i] = sum / d.alpha[i];
+    }
+}
+
+// Iterative refinement of the augmented system r + A x = b, A^T r = 0 over the kept columns,
+// with the residuals of both equations, the residual r and the solution x all in
+// double-double, each correction from the QR. The solution is kept to twice a double's
+// precision because some designs (rows of very different sizes) reach their minimum only
+// through coefficients whose large terms cancel beyond a double's digits. Returns whether the
+// solution settled.
+bool refine(const design& d, dd_number* solution) {
+    dd_number residual[MAX_POINTS];
+    for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
+    for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
+    double previous_step = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < MAX_REFINEMENTS; ++step) {
+        double f[MAX_POINTS];
+        for (int r = 0; r < d.rows; ++r) {
+            dd_number sum = dd_add(dd_number{d.b[r], 0.0}, dd_negated(residual[r]));
+            for (int c = 0; c < d.rank; ++c) {
+                sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
+            }
+            f[r] = dd_value(sum);
+        }
+        double g[MAX_TERMS];
+        for (int c = 0; c < d.rank; ++c) {
+            dd_number sum{0.0, 0.0};
+            for (int r = 0; r < d.rows; ++r) {
+                sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
+            }
+            g[c] = dd_value(sum);
+        }
+        for (int k = 0; k < d.rank; ++k) reflect(d, k, f);
+        solve_upper_transposed(d, g);  // g is now h
+        double correction[MAX_TERMS];
+        for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
+        solve_upper(d, correction);
+        for (int c = 0; c < d.rank; ++c) f[c] = g[c];
+        for (int k = d.rank - 1; k >= 0; --k) reflect(d, k, f);  // f is now the residual's step
+
+        bool changed = false;
+        double largest_step = 0.0;
+        double largest_value = 0.0;
+        for (int c = 0; c < d.rank; ++c) {
+            const dd_number updated = dd_add(solution[c], correction[c]);
+            changed = changed || updated.high != solution[c].high || updated.low != solution[c].low;
+            largest_step = std::fmax(largest_step, std::fabs(correction[c]));
+            largest_value = std::fmax(largest_value, std::fabs(updated.high));
+            solution[c] = updated;
+        }
+        for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
+        if (!changed || largest_step <= SETTLED_SHARE * largest_value) return true;
+        if (!std::isfinite(largest_step)) return false;
+        // Steps far below a double's precision that no longer shrink are the rounding of the
+        // double-double residuals: settled.
+        if (largest_step <= STALLED_SHARE * largest_value && largest_step > 0.5 * previous_step) {
+            return true;
+        }
+        previous_step = largest_step;
+    }
+    return false;
+}
+
+// The 2-norm condition number of R with each column scaled to length 1, by one-sided Jacobi
+// rotations of its columns until they are orthogonal: their lengths are then the singular
+// values.
+double condition_of(const design& d) {
+    const int n = d.rank;
+    double b[MAX_TERMS][MAX_TERMS];  // b[c][i]: column c, row i
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) b[c][i] = i <= c ? r_entry(d, i, c) : 0.0;
+        const double length = length_of(b[c], 0, n, 1);
+        for (int i = 0; i < n; ++i) b[c][i] /= length;
+    }
+    for (int sweep = 0; sweep < MAX_SWEEPS; ++sweep) {
+        bool rotated = false;
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                double alpha = 0.0;
+                double beta = 0.0;
+                double gamma = 0.0;
+                for (int r = 0; r < n; ++r) {
+                    alpha += b[i][r] * b[i][r];
+                    beta += b[j][r] * b[j][r];
+                    gamma += b[i][r] * b[j][r];
+                }
+                if (std::fabs(gamma) <= ORTHOGONAL_SHARE * std::sqrt(alpha) * std::sqrt(beta)) {
+                    continue;
+                }
+                rotated = true;
+                const double zeta = (beta - alpha) / (2.0 * gamma);
+                const double t = std::fabs(zeta) > 1e150
+                                     ? 0.5 / zeta
+                                     : (zeta < 0.0 ? -1.0 : 1.0) /
+                                           (std::fabs(zeta) + std::sqrt(1.0 + zeta * zeta));
+                const double cosine = 1.0 / std::sqrt(1.0 + t * t);
+                const double sine = cosine * t;
+                for (int r = 0; r < n; ++r) {
+                    const double u = b[i][r];
+                    const double v = b[j][r];
+                    b[i][r] = cosine * u - sine * v;
+                    b[j][r] = sine * u + cosine * v;
+                }
+            }
+        }
+        if (!rotated) break;
+    }
+    double largest = 0.0;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < n; ++c) {
+        const double sigma = length_of(b[c], 0, n, 1);
+        largest = std::fmax(largest, sigma);
+        smallest = std::fmin(smallest, sigma);
+    }
+    return smallest == 0.0 ? std::numeric_limits<double>::infinity() : largest / smallest;
+}
+
+// 16 - log10(condition) rounded down, at least 0.
+int reliable_digits_of(double condition) {
+    int digits = 0;  // the smallest d with 10^d >= condition
+    double limit = 1.0;
+    while (limit < condition && digits < 400) {
+        limit *= 10.0;
+        ++digits;
+    }
+    return digits >= 16 ? 0 : 16 - digits;
+}
+
+// sum (values[p] / scale)^2 with scale the largest |values[p]|, which is returned in scale.
+double scaled_squares(const double* values, int count, double& scale) {
+    scale = 0.0;
+    for (int p = 0; p < count; ++p) scale = std::fmax(scale, std::fabs(values[p]));
+    if (scale == 0.0) return 0.0;
+    double sum = 0.0;
+    for (int p = 0; p < count; ++p) {
+        const double ratio = values[p] / scale;
+        sum += ratio * ratio;
+    }
+    return sum;
+}
+
+// 1 - (a_scale^2 a_sum) / (b_scale^2 b_sum), NaN when the denominator is 0.
+double one_minus_ratio(double a_scale, double a_sum, double b_scale, double b_sum) {
+    if (b_scale == 0.0) return NOT_A_NUMBER;
+    const double q = a_scale / b_scale;
+    return 1.0 - q * q * (a_sum / b_sum);
+}
+
+least_squares_result refused(least_squares_result result, least_squares_refusal why) {
+    result.refusal = why;
+    return result;
 }
 
 }  // namespace
 
-least_squares_fit fit_least_squares(const double* x, const double* y, int point_count,
-                                    int min_index, int max_index) {
+least_squares_result fit_least_squares(const double* x, const double* y, int point_count,
+                                       int min_index, int max_index) {
     assert(point_count >= 0 && point_count <= MAX_POINTS);
     assert(LOWEST_INDEX <= min_index && min_index <= max_index && max_index <= HIGHEST_INDEX);
-    if (point_count == 0) return failed_fit();
-    const int term_count = max_index - min_index + 1;
+    least_squares_result result{};
+    result.min_index = min_index;
+    result.max_index = max_index;
+    result.term_count = max_index - min_index + 1;
+    result.point_count = point_count;
+    result.residual_sd = NOT_A_NUMBER;
+    result.rms = NOT_A_NUMBER;
+    result.r_squared = NOT_A_NUMBER;
+    result.condition = NOT_A_NUMBER;
+    result.r_squared_centred = min_index <= 0 && 0 <= max_index;
+    if (point_count == 0) return refused(result, least_squares_refusal::no_points);
+    const int n = point_count;
+    const int terms = result.term_count;
 
     double largest_x = 0.0;
     double smallest_x = std::numeric_limits<double>::infinity();
     double largest_y = 0.0;
-    for (int p = 0; p < point_count; ++p) {
+    for (int p = 0; p < n; ++p) {
+        if (!std::isfinite(x[p]) || !std::isfinite(y[p])) {
+            return refused(result, least_squares_refusal::not_finite);
+        }
         largest_x = std::fmax(largest_x, std::fabs(x[p]));
         smallest_x = std::fmin(smallest_x, std::fabs(x[p]));
         largest_y = std::fmax(largest_y, std::fabs(y[p]));
     }
-    if (smallest_x == 0.0 && min_index < 0) return failed_fit();
-
-    // Column of power k: (x / 2^e)^k, with 2^e just above the largest |x| for k > 0 and just
-    // above the smallest for k < 0, so each column's largest magnitude lies within 1/32 to 4
-    // and no power can overflow. Scaling by powers of two is exact, and so is undoing it.
-    int large_exponent = 0;
-    int small_exponent = 0;
-    int y_exponent = 0;
-    std::frexp(largest_x, &large_exponent);
-    std::frexp(smallest_x, &small_exponent);
-    if (largest_y > 0.0) std::frexp(largest_y, &y_exponent);
-    Eigen::MatrixXd design(point_count, term_count);
-    Eigen::VectorXd scaled_y(point_count);
-    for (int p = 0; p < point_count; ++p) {
-        for (int j = 0; j < term_count; ++j) {
-            const int k = min_index + j;
-            const int e = k > 0 ? large_exponent : small_exponent;
-            design(p, j) = exact_power(std::ldexp(x[p], -e), k);
-        }
-        scaled_y(p) = std::ldexp(y[p], -y_exponent);
+    if (smallest_x == 0.0 && min_index < 0) {
+        return refused(result, least_squares_refusal::zero_x_negative_power);
     }
 
-    const Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition(design);
-    const Eigen::VectorXd scaled = decomposition.solve(scaled_y);
-
-    least_squares_fit fit{};
-    fit.rank = static_cast<int>(decomposition.rank());
-    fit.ok = true;
-    for (int j = 0; j < term_count; ++j) {
+    // Scaling by powers of two is exact and so is undoing it: X by 2^e with 2^e just above
+    // the largest |X| for positive powers and the smallest for negative ones, so that each
+    // power column's largest magnitude lies within 1/32 to 4; then each column by a power of
+    // two near its length, and Y by one just above its largest magnitude.
+    const int large_exponent = binary_exponent(largest_x);
+    const int small_exponent = binary_exponent(smallest_x);
+    const int y_exponent = binary_exponent(largest_y);
+    design d{};
+    d.rows = n;
+    d.columns = terms;
+    int column_exponent[MAX_TERMS];
+    for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
         const int e = k > 0 ? large_exponent : small_exponent;
-        const double coefficient = std::ldexp(scaled(j), y_exponent - e * k);
-        if (!std::isfinite(coefficient)) return failed_fit();
-        fit.coefficients[j] = coefficient;
+        double column[MAX_POINTS];
+        for (int p = 0; p < n; ++p) {
+            d.power[p][j] = power_dd(std::ldexp(x[p], -e), k);
+            column[p] = dd_value(d.power[p][j]);
+        }
+        const int c = binary_exponent(length_of(column, 0, n, 1));
+        column_exponent[j] = e * k + c;
+        for (int p = 0; p < n; ++p) {
+            d.power[p][j] = {std::ldexp(d.power[p][j].high, -c), std::ldexp(d.power[p][j].low, -c)};
+            d.a[p][j] = dd_value(d.power[p][j]);
+        }
+        d.column_of[j] = j;
     }
-    return fit;
+    for (int p = 0; p < n; ++p) {
+        d.row_of[p] = p;
+        d.b[p] = std::ldexp(y[p], -y_exponent);
+        double size = 0.0;
+        for (int j = 0; j < terms; ++j) size = std::fmax(size, std::fabs(d.a[p][j]));
+        d.row_size[p] = size;
+    }
+
+    factorise(d);
+    // The powers and Y in the QR's row and column order.
+    {
+        dd_number power[MAX_POINTS][MAX_TERMS];
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < terms; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
+        }
+        double b[MAX_POINTS];
+        for (int r = 0; r < n; ++r) b[r] = std::ldexp(y[d.row_of[r]], -y_exponent);
+        for (int r = 0; r < n; ++r) {
+            d.b[r] = b[r];
+            for (int c = 0; c < terms; ++c) d.power[r][c] = power[r][c];
+        }
+    }
+    dd_number solution[MAX_TERMS];
+    result.not_converged = !refine(d, solution);
+    result.rank = d.rank;
+    result.condition = condition_of(d);
+
+    // The coefficients, and the scaled ones in the powers' own order.
+    double scaled[MAX_TERMS] = {};
+    for (int c = 0; c < d.rank; ++c) {
+        const int j = d.column_of[c];
+        scaled[j] = dd_value(solution[c]);
+        result.kept[j] = true;
+    }
+    for (int j = 0; j < terms; ++j) {
+        result.coefficients[j] = std::ldexp(scaled[j], y_exponent - column_exponent[j]);
+        result.overflow = result.overflow || !std::isfinite(result.coefficients[j]);
+    }
+
+    // The residuals of the solution, in double-double from the scaled powers.
+    double residual[MAX_POINTS];
+    for (int r = 0; r < n; ++r) {
+        dd_number sum{d.b[r], 0.0};
+        for (int c = 0; c < d.rank; ++c) {
+            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
+        }
+        residual[d.row_of[r]] = dd_value(sum);
+    }
+    double residual_scale = 0.0;
+    const double residual_sum = scaled_squares(residual, n, residual_scale);
+    const double count = static_cast<double>(n);
+    result.rms = std::ldexp(residual_scale * std::sqrt(residual_sum / count), y_exponent);
+    const int freedom = n - d.rank;
+    if (freedom > 0) {
+        const double s = residual_scale * std::sqrt(residual_sum / freedom);
+        result.residual_sd = std::ldexp(s, y_exponent);
+        // ((A^T A)^-1)_jj is the squared length of row j of R^-1.
+        double inverse[MAX_TERMS][MAX_TERMS] = {};
+        for (int c = 0; c < d.rank; ++c) {
+            double unit[MAX_TERMS] = {};
+            unit[c] = 1.0;
+            solve_upper(d, unit);
+            for (int i = 0; i < d.rank; ++i) inverse[i][c] = unit[i];
+        }
+        for (int c = 0; c < d.rank; ++c) {
+            const int j = d.column_of[c];
+            const double error = s * length_of(inverse[c], 0, d.rank, 1);
+            result.standard_errors[j] = std::ldexp(error, y_exponent - column_exponent[j]);
+        }
+    }
+    for (int j = 0; j < terms; ++j) {
+        if (freedom <= 0 || !result.kept[j]) result.standard_errors[j] = NOT_A_NUMBER;
+    }
+
+    // R^2 about the mean Y and about 0, from Y scaled as above.
+    double scaled_y[MAX_POINTS];
+    dd_number total{0.0, 0.0};
+    for (int p = 0; p < n; ++p) {
+        scaled_y[p] = std::ldexp(y[p], -y_exponent);
+        total = dd_add(total, scaled_y[p]);
+    }
+    const dd_number mean = dd_multiply(total, dd_reciprocal(count));
+    double spread[MAX_POINTS];
+    for (int p = 0; p < n; ++p)
+        spread[p] = dd_value(dd_add(dd_number{-mean.high, -mean.low}, scaled_y[p]));
+    double spread_scale = 0.0;
+    const double spread_sum = scaled_squares(spread, n, spread_scale);
+    double y_scale = 0.0;
+    const double y_sum = scaled_squares(scaled_y, n, y_scale);
+    const double centred = one_minus_ratio(residual_scale, residual_sum, spread_scale, spread_sum);
+    result.r_squared = result.r_squared_centred
+                           ? centred
+                           : one_minus_ratio(residual_scale, residual_sum, y_scale, y_sum);
+
+    // The search's figures, from the same residuals.
+    double signed_total = 0.0;
+    for (int p = 0; p < n; ++p) signed_total -= residual[p];
+    result.figures.mean_deviation = std::ldexp(std::fabs(signed_total / count), y_exponent);
+    double largest = -1.0;
+    for (int p = 0; p < n; ++p) {
+        if (std::fabs(residual[p]) > largest) {
+            largest = std::fabs(residual[p]);
+            result.figures.largest_point = p;
+        }
+        result.residuals[p] = std::ldexp(residual[p], y_exponent);
+    }
+    result.figures.largest_difference = std::ldexp(largest, y_exponent);
+    result.figures.largest_x = x[result.figures.largest_point];
+    result.figures.rms_difference = result.rms;
+    result.figures.r_squared = centred;
+
+    result.ok = true;
+    result.rank_deficient = d.rank < terms;
+    result.no_freedom = n <= terms;
+    result.ill_conditioned = !(result.condition <= ILL_CONDITIONED);
+    result.reliable_digits = reliable_digits_of(result.condition);
+    return result;
 }
 
 }  // namespace curvfit

@@ -3,51 +3,41 @@
 #include "scan/scan_command.h"
 
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "data/data_reader.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
+#include "picture/existing_picture.h"
 #include "picture/plot.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_json.h"
 #include "ranges/scan_table.h"
+#include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
+#include "scan/messages.h"
 
 namespace curvfit {
 namespace {
 
-constexpr std::string_view USAGE =
-    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N] "
-    "DATA\n";
-
-constexpr std::string_view HELP =
-    "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
-    "'curvfit MIN MAX DATA REPORT' would, and prints a table of the ranges, best first.\n"
-    "\n"
-    "  --csv             print the table as CSV, with every figure at full precision\n"
-    "  --powers LO..HI   scan only the ranges within LO..HI (-2 <= LO <= HI <= 5)\n"
-    "  --report FILE     write the best range's report, as curvfit writes it\n"
-    "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
-    "  --threads N       run N searches at a time (default: one per processor)\n"
-    "  --help            print this help and exit\n"
-    "  --version         print the version and exit\n"
-    "\n"
-    "Exit status: 0 when a range fits within 1% of the Y range, 2 when none does,\n"
-    "1 on bad input or a usage error.\n";
+namespace says = scan_messages;
 
 // The most searches run at a time: more threads than ranges would have nothing to do.
 constexpr int MAX_THREADS = MAX_RANGES;
 
 struct scan_options {
     bool csv = false;
+    bool json = false;
     int lowest = LOWEST_INDEX;
     int highest = HIGHEST_INDEX;
     const char* report_name = nullptr;
@@ -56,26 +46,12 @@ struct scan_options {
     const char* data_name = nullptr;
 };
 
-std::string joined(std::string_view before, std::string_view middle, std::string_view after) {
-    std::string text(before);
-    text += middle;
-    text += after;
-    return text;
-}
-
 int usage_error(std::string& err, std::string_view message) {
-    err += "curvfit-scan: ";
-    err += message;
-    err += '\n';
-    err += USAGE;
-    err += "Try 'curvfit-scan --help' for more information.\n";
-    return SCAN_REFUSED;
+    return refuse(err, says::PREFIX, says::usage_error(message));
 }
 
-int refuse(std::string& err, std::string_view message) {
-    err += message;
-    err += '\n';
-    return SCAN_REFUSED;
+int refused(std::string& err, std::string_view message) {
+    return refuse(err, says::PREFIX, message);
 }
 
 // A whole decimal integer, an optional minus sign and digits, nothing else.
@@ -99,11 +75,6 @@ bool read_powers(std::string_view text, scan_options& options) {
     return true;
 }
 
-// Whether the two names are one file: the same name, or an existing file by another path.
-bool same_file(const char* a, const char* b) {
-    return std::string_view(a) == b || is_same_file(a, b);
-}
-
 enum class parse_result { run, done, refused };
 
 parse_result parse_options(int argc, const char* const* argv, scan_options& options,
@@ -113,7 +84,7 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         const std::string_view arg = argv[i];
         if (options_end || arg.size() < 2 || arg[0] != '-') {
             if (options.data_name != nullptr) {
-                usage_error(err, std::string("more than one data file: ") += arg);
+                usage_error(err, says::more_than_one_data_file(arg));
                 return parse_result::refused;
             }
             options.data_name = argv[i];
@@ -124,22 +95,26 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
             continue;
         }
         if (arg == "--help") {
-            out += USAGE;
-            out += HELP;
+            out += says::USAGE;
+            out += says::HELP;
             return parse_result::done;
         }
         if (arg == "--version") {
-            out += "curvfit-scan " CURVFIT_VERSION "\n";
+            out += says::version_text();
             return parse_result::done;
         }
-        if (arg == "--csv") {
-            options.csv = true;
+        if (arg == "--csv" || arg == "--json") {
+            (arg == "--csv" ? options.csv : options.json) = true;
+            if (options.csv && options.json) {
+                usage_error(err, says::CSV_AND_JSON);
+                return parse_result::refused;
+            }
             continue;
         }
         // The options with a value take it from the next argument or after an =.
         const std::string_view name = arg.substr(0, arg.find('='));
         if (name != "--powers" && name != "--report" && name != "--plot" && name != "--threads") {
-            usage_error(err, std::string("unknown option ") += arg);
+            usage_error(err, says::unknown_option(arg));
             return parse_result::refused;
         }
         const char* value = nullptr;
@@ -148,19 +123,17 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            usage_error(err, joined("option ", name, " needs a value"));
+            usage_error(err, says::option_needs_a_value(name));
             return parse_result::refused;
         }
         if (name == "--powers") {
             if (!read_powers(value, options)) {
-                usage_error(err, std::string("--powers needs LO..HI with -2 <= LO <= HI <= 5, "
-                                             "not ") += value);
+                usage_error(err, says::bad_powers(value));
                 return parse_result::refused;
             }
         } else if (name == "--threads") {
             if (!read_integer(value, options.thread_count) || options.thread_count < 1) {
-                usage_error(err, std::string("--threads needs a whole number of at least 1, "
-                                             "not ") += value);
+                usage_error(err, says::bad_thread_count(value));
                 return parse_result::refused;
             }
         } else if (name == "--report") {
@@ -170,7 +143,7 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         }
     }
     if (options.data_name == nullptr) {
-        usage_error(err, "no data file given");
+        usage_error(err, says::NO_DATA_FILE);
         return parse_result::refused;
     }
     return parse_result::run;
@@ -183,22 +156,35 @@ int thread_count_for(const scan_options& options) {
     return count < MAX_THREADS ? count : MAX_THREADS;
 }
 
-// Writes text to the file named, in binary, so its bytes are exactly text. A file that could
-// not be written whole is removed rather than left cut short.
-bool write_file(const char* name, const std::string& text) {
-    std::ofstream file(file_path(name), std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file.fail()) return true;
-    std::error_code ignored;
-    std::filesystem::remove(file_path(name), ignored);
+// The lines for standard error after the table: the points the reader left out, the best
+// range's least-squares warnings, and how many other ranges have warnings of their own.
+void write_notes(std::string& err, int left_out, const std::vector<range_result>& results,
+                 const std::vector<int>& ranked) {
+    if (left_out > 0) refused(err, left_out_text(left_out));
+    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
+    for (const std::string& warning : least_squares_warnings(best.least_squares)) {
+        refused(err, says::range_warning(best.range.min_index, best.range.max_index, warning));
+    }
+    int others = 0;
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+        const range_result& result = results[static_cast<std::size_t>(ranked[i])];
+        others += !least_squares_warnings(result.least_squares).empty();
+    }
+    if (others > 0) refused(err, says::other_ranges_warned(others));
+}
+
+// Writes the bytes to the output named by write_output_file; false, with the message, when
+// they could not be written.
+bool write_output(std::string_view what, const char* name, const std::string& bytes,
+                  std::string& err) {
+    const output_result written = write_output_file(name, bytes);
+    if (written.outcome == output_outcome::written) return true;
+    refused(err, says::cannot_write(what, name, written.reason));
     return false;
 }
 
-}  // namespace
-
-int run_scan(int argc, const char* const* argv, std::string& out, std::string& err) {
+// The run, with out-of-memory left to the caller.
+int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     scan_options options;
     switch (parse_options(argc, argv, options, out, err)) {
         case parse_result::done:
@@ -209,26 +195,36 @@ int run_scan(int argc, const char* const* argv, std::string& out, std::string& e
             break;
     }
     const std::string_view data_name = options.data_name;
-    // A file written after the scan must not overwrite the data, nor one the other.
-    for (const char* output : {options.report_name, options.plot_name}) {
-        if (output != nullptr && same_file(output, options.data_name)) {
-            return refuse(err, joined("Output file ", output, " is the data file"));
-        }
+    // A file written after the scan must not overwrite the data, nor one the other, nor a
+    // file that is no picture: all refused before the scan, so that nothing is written.
+    if (options.report_name != nullptr && is_same_file(options.report_name, data_name)) {
+        return refused(err, says::output_is_the_data(says::REPORT, options.report_name));
+    }
+    if (options.plot_name != nullptr && is_same_file(options.plot_name, data_name)) {
+        return refused(err, says::output_is_the_data(says::PICTURE, options.plot_name));
     }
     if (options.report_name != nullptr && options.plot_name != nullptr &&
-        same_file(options.report_name, options.plot_name)) {
-        return usage_error(err, "--report and --plot name the same file");
+        is_same_output(options.report_name, options.plot_name)) {
+        return usage_error(err, says::OUTPUTS_NAME_ONE_FILE);
+    }
+    if (options.plot_name != nullptr && !may_hold_a_picture(options.plot_name)) {
+        return refused(err, says::picture_over_other_file(options.plot_name));
     }
 
-    // The data are read as curvfit reads them, with its refusals and its messages.
+    // The data are read as curvfit reads them, with its refusals in its words.
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
+    int left_out = 0;
     {
-        std::ifstream file(file_path(options.data_name), std::ios::binary);
-        if (!file.is_open()) return refuse(err, open_refusal_message(data_name));
-        const read_outcome read = read_data_file(file, data);
+        std::ifstream file;
+        std::string reason;
+        if (!open_input_file(data_name, file, reason)) {
+            return refused(err,
+                           says::data_file_not_opened(open_refusal_message(data_name), reason));
+        }
+        const read_outcome read = read_data_file(file, data, left_out);
         if (read != read_outcome::complete)
-            return refuse(err, read_refusal_message(read, data_name));
+            return refused(err, says::data_refusal(read_refusal_message(read, data_name)));
     }
 
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
@@ -240,34 +236,67 @@ int run_scan(int argc, const char* const* argv, std::string& out, std::string& e
     if (best.verdict == range_verdict::refused) {
         // Every range was refused: the data cannot be fitted at all, and curvfit would have
         // refused each range with this message.
-        return refuse(err, search_refusal_message(best.search, data_name));
+        return refused(err, says::data_refusal(search_refusal_message(best.search, data_name)));
     }
 
-    out += options.csv ? table_csv(results, ranked)
-                       : table_text(data_name, data.point_count, results, ranked);
+    if (options.json) {
+        out += table_json(data_name, data.point_count, left_out, results, ranked);
+    } else {
+        out += options.csv ? table_csv(results, ranked)
+                           : table_text(data_name, data.point_count, results, ranked);
+    }
+    write_notes(err, left_out, results, ranked);
 
     const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranked.front())];
     std::ostringstream report;
     write_report(report, data_name, best_workspace);
-    if (options.report_name != nullptr && !write_file(options.report_name, report.str())) {
-        return refuse(err, std::string("Cannot write to output file ") += options.report_name);
+    // A string stream that could not get memory only says so in its state.
+    if (!report) throw std::bad_alloc();
+    if (options.report_name != nullptr &&
+        !write_output(says::REPORT, options.report_name, report.str(), err)) {
+        return SCAN_REFUSED;
     }
     if (options.plot_name != nullptr) {
-        // The picture is drawn from the report's text alone, as curvfit-plot draws it from
-        // the report file.
+        // The picture is drawn from the report's text and the data file's values, as
+        // curvfit-plot --data draws it.
         std::ostringstream picture;
         std::ostringstream figures;
         std::string message;
-        const char* report_name =
-            options.report_name != nullptr ? options.report_name : "the best range's report";
-        if (!plot_report(report.str(), report_name, picture, figures, message)) {
-            return refuse(err, message);
+        std::vector<std::string> notes;
+        const std::string_view report_name =
+            options.report_name != nullptr ? options.report_name : says::UNNAMED_REPORT;
+        const plot_data values{data.data_set.x, data.data_set.y, data.point_count, left_out,
+                               data_name};
+        if (!plot_report(report.str(), report_name, &values, figures_form::text, picture, figures,
+                         notes, message)) {
+            return refused(err, message);
         }
-        if (!write_file(options.plot_name, picture.str())) {
-            return refuse(err, std::string("Cannot write to output file ") += options.plot_name);
+        if (!picture) throw std::bad_alloc();
+        if (!write_output(says::PICTURE, options.plot_name, picture.str(), err)) {
+            return SCAN_REFUSED;
         }
     }
     return best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
+}
+
+}  // namespace
+
+int run_scan(int argc, const char* const* argv, std::string& out, std::string& err) {
+    try {
+        return run(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        // What the run held is given back before the message is made.
+        std::string().swap(out);
+        std::string().swap(err);
+        return refused(err, says::OUT_OF_MEMORY);
+    }
+}
+
+int run_scan_program(int argc, const char* const* argv) {
+    std::string out;
+    std::string err;
+    const int status = run_scan(argc, argv, out, err);
+    return finish_run(status, out, err, says::cannot_write_standard_output);
 }
 
 }  // namespace curvfit

@@ -16,7 +16,13 @@ inline constexpr int SCAN_FOUND_NO_FIT = 2;  // the table was printed; no range 
 // standard output (the table, the help, the version) is appended to out, messages to err,
 // each line ending in a line feed. The data file is read with curvfit's reader and refused
 // with curvfit's messages; files named by --report and --plot are written only after the
-// scan, and never when they name the data file. Returns the exit status.
+// scan, by write_output_file, and never when they name the data file or one another, nor the
+// picture over an existing file that is no SVG picture. Every message starts with the
+// program's name; running out of memory is refused with a message. Returns the exit status.
 int run_scan(int argc, const char* const* argv, std::string& out, std::string& err);
+
+// The whole program: run_scan, then its output on standard output and its messages on
+// standard error; a standard output that cannot take the output is refused with a message.
+int run_scan_program(int argc, const char* const* argv);
 
 }  // namespace curvfit

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes a whole run in memory: the first two bytes choose the indices, the rest is the data
-// file. Every run ends with one of the program's outcomes, and a written report has the exact
-// layout: every number field 15 characters wide, every line its fixed width.
+// file. The search refuses exactly the data it cannot take, converges exactly when its best
+// vertex meets the 1% test, and a written report has the exact layout: every number field 15
+// characters wide, every line its fixed width.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -64,19 +65,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::istringstream data(std::string(reinterpret_cast<const char*>(bytes) + 2, size - 2));
     if (read_data_file(data, workspace) != read_outcome::complete) return 0;
 
+    double smallest = workspace.data_set.y[0];
+    double largest = workspace.data_set.y[0];
+    for (int p = 1; p < workspace.point_count; ++p) {
+        smallest = std::fmin(smallest, workspace.data_set.y[p]);
+        largest = std::fmax(largest, workspace.data_set.y[p]);
+    }
+    const double y_range = largest - smallest;
+
     const search_outcome outcome = simplex_search(workspace);
-    FUZZ_CHECK(outcome == search_outcome::converged || outcome == search_outcome::not_converged ||
-               outcome == search_outcome::all_y_equal ||
-               outcome == search_outcome::values_too_large);
+    // The search refuses all equal Y, and a Y range beyond the doubles, and nothing else for
+    // those reasons.
+    FUZZ_CHECK((outcome == search_outcome::all_y_equal) == (y_range == 0.0));
+    if (!std::isfinite(y_range)) FUZZ_CHECK(outcome == search_outcome::values_too_large);
     if (outcome != search_outcome::converged && outcome != search_outcome::not_converged) {
         return 0;
     }
+    FUZZ_CHECK(workspace.y_range == y_range);
     FUZZ_CHECK(workspace.iteration_count >= 1 && workspace.iteration_count <= MAX_ITERATIONS);
     const int best = workspace.vertex_order[0];
     FUZZ_CHECK(best >= 0 && best < workspace.vertex_count);
-    if (outcome == search_outcome::converged) {
-        FUZZ_CHECK(std::fabs(workspace.deviation[best] / workspace.y_range) < 0.01);
-    }
+    // Converged exactly when the best vertex of the last iteration met the 1% test.
+    FUZZ_CHECK((outcome == search_outcome::converged) ==
+               (std::fabs(workspace.deviation[best] / workspace.y_range) < 0.01));
 
     std::ostringstream report;
     write_report(report, "data", workspace);

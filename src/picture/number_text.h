@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Numbers as the picture writes them: a value in a given number of significant digits, in
+// plain decimals or as a mantissa times a power of ten with a superscript exponent.
+#pragma once
+
+#include <string>
+
+namespace curvfit {
+
+enum class notation {
+    natural,     // plain for decimal exponents -4 to 6 (as the report does), else scientific
+    scientific,  // always d.ddd×10ⁿ
+};
+
+// The value rounded to digits (1 to 17) significant digits, correctly, from its exact binary
+// value, trailing zeros dropped: "0.0090729", "1.7125×10⁹", "−2.5×10⁻⁷"; zero is "0", a
+// negative zero "0" too; infinities and NaNs "∞", "−∞" and "not a number". The minus sign is
+// U+2212 throughout.
+std::string number_text(double value, int digits, notation style = notation::natural);
+
+// Whether number_text writes the value in natural notation plainly (zero and values that are
+// not finite count as plain).
+bool is_plain_number(double value, int digits);
+
+// The superscript text of a power of ten: "×10⁷", "×10⁻¹²".
+std::string power_of_ten_text(int exponent);
+
+// The superscript digits and minus of an integer: "⁻²", "⁵".
+std::string superscript(int value);
+
+}  // namespace curvfit

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Files a program reads: opened by their UTF-8 names, with the system's reason when they
+// cannot be.
+#include "platform/input_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/file_names.h"
+
+namespace curvfit {
+
+bool open_input_file(std::string_view utf8_name, std::ifstream& file, std::string& reason) {
+    const std::filesystem::path path = file_path(utf8_name);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        reason = std::generic_category().message(EISDIR);
+        return false;
+    }
+    errno = 0;
+    file.open(path, std::ios::binary);
+    if (file.is_open()) return true;
+    reason = std::generic_category().message(errno != 0 ? errno : ENOENT);
+    return false;
+}
+
+file_start read_file_start(std::string_view utf8_name, std::size_t count, std::string& start) {
+    const std::filesystem::path path = file_path(utf8_name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return file_start::none;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) return file_start::unreadable;
+    start.assign(count, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(count));
+    if (file.bad()) return file_start::unreadable;
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    return file_start::read;
+}
+
+}  // namespace curvfit

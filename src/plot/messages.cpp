@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Every text curvfit-plot prints.
+#include "plot/messages.h"
+
+#include <initializer_list>
+
+#ifndef CURVFIT_VERSION
+#error "CURVFIT_VERSION must name the project's version"
+#endif
+
+namespace curvfit::plot_messages {
+namespace {
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
+}  // namespace
+
+std::string version_text() {
+    return "curvfit-plot " CURVFIT_VERSION "\n";
+}
+
+std::string usage_error(std::string_view message) {
+    return joined({message, "\n", USAGE.substr(0, USAGE.size() - 1)});
+}
+
+std::string unknown_option(std::string_view option) {
+    return joined({"unknown option ", option});
+}
+
+std::string cannot_open_report(std::string_view name, std::string_view reason) {
+    return joined({"cannot open report ", name, ": ", reason});
+}
+
+std::string cannot_read_report(std::string_view name) {
+    return joined({"cannot read report ", name, ": read error"});
+}
+
+std::string report_too_large(std::string_view name) {
+    return joined({"report ", name, " is larger than any report curvfit writes"});
+}
+
+std::string picture_is_the_report(std::string_view picture_name) {
+    return joined({"cannot write picture ", picture_name, ": it is the report"});
+}
+
+std::string data_refusal(std::string_view curvfit_message) {
+    std::string text(curvfit_message);
+    // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason) {
+    return joined({data_refusal(curvfit_message), ": ", reason});
+}
+
+std::string picture_is_the_data(std::string_view picture_name) {
+    return joined({"cannot write picture ", picture_name, ": it is the data file"});
+}
+
+std::string picture_over_other_file(std::string_view picture_name) {
+    return joined(
+        {"cannot write picture ", picture_name, ": the file exists and is not an SVG picture"});
+}
+
+std::string cannot_write_picture(std::string_view picture_name, std::string_view reason) {
+    return joined({"cannot write picture ", picture_name, ": ", reason});
+}
+
+std::string cannot_write_standard_output(std::string_view reason) {
+    return joined({PREFIX, "cannot write standard output: ", reason, "\n"});
+}
+
+}  // namespace curvfit::plot_messages

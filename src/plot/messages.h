@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// Every text curvfit-plot prints: help, version and the messages, each of which starts with
+// the program's name. The report parser's own messages come from report/report_parser.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace curvfit::plot_messages {
+
+inline constexpr std::string_view PREFIX = "curvfit-plot: ";
+
+inline constexpr std::string_view USAGE =
+    "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
+inline constexpr std::string_view HELP =
+    "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
+    "values, the model curve, the least-squares curve for the same powers and the\n"
+    "differences; prints the figures of the fit and of the least-squares fit: its\n"
+    "coefficients with their standard errors, the residual standard deviation, R^2,\n"
+    "the rank and the condition number.\n"
+    "\n"
+    "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
+    "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
+    "picture, and a file that is no SVG picture is never replaced.\n"
+    "\n"
+    "  --data DATA  compute every figure from the data file the report was made from,\n"
+    "               at full precision, instead of the report's 7-digit columns; data\n"
+    "               that do not match the report are refused\n"
+    "  --json       print the figures as one JSON document instead of text\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 1 on a usage error, a bad report or a\n"
+    "file that could not be read or written.\n";
+
+std::string version_text();
+
+// A usage error: the message, then the usage line.
+std::string usage_error(std::string_view message);
+inline constexpr std::string_view NO_REPORT = "no report named";
+inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
+inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
+std::string unknown_option(std::string_view option);
+
+std::string cannot_open_report(std::string_view name, std::string_view reason);
+std::string cannot_read_report(std::string_view name);
+std::string report_too_large(std::string_view name);
+
+// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
+// program: "No data points in data file x" is said "no data points in data file x".
+std::string data_refusal(std::string_view curvfit_message);
+// curvfit's refusal of a data file that cannot be opened, and the reason.
+std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
+
+std::string picture_is_the_report(std::string_view picture_name);
+std::string picture_is_the_data(std::string_view picture_name);
+std::string picture_over_other_file(std::string_view picture_name);
+std::string cannot_write_picture(std::string_view picture_name, std::string_view reason);
+
+std::string cannot_write_standard_output(std::string_view reason);
+inline constexpr std::string_view OUT_OF_MEMORY = "out of memory";
+
+}  // namespace curvfit::plot_messages

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// What a Python caller hands the module, checked and turned into curvfit's own terms.
+#include "python/python_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "data/data_reader.h"
+#include "data/refusals.h"
+
+namespace curvfit {
+namespace py = pybind11;
+namespace {
+
+// numpy.asarray, looked up once; never released, so that no reference outlives the
+// interpreter's numpy in the wrong order at exit.
+py::object& numpy_asarray() {
+    static py::object* asarray = new py::object(py::module_::import("numpy").attr("asarray"));
+    return *asarray;
+}
+
+std::string values_name(const char* name, py::ssize_t index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+// Values of no numpy number type, each taken as Python's float() takes it (None and text are
+// refused there), into a float64 array.
+py::array objects_as_float64(const py::array& objects, const char* name) {
+    const py::ssize_t count = objects.shape(0);
+    py::array_t<double> values(count);
+    for (py::ssize_t i = 0; i < count; ++i) {
+        const py::object item = objects[py::int_(i)];
+        const double value = PyFloat_AsDouble(item.ptr());
+        if (value == -1.0 && PyErr_Occurred()) {
+            PyErr_Clear();
+            throw py::type_error(values_name(name, i) + " is " +
+                                 py::repr(item).cast<std::string>() + ", not a real number");
+        }
+        values.mutable_at(i) = value;
+    }
+    return values;
+}
+
+// values as a one-dimensional float64 array: a float64 array as it is, anything else through
+// numpy.asarray, refused when its values are no real numbers.
+py::array as_float64(py::handle values, const char* name) {
+    py::array array;
+    if (py::isinstance<py::array>(values)) {
+        array = py::reinterpret_borrow<py::array>(values);
+    } else {
+        array = numpy_asarray()(values);
+    }
+    if (array.ndim() != 1) {
+        throw py::value_error(std::string(name) + " must be one-dimensional, not of shape " +
+                              py::str(py::getattr(array, "shape")).cast<std::string>());
+    }
+    const py::dtype float64 = py::dtype::of<double>();
+    if (!array.dtype().equal(float64)) {
+        const char kind = array.dtype().kind();
+        // Too many values are refused by their count, before any is converted.
+        if (kind == 'O' && array.shape(0) <= MAX_POINTS) return objects_as_float64(array, name);
+        if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f' && kind != 'O') {
+            throw py::type_error(std::string(name) + " holds values of type " +
+                                 py::str(array.dtype()).cast<std::string>() + ", not real numbers");
+        }
+        if (kind != 'O') array = numpy_asarray()(array, float64);
+    }
+    return array;
+}
+
+double value_at(const py::array& array, py::ssize_t index) {
+    double value;
+    std::memcpy(&value, static_cast<const char*>(array.data()) + index * array.strides(0),
+                sizeof value);
+    return value;
+}
+
+std::string shown(double value) {
+    return py::repr(py::float_(value)).cast<std::string>();
+}
+
+}  // namespace
+
+void register_refused(py::module_& module) {
+    static py::exception<refused_error> refused(module, "Refused", PyExc_ValueError);
+    refused.doc() =
+        "Raised where curvfit itself would refuse the data or the powers: the message is the\n"
+        "program's own text, such as 'All Y values in data file decay.xy are equal'. A subclass\n"
+        "of ValueError.";
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const refused_error& error) {
+            // The text holds a file name's bytes: decoded as the file system's names are, so
+            // that every byte survives.
+            const py::str text = py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+                error.message.data(), static_cast<py::ssize_t>(error.message.size())));
+            if (!text) throw py::error_already_set();
+            PyErr_SetObject(refused.ptr(), text.ptr());
+        }
+    });
+}
+
+void take_points(py::handle x, py::handle y, const std::string& data_file_name,
+                 fit_workspace& workspace) {
+    const py::array x_values = as_float64(x, "x");
+    const py::array y_values = as_float64(y, "y");
+    const py::ssize_t count = x_values.shape(0);
+    if (y_values.shape(0) != count) {
+        throw py::value_error("x holds " + std::to_string(count) + " values and y " +
+                              std::to_string(y_values.shape(0)) + ": they must be as many");
+    }
+    if (count > MAX_POINTS) {
+        throw py::value_error("x and y hold " + std::to_string(count) +
+                              " points: curvfit fits at most " + std::to_string(MAX_POINTS));
+    }
+    if (count == 0)
+        throw refused_error{read_refusal_message(read_outcome::no_points, data_file_name)};
+    for (py::ssize_t p = 0; p < count; ++p) {
+        const double xp = value_at(x_values, p);
+        const double yp = value_at(y_values, p);
+        if (!std::isfinite(xp)) {
+            throw py::value_error(values_name("x", p) + " is " + shown(xp) +
+                                  ": curvfit fits finite numbers only");
+        }
+        if (!std::isfinite(yp)) {
+            throw py::value_error(values_name("y", p) + " is " + shown(yp) +
+                                  ": curvfit fits finite numbers only");
+        }
+        if (!(std::fabs(xp) > PRACTICALLY_ZERO_X)) {
+            throw py::value_error(values_name("x", p) + " is " + shown(xp) +
+                                  ", practically zero (at most 1e-150 in magnitude): curvfit "
+                                  "leaves such points out, as read_data does");
+        }
+        workspace.data_set.x[p] = xp;
+        workspace.data_set.y[p] = yp;
+    }
+    workspace.point_count = static_cast<std::int16_t>(count);
+}
+
+void take_power_range(long long first_index, long long second_index, fit_workspace& workspace) {
+    for (const long long index : {first_index, second_index}) {
+        if (index < LOWEST_INDEX || index > HIGHEST_INDEX) {
+            throw refused_error{"X^I limits are  5 >= I >= -2  I must be an integer"};
+        }
+    }
+    // The powers always run upward from the smaller index, whichever was given first.
+    workspace.min_index = static_cast<std::int16_t>(std::min(first_index, second_index));
+    workspace.max_index = static_cast<std::int16_t>(std::max(first_index, second_index));
+    workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
+    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+}
+
+std::string file_name_bytes(py::handle name) {
+    const py::object path = py::reinterpret_steal<py::object>(PyOS_FSPath(name.ptr()));
+    if (!path) throw py::error_already_set();
+    py::bytes bytes;
+    if (PyUnicode_Check(path.ptr())) {
+        bytes = py::reinterpret_steal<py::bytes>(PyUnicode_EncodeFSDefault(path.ptr()));
+        if (!bytes) throw py::error_already_set();
+    } else {
+        bytes = py::reinterpret_borrow<py::bytes>(path);
+    }
+    return bytes.cast<std::string>();
+}
+
+py::array_t<double> float_array(const double* values, int count) {
+    py::array_t<double> array(count);
+    if (count > 0) {
+        std::memcpy(array.mutable_data(), values, static_cast<std::size_t>(count) * sizeof(double));
+    }
+    return array;
+}
+
+}  // namespace curvfit

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// What a Python caller hands the module, checked and turned into curvfit's own terms: points,
+// power indices and file names; and the refusal that becomes curvfit.Refused.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "fit/workspace.h"
+
+namespace curvfit {
+
+// A refusal in the program's own words (with a data file's name as its bytes), raised in
+// Python as curvfit.Refused, a ValueError whose message is that text.
+struct refused_error {
+    std::string message;
+};
+
+// Makes curvfit.Refused in module and turns every refused_error thrown below it into one.
+void register_refused(pybind11::module_& module);
+
+// Fills workspace.data_set and point_count from x and y: each any sequence of real numbers
+// or a one-dimensional numpy array of them, read as float64. Throws pybind11::value_error
+// (ValueError) when the two differ in length, hold more than MAX_POINTS points, a NaN or an
+// infinity, or an X practically zero (which curvfit's reader leaves out), and
+// pybind11::type_error for text, complex or other values that are no real numbers. No points
+// at all is the program's refusal "No data points in data file NAME".
+void take_points(pybind11::handle x, pybind11::handle y, const std::string& data_file_name,
+                 fit_workspace& workspace);
+
+// Sets the workspace's power range from two indices as curvfit takes them: the smaller one is
+// the lowest power. Throws refused_error with curvfit's message when one lies outside
+// LOWEST_INDEX to HIGHEST_INDEX.
+void take_power_range(long long first_index, long long second_index, fit_workspace& workspace);
+
+// A file name as the program sees it: str (encoded as the file system encodes names, UTF-8 on
+// Linux), bytes or an os.PathLike. Throws TypeError for anything else.
+std::string file_name_bytes(pybind11::handle name);
+
+// A float64 numpy array of its own holding count values.
+pybind11::array_t<double> float_array(const double* values, int count);
+
+}  // namespace curvfit

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The least-squares reference from Python: every figure the companions print for a power range.
+#include "python/python_reference.h"
+
+#include <pybind11/stl.h>
+
+#include <memory>
+
+#include "python/python_input.h"
+#include "reference/least_squares_warnings.h"
+
+namespace curvfit {
+namespace py = pybind11;
+
+py::object run_least_squares(py::handle x, py::handle y, long long min_index, long long max_index) {
+    const auto data = std::make_unique<fit_workspace>();
+    take_power_range(min_index, max_index, *data);
+    take_points(x, y, "data", *data);
+    const auto fit = std::make_unique<least_squares_result>();
+    {
+        const py::gil_scoped_release unlocked;
+        *fit = fit_least_squares(data->data_set.x, data->data_set.y, data->point_count,
+                                 data->min_index, data->max_index);
+    }
+    // The points were checked: finite, none practically zero, at least one.
+    if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
+    return least_squares_record(*fit);
+}
+
+py::object least_squares_record(const least_squares_result& fit) {
+    if (!fit.ok) return py::none();
+    return py::cast(fit);
+}
+
+void define_least_squares_class(py::module_& module) {
+    using record = least_squares_result;
+    py::class_<record>(module, "LeastSquares",
+                       "The least-squares fit of a power range, every figure as curvfit-scan\n"
+                       "--json and curvfit-plot --json give it, at full precision: the smallest\n"
+                       "sum of squared differences any coefficients of these powers reach.")
+        .def_property_readonly(
+            "min_index", [](const record& fit) { return fit.min_index; },
+            "The lowest power of X in the model.")
+        .def_property_readonly(
+            "max_index", [](const record& fit) { return fit.max_index; },
+            "The highest power of X in the model.")
+        .def_property_readonly(
+            "powers",
+            [](const record& fit) {
+                py::tuple powers(static_cast<std::size_t>(fit.term_count));
+                for (int j = 0; j < fit.term_count; ++j) {
+                    powers[static_cast<std::size_t>(j)] = py::int_(fit.min_index + j);
+                }
+                return powers;
+            },
+            "The powers of X, lowest first: (min_index, ..., max_index).")
+        .def_property_readonly(
+            "coefficients",
+            [](const record& fit) { return float_array(fit.coefficients, fit.term_count); },
+            "The coefficients of the smallest sum of squared differences, X^min_index first,\n"
+            "a float64 array; 0 for a power left out as dependent on the others, an infinity\n"
+            "for one beyond the range of doubles (a warning says so).")
+        .def_property_readonly(
+            "standard_errors",
+            [](const record& fit) { return float_array(fit.standard_errors, fit.term_count); },
+            "sqrt(s^2 * ((A^T A)^-1)_jj) for each coefficient, a float64 array; NaN for a\n"
+            "power left out, and for every power when s is undefined.")
+        .def_property_readonly(
+            "residual_sd", [](const record& fit) { return fit.residual_sd; },
+            "s = sqrt(RSS / (n - rank)); NaN when there are no more points than the rank.")
+        .def_property_readonly(
+            "rms", [](const record& fit) { return fit.rms; }, "sqrt(RSS / n).")
+        .def_property_readonly(
+            "r_squared", [](const record& fit) { return fit.r_squared; },
+            "R^2: centred, 1 - RSS / sum (y - mean y)^2, when X^0 is among the powers, else\n"
+            "uncentred, 1 - RSS / sum y^2 (as reference sets certify a model without a\n"
+            "constant); NaN when the denominator is 0. r_squared_kind says which.")
+        .def_property_readonly(
+            "r_squared_kind",
+            [](const record& fit) { return fit.r_squared_centred ? "centred" : "uncentred"; },
+            "'centred' or 'uncentred': how r_squared was taken.")
+        .def_property_readonly(
+            "rank", [](const record& fit) { return fit.rank; },
+            "The number of powers kept: the number of powers unless some are dependent on\n"
+            "the others over these X values.")
+        .def_property_readonly(
+            "condition", [](const record& fit) { return fit.condition; },
+            "The 2-norm condition number of the design of the kept powers, each column scaled\n"
+            "to length 1: the coefficients carry about 16 - log10(condition) reliable digits.")
+        .def_property_readonly("warnings", &least_squares_warnings,
+                               "The warnings the companions print, one sentence each: dependent\n"
+                               "powers, as many terms as points, an ill-conditioned design, a\n"
+                               "refinement that did not settle, a coefficient beyond doubles.")
+        .def_property_readonly(
+            "residuals",
+            [](const record& fit) { return float_array(fit.residuals, fit.point_count); },
+            "y - model at each point, computed with twice a double's precision.")
+        .def_property_readonly(
+            "largest_difference", [](const record& fit) { return fit.figures.largest_difference; },
+            "The largest |y - model| over the points.")
+        .def("__repr__", [](const record& fit) {
+            return "<curvfit.LeastSquares " + powers_text(fit.min_index, fit.max_index) +
+                   ", rank " + std::to_string(fit.rank) + ">";
+        });
+}
+
+}  // namespace curvfit

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The least-squares reference from Python: every figure the companions print for a power range.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include "reference/least_squares.h"
+
+namespace curvfit {
+
+// The least-squares fit of the powers min_index..max_index (in either order) to the points,
+// as a curvfit.LeastSquares record. Throws as take_points and take_power_range do.
+pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y, long long min_index,
+                                   long long max_index);
+
+// A fit the companions computed, as a curvfit.LeastSquares record; None when it was refused
+// (a range the search refused has none).
+pybind11::object least_squares_record(const least_squares_result& fit);
+
+// Defines the class curvfit.LeastSquares in module.
+void define_least_squares_class(pybind11::module_& module);
+
+}  // namespace curvfit

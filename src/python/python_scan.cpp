@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// Every power range searched from Python, ranked as curvfit-scan ranks them.
+#include "python/python_scan.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "data/refusals.h"
+#include "python/python_input.h"
+#include "python/python_reference.h"
+#include "ranges/range_scan.h"
+#include "ranges/scan_table.h"
+
+namespace curvfit {
+namespace py = pybind11;
+namespace {
+
+constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
+
+// A figure that exists, or None for one that does not (a refused range has none).
+py::object figure(double value) {
+    if (std::isnan(value)) return py::none();
+    return py::float_(value);
+}
+
+int thread_count_from(py::handle threads) {
+    if (threads.is_none()) {
+        const int count = static_cast<int>(std::thread::hardware_concurrency());
+        return count < 1 ? 1 : (count < MAX_RANGES ? count : MAX_RANGES);
+    }
+    const long long count = threads.cast<long long>();
+    if (count < 1)
+        throw py::value_error("threads must be at least 1, or None for one per processor");
+    return count < MAX_RANGES ? static_cast<int>(count) : MAX_RANGES;
+}
+
+}  // namespace
+
+py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle powers,
+                  py::handle data_file_name) {
+    int lowest = LOWEST_INDEX;
+    int highest = HIGHEST_INDEX;
+    if (!powers.is_none()) {
+        const auto range = powers.cast<std::pair<long long, long long>>();
+        if (range.first < LOWEST_INDEX || range.first > range.second ||
+            range.second > HIGHEST_INDEX) {
+            throw py::value_error("powers must be (lo, hi) with -2 <= lo <= hi <= 5");
+        }
+        lowest = static_cast<int>(range.first);
+        highest = static_cast<int>(range.second);
+    }
+    const int thread_count = thread_count_from(threads);
+    const std::string name =
+        data_file_name.is_none() ? std::string("data") : file_name_bytes(data_file_name);
+    const auto data = std::make_unique<fit_workspace>();
+    take_points(x, y, name, *data);
+
+    const std::vector<power_range> ranges = ranges_within(lowest, highest);
+    std::vector<fit_workspace> searched;
+    std::vector<range_result> results;
+    {
+        const py::gil_scoped_release unlocked;
+        scan_ranges(*data, ranges, thread_count, searched, results);
+    }
+    const std::vector<int> ranked = rank_results(results);
+    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
+    if (best.verdict == range_verdict::refused) {
+        throw refused_error{search_refusal_message(best.search, name)};
+    }
+    py::list rows;
+    for (const int index : ranked) {
+        const range_result& result = results[static_cast<std::size_t>(index)];
+        const bool refused = result.verdict == range_verdict::refused;
+        rows.append(py::make_tuple(
+            result.range.min_index, result.range.max_index, result.term_count, outcome_text(result),
+            refused ? py::object(py::none()) : py::int_(result.iteration_count),
+            figure(result.deviation_share), figure(result.rms_difference),
+            figure(result.largest_difference),
+            figure(result.least_squares.ok ? result.least_squares.rms : NOT_A_FIGURE),
+            least_squares_record(result.least_squares)));
+    }
+    return rows;
+}
+
+}  // namespace curvfit

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// Every text curvfit-scan prints.
+#include "scan/messages.h"
+
+#include <initializer_list>
+
+#ifndef CURVFIT_VERSION
+#error "CURVFIT_VERSION must name the project's version"
+#endif
+
+namespace curvfit::scan_messages {
+namespace {
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
+}  // namespace
+
+std::string version_text() {
+    return "curvfit-scan " CURVFIT_VERSION "\n";
+}
+
+std::string usage_error(std::string_view message) {
+    return joined({message, "\n", USAGE, "Try 'curvfit-scan --help' for more information."});
+}
+
+std::string more_than_one_data_file(std::string_view name) {
+    return joined({"more than one data file: ", name});
+}
+
+std::string unknown_option(std::string_view option) {
+    return joined({"unknown option ", option});
+}
+
+std::string option_needs_a_value(std::string_view option) {
+    return joined({"option ", option, " needs a value"});
+}
+
+std::string bad_powers(std::string_view value) {
+    return joined({"--powers needs LO..HI with -2 <= LO <= HI <= 5, not ", value});
+}
+
+std::string bad_thread_count(std::string_view value) {
+    return joined({"--threads needs a whole number of at least 1, not ", value});
+}
+
+std::string data_refusal(std::string_view curvfit_message) {
+    std::string text(curvfit_message);
+    // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason) {
+    return joined({data_refusal(curvfit_message), ": ", reason});
+}
+
+std::string range_warning(int min_index, int max_index, std::string_view warning) {
+    return joined({"powers ", std::to_string(min_index), "..", std::to_string(max_index),
+                   ": warning: ", warning});
+}
+
+std::string other_ranges_warned(int count) {
+    return joined({std::to_string(count), count == 1 ? " other range has" : " other ranges have",
+                   " least-squares warnings; --json lists them"});
+}
+
+std::string output_is_the_data(std::string_view what, std::string_view name) {
+    return joined({"cannot write ", what, " ", name, ": it is the data file"});
+}
+
+std::string picture_over_other_file(std::string_view name) {
+    return joined({"cannot write picture ", name, ": the file exists and is not an SVG picture"});
+}
+
+std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason) {
+    return joined({"cannot write ", what, " ", name, ": ", reason});
+}
+
+std::string cannot_write_standard_output(std::string_view reason) {
+    return joined({PREFIX, "cannot write standard output: ", reason, "\n"});
+}
+
+}  // namespace curvfit::scan_messages

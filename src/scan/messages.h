@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// Every text curvfit-scan prints: help, version and the messages, each of which starts with
+// the program's name. The data file's refusals are curvfit's own (data/refusals.h); the
+// picture's come from the report parser.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace curvfit::scan_messages {
+
+inline constexpr std::string_view PREFIX = "curvfit-scan: ";
+
+inline constexpr std::string_view USAGE =
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
+    "[--threads N] "
+    "DATA\n";
+
+inline constexpr std::string_view HELP =
+    "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
+    "'curvfit MIN MAX DATA REPORT' would, and prints a table of the ranges, best first.\n"
+    "\n"
+    "  --csv             print the table as CSV, with every figure at full precision and\n"
+    "                    the least-squares coefficients\n"
+    "  --json            print one JSON document instead: every range with its\n"
+    "                    least-squares fit, and the best range\n"
+    "  --powers LO..HI   scan only the ranges within LO..HI (-2 <= LO <= HI <= 5)\n"
+    "  --report FILE     write the best range's report, as curvfit writes it\n"
+    "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
+    "  --threads N       run N searches at a time (default: one per processor)\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Exit status: 0 when a range fits within 1% of the Y range, 2 when none does,\n"
+    "1 on bad input or a usage error.\n";
+
+std::string version_text();
+
+// A usage error: the message, the usage line and where to find help.
+std::string usage_error(std::string_view message);
+std::string more_than_one_data_file(std::string_view name);
+std::string unknown_option(std::string_view option);
+std::string option_needs_a_value(std::string_view option);
+std::string bad_powers(std::string_view value);
+std::string bad_thread_count(std::string_view value);
+inline constexpr std::string_view OUTPUTS_NAME_ONE_FILE = "--report and --plot name the same file";
+inline constexpr std::string_view NO_DATA_FILE = "no data file given";
+inline constexpr std::string_view CSV_AND_JSON = "--csv and --json cannot be combined";
+
+// A least-squares warning of the best range: "powers 0..5: warning: ...".
+std::string range_warning(int min_index, int max_index, std::string_view warning);
+// "3 other ranges have least-squares warnings; --json lists them".
+std::string other_ranges_warned(int count);
+
+// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
+// program: "No data points in data file x" is said "no data points in data file x".
+std::string data_refusal(std::string_view curvfit_message);
+// curvfit's refusal of a data file that cannot be opened, and the reason.
+std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
+
+// What each output of the best range is called in a message.
+inline constexpr std::string_view REPORT = "report";
+inline constexpr std::string_view PICTURE = "picture";
+
+std::string output_is_the_data(std::string_view what, std::string_view name);
+std::string picture_over_other_file(std::string_view name);
+std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason);
+// The name the best range's report goes by in the picture's messages when it has no file.
+inline constexpr std::string_view UNNAMED_REPORT = "the best range's report";
+
+std::string cannot_write_standard_output(std::string_view reason);
+inline constexpr std::string_view OUT_OF_MEMORY = "out of memory";
+
+}  // namespace curvfit::scan_messages

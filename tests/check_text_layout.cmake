@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# Lays out pictures of curvfit-plot in a real browser and checks their texts: none leaves the
+# picture, none overlaps another, and texts on one line stand TEXT_GAP px apart.
+# -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPAGE=text_layout_page.html.in
+# -DOUT=folder -DTEXT_GAP=6 -DREPORTS=a.report|b.report
+# -DLABELLED=report (drawn once more with long --title, --xlabel and --ylabel)
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "|" ";" reports "${REPORTS}")
+set(runs "")
+foreach(report IN LISTS reports)
+  get_filename_component(name "${report}" NAME_WE)
+  list(APPEND runs "${name}")
+  set(args_${name} "${report}")
+endforeach()
+if(LABELLED)
+  list(APPEND runs labelled)
+  set(args_labelled
+      "--title=Zerfall der Probe \"B-17\" <gemessen> & ausgewertet am 24. Dezember 2026 im Labor für Ölanalyse, Reihe 3 von 12, mit Temperaturkorrektur"
+      "--xlabel=Zeit seit dem Start der Messung in Sekunden (t / s) & <korrigiert> für die Totzeit des Detektors von 12 µs, ohne Untergrund"
+      "--ylabel=Zählrate in Ereignissen pro Sekunde & <Untergrund> abgezogen, gemittelt über drei Läufe"
+      "${LABELLED}")
+endif()
+file(READ "${PAGE}" page_template)
+set(faults "")
+foreach(name IN LISTS runs)
+  execute_process(COMMAND "${PLOT}" ${args_${name}} "${OUT}/${name}.svg"
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE plot_log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "curvfit-plot ${args_${name}}: status ${status}\n${plot_log}")
+  endif()
+  file(READ "${OUT}/${name}.svg" svg)
+  string(REGEX REPLACE "^<\\?xml[^>]*>\n" "" svg "${svg}")
+  set(SVG "${svg}")
+  string(CONFIGURE "${page_template}" page @ONLY)
+  file(WRITE "${OUT}/${name}.html" "${page}")
+  # A fresh profile for every page, so that no run sees another's state.
+  set(flags --headless --disable-gpu --disable-background-networking --disable-component-update
+            --disable-sync --no-first-run --hide-scrollbars --force-device-scale-factor=1
+            "--user-data-dir=${OUT}/profile-${name}" --window-size=1000,600)
+  if(uid STREQUAL "0")
+    # The browser's sandbox refuses to run as root.
+    list(APPEND flags --no-sandbox)
+  endif()
+  execute_process(COMMAND "${BROWSER}" ${flags} --dump-dom "file://${OUT}/${name}.html"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE dom ERROR_VARIABLE browser_log
+                  TIMEOUT 60)
+  file(REMOVE_RECURSE "${OUT}/profile-${name}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${BROWSER} could not lay out ${name}.html (${status}):\n${browser_log}")
+  endif()
+  string(REGEX MATCH "<pre id=\"layout-result\">([^<]*)</pre>" found "${dom}")
+  set(result "${CMAKE_MATCH_1}")
+  if(NOT result MATCHES "^layout ok")
+    string(APPEND faults "${name}.svg: ${result}\n")
+  else()
+    message(STATUS "${name}.svg: ${result}")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "texts of the pictures collide or leave them:\n${faults}")
+endif()

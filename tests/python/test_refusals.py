@@ -1,0 +1,141 @@
+# SPDX-License-Identifier: MIT
+# What curvfit refuses, the module refuses with curvfit.Refused and the program's own words;
+# what no file can hold (NaN, infinity, unequal lengths, too many points, no numbers) is a
+# ValueError or TypeError that says what is wrong; and no input brings the interpreter down.
+import math
+import os
+import shutil
+
+import numpy
+import pytest
+
+import curvfit
+from conftest import console_message, run_curvfit
+
+# (data file, indices): curvfit refuses each with status 1 and one line on the console.
+FILE_REFUSALS = [
+    ("no_such_file.xy", (0, 1)),
+    ("empty.xy", (0, 1)),
+    ("zero_x.xy", (0, 1)),
+    ("lone_x.xy", (0, 1)),
+    ("single_token.xy", (0, 1)),
+    ("too_many.xy", (0, 1)),
+    ("bom_only.xy", (0, 1)),
+    ("all_equal.xy", (0, 1)),
+    ("huge_y.xy", (0, 1)),
+    ("huge_x.xy", ()),
+    ("line.xy", (-3, 2)),
+    ("line.xy", (0, 6)),
+    ("line.xy", (6, 0)),
+    ("line.xy", (0, -3)),
+    ("données.xy", (7, 0)),
+]
+
+
+@pytest.mark.parametrize("name, indices", FILE_REFUSALS)
+def test_refusals_are_curvfits(name, indices, curvfit_binary, test_data, tmp_path):
+    if (test_data / name).exists():
+        shutil.copy(test_data / name, tmp_path / name)
+    run = run_curvfit(curvfit_binary, tmp_path, name, *indices)
+    assert run.status == 1 and run.report is None
+    with pytest.raises(curvfit.Refused) as refused:
+        # The program checks the indices first, then reads, then searches: so does this.
+        if indices:
+            first, second = indices
+            if not (-2 <= first <= 5 and -2 <= second <= 5):
+                curvfit.fit([1.0], [2.0], first, second)
+        x, y, _ = curvfit.read_data(tmp_path / name)
+        curvfit.fit(x, y, *indices, data_file_name=name)
+    message = console_message(run.console)
+    # read_data names the file by the path it was given, curvfit by its name in its folder.
+    assert str(refused.value).replace(os.fspath(tmp_path / name), name) == message
+    assert isinstance(refused.value, ValueError)
+
+
+def test_data_file_that_is_a_folder(tmp_path):
+    with pytest.raises(curvfit.Refused, match=f"^Cannot read data file {tmp_path}$"):
+        curvfit.read_data(tmp_path)
+
+
+def test_name_bytes_survive_in_messages(tmp_path):
+    name = os.fsencode(tmp_path) + b"/caf\xe9.xy"  # Latin-1, not UTF-8
+    with pytest.raises(curvfit.Refused) as refused:
+        curvfit.read_data(name)
+    assert os.fsencode(str(refused.value)) == b"Cannot open data file " + name
+
+
+def test_left_out_count(tmp_path):
+    (tmp_path / "d.xy").write_bytes(b"0 1\r\n1 2\r\n1e-151 5\r\n2 3\r\n-0 4\r\n1e-150 6\r\n")
+    x, y, left_out = curvfit.read_data(tmp_path / "d.xy")
+    assert (x.tolist(), y.tolist(), left_out) == ([1.0, 2.0, 1e-150], [2.0, 3.0, 6.0], 3)
+    assert x.dtype == numpy.float64 and y.dtype == numpy.float64
+
+
+# (x, y, exception, message pattern): inputs no data file can hold.
+VALUE_ERRORS = [
+    ([1, 2, math.nan], [1, 2, 3], ValueError, r"^x\[2\] is nan: curvfit fits finite numbers only$"),
+    ([1, 2, 3], [1, math.inf, 3], ValueError, r"^y\[1\] is inf: "),
+    ([1, 2, 3], [1, 2, -math.inf], ValueError, r"^y\[2\] is -inf: "),
+    ([1, 2, 3], [1, 2], ValueError, r"^x holds 3 values and y 2: they must be as many$"),
+    (range(1, 102), range(101), ValueError, r"^x and y hold 101 points: curvfit fits at most 100$"),
+    ([1, 0.0, 3], [1, 2, 3], ValueError, r"^x\[1\] is 0.0, practically zero"),
+    ([1, 1e-151], [1, 2], ValueError, r"^x\[1\] is 1e-151, practically zero"),
+    ([[1, 2], [3, 4]], [1, 2], ValueError, r"^x must be one-dimensional, not of shape \(2, 2\)$"),
+    (5.0, [1], ValueError, r"^x must be one-dimensional"),
+    (["1", "2"], [1, 2], TypeError, r"^x holds values of type <U1, not real numbers$"),
+    ([1j, 2], [1, 2], TypeError, r"^x holds values of type complex128"),
+    ([1, 2], [None, 2], TypeError, r"^y\[0\] is None, not a real number$"),
+    ([1, "2"], [1, 2], TypeError, r"^x holds values of type <U21, not real numbers$"),
+    ([1, Exception()], [1, 2], TypeError, r"^x\[1\] is Exception\(\), not a real number$"),
+    (None, [1], ValueError, r"^x must be one-dimensional"),
+]
+
+
+@pytest.mark.parametrize("x, y, error, pattern", VALUE_ERRORS)
+def test_inputs_no_file_can_hold(x, y, error, pattern):
+    for function in (curvfit.fit, curvfit.least_squares, curvfit.scan):
+        with pytest.raises(error, match=pattern) as raised:
+            function(x, y)
+        assert not isinstance(raised.value, curvfit.Refused)
+
+
+def test_no_points_is_curvfits_refusal():
+    with pytest.raises(curvfit.Refused, match="^No data points in data file data$"):
+        curvfit.fit([], [])
+    with pytest.raises(curvfit.Refused, match="^No data points in data file d.xy$"):
+        curvfit.fit(numpy.empty(0), [], data_file_name="d.xy")
+
+
+def test_arguments_of_the_wrong_kind():
+    with pytest.raises(TypeError):
+        curvfit.fit([1, 2], [1, 2], 0.5, 1)
+    with pytest.raises(TypeError):
+        curvfit.fit([1, 2], [1, 2], 10**30, 1)
+    with pytest.raises(TypeError):
+        curvfit.read_data(3)
+    with pytest.raises(ValueError, match="^threads must be at least 1"):
+        curvfit.scan([1, 2], [1, 2], threads=0)
+    with pytest.raises(ValueError, match=r"^powers must be \(lo, hi\)"):
+        curvfit.scan([1, 2], [1, 2], powers=(3, 1))
+    with pytest.raises(curvfit.Refused, match=r"^report:1: expected"):
+        curvfit.plot_svg(b"not a report")
+
+
+def test_odd_inputs_never_crash():
+    """Every call either answers or raises an ordinary exception, never brings Python down."""
+    odd_values = [None, "", "12", b"12", {}, {1: 2}, set(), object(), [[]], [None],
+                  (v for v in [1.0, 2.0]), numpy.array(3.0), numpy.zeros((0, 2)),
+                  numpy.array([1, 2], dtype="M8[s]"), numpy.array([True, False]),
+                  numpy.array([1, 2], dtype=numpy.float32), [10**400, 2], [1e308, -1e308],
+                  [5e-324, 1.0], numpy.arange(1.0, 101.0), list(range(1, 200)),
+                  numpy.array([1, 2], dtype=object)]
+    answered = 0
+    for x in odd_values:
+        for y in odd_values:
+            for function in (curvfit.fit, curvfit.least_squares, curvfit.scan):
+                try:
+                    function(x, y)
+                    answered += 1
+                except (ValueError, TypeError, OverflowError):
+                    pass
+    assert answered > 0

@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+# scan() gives curvfit-scan's rows, in its order, with the same bits.
+import csv
+import io
+import shutil
+import subprocess
+
+import pytest
+
+import curvfit
+
+FILES = ["examples/decay.xy", "examples/line.xy", "data/hundred.xy", "data/huge_x.xy",
+         "data/noisy_quadratic.xy", "data/wide_x.xy"]
+
+
+def csv_rows(scan_binary, folder, name, *options):
+    done = subprocess.run([str(scan_binary), "--csv", *options, name], cwd=folder,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    assert done.returncode in (0, 2), done.stderr
+    return list(csv.DictReader(io.StringIO(done.stdout.decode())))
+
+
+def read_field(row, key, text):
+    """A CSV field as the row's value: None for an empty field, a float read back exactly."""
+    if text == "":
+        return None
+    return type(getattr(row, key))(text)
+
+
+def same_rows(rows, expected):
+    assert len(rows) == len(expected)
+    for row, fields in zip(rows, expected):
+        # The CSV's columns of figures, then the least-squares record, whose coefficients are
+        # the CSV's last columns, one per power.
+        coefficients = {int(k[len("least_squares_x"):]): v for k, v in fields.items()
+                        if k.startswith("least_squares_x")}
+        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")}
+        assert list(row._fields) == [*figures.keys(), "least_squares"]
+        values = row._asdict()
+        fit = values.pop("least_squares")
+        assert values == {k: read_field(row, k, v) for k, v in figures.items()}
+        for power, text in coefficients.items():
+            if fit is None or power not in fit.powers:
+                assert text == ""
+            else:
+                assert float(text) == fit.coefficients[fit.powers.index(power)]
+
+
+@pytest.mark.parametrize("name", FILES)
+def test_scan_equals_curvfit_scan(name, scan_binary, examples, test_data, tmp_path):
+    folder, file_name = name.split("/")
+    shutil.copy((examples if folder == "examples" else test_data) / file_name, tmp_path)
+    expected = csv_rows(scan_binary, tmp_path, file_name)
+    x, y, _ = curvfit.read_data(tmp_path / file_name)
+    rows = curvfit.scan(x, y)
+    same_rows(rows, expected)
+
+
+def test_powers_limit_the_ranges(scan_binary, examples, tmp_path):
+    shutil.copy(examples / "decay.xy", tmp_path)
+    expected = csv_rows(scan_binary, tmp_path, "decay.xy", "--powers", "-1..2")
+    x, y, _ = curvfit.read_data(tmp_path / "decay.xy")
+    rows = curvfit.scan(x, y, powers=(-1, 2))
+    same_rows(rows, expected)
+
+
+def test_every_range_refused(test_data):
+    x, y, _ = curvfit.read_data(test_data / "all_equal.xy")
+    with pytest.raises(curvfit.Refused, match="^All Y values in data file all_equal.xy are equal$"):
+        curvfit.scan(x, y, data_file_name="all_equal.xy")

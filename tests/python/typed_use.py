@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# A small script as a user writes it: test_types.py has mypy --strict check it against the
+# package's type stub, and runs it.
+import sys
+
+import numpy
+import numpy.typing
+
+import curvfit
+
+
+def main(data_file: str) -> int:
+    x, y, left_out = curvfit.read_data(data_file)
+    fit = curvfit.fit(x, y, 0, 2, data_file_name=data_file)
+    coefficients: numpy.typing.NDArray[numpy.float64] = fit.coefficients
+    report: bytes = fit.report()
+    reference = curvfit.least_squares(x, y, 0, 2)
+    rows = curvfit.scan(list(x), y.tolist(), threads=2, powers=(0, 3))
+    best: curvfit.ScanRow = rows[0]
+    svg: str = curvfit.plot_svg(report, report_name="fit.report")
+    try:
+        curvfit.fit([1.0, 2.0], [3, 3])
+    except curvfit.Refused as refused:
+        print(refused)
+    print(left_out, fit.outcome, fit.iterations, coefficients, reference.coefficients,
+          best.min_index, best.rms_difference, len(svg) > 0)
+    return 0 if fit.outcome == "fits" else 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
