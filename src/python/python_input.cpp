@@ -2,6 +2,7 @@
 // What a Python caller hands the module, checked and turned into curvfit's own terms.
 #include "python/python_input.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -149,6 +150,19 @@ void take_power_range(long long first_index, long long second_index, fit_workspa
                          static_cast<int>(second_index))) {
         throw refused_error{"X^I limits are  5 >= I >= -2  I must be an integer"};
     }
+}
+
+long long whole_number(py::handle value, const char* argument_name) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) {
+        PyErr_Clear();
+        throw py::type_error(std::string(argument_name) + " must be a whole number, not " +
+                             py::repr(value).cast<std::string>());
+    }
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow != 0) return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    return number;
 }
 
 std::string file_name_bytes(py::handle name) {
