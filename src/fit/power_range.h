@@ -2,7 +2,7 @@
 // The power range of a fit: the two indices, in either order, and the counts they give.
 #pragma once
 
-#include "fit/workspace.h"
+#include "workspace.h"
 
 namespace curvfit {
 
