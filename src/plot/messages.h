@@ -10,7 +10,8 @@ namespace curvfit::plot_messages {
 
 inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
-inline constexpr std::string_view USAGE = "Usage: curvfit-plot REPORT [SVG]\n";
+inline constexpr std::string_view USAGE =
+    "Usage: curvfit-plot [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -18,10 +19,14 @@ inline constexpr std::string_view HELP =
     "\n"
     "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
-    "picture, and a file that is no SVG picture is never replaced.\n"
+    "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
+    "picture to standard output, and the figures then to standard error.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --title TEXT    the picture's title (the data file's name follows it)\n"
+    "  --xlabel TEXT   the title of the X axis (default X)\n"
+    "  --ylabel TEXT   the title of the Y axis (default Y)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
     "\n"
     "Exit status: 0 when the picture was written, 1 on a usage error, a bad report or a\n"
     "file that could not be read or written.\n";
@@ -33,6 +38,10 @@ std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 std::string unknown_option(std::string_view option);
+std::string option_needs_text(std::string_view option);
+
+// A report that is read and drawn although something in it is amiss.
+std::string warning(std::string_view what);
 
 std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);

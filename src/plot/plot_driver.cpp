@@ -21,6 +21,8 @@ namespace {
 
 namespace says = plot_messages;
 
+// The picture name that stands for standard output.
+constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
 // Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
 constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
 
@@ -51,13 +53,42 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
     return true;
 }
 
+// Whether argument is the option name (then its text is the next argument) or name=TEXT;
+// text is set from either. False when the text is missing, with i left as it was.
+bool option_text(std::string_view argument, std::string_view name, int argc,
+                 const char* const* argv, int& i, std::string_view& text, bool& missing) {
+    missing = false;
+    if (argument == name) {
+        if (i + 1 == argc) {
+            missing = true;
+            return true;
+        }
+        text = argv[++i];
+        return true;
+    }
+    if (argument.substr(0, name.size()) != name || argument.substr(name.size(), 1) != "=") {
+        return false;
+    }
+    text = argument.substr(name.size() + 1);
+    return true;
+}
+
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     std::string operands[2];
     int operand_count = 0;
     bool options_done = false;
+    picture_texts texts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (!options_done && argument == "--") {
+        bool missing = false;
+        if (!options_done &&
+            (option_text(argument, "--title", argc, argv, i, texts.title, missing) ||
+             option_text(argument, "--xlabel", argc, argv, i, texts.x_label, missing) ||
+             option_text(argument, "--ylabel", argc, argv, i, texts.y_label, missing))) {
+            if (missing) {
+                return refused(err, says::usage_error(says::option_needs_text(argument)));
+            }
+        } else if (!options_done && argument == "--") {
             options_done = true;
         } else if (!options_done && argument == "--help") {
             out += says::USAGE;
@@ -78,15 +109,26 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const std::string& report_name = operands[0];
     const std::string picture_name =
         operand_count == 2 ? operands[1] : default_picture_name(report_name);
+    // "-" names standard output: the picture goes there, and the figures to standard error.
+    const bool to_standard_output = picture_name == STANDARD_OUTPUT_NAME;
 
     std::string text;
     std::string message;
     if (!read_whole_file(report_name, text, message)) return refused(err, message);
     std::ostringstream picture;
     std::ostringstream figures;
-    if (!plot_report(text, report_name, picture, figures, message)) return refused(err, message);
+    std::string warning;
+    if (!plot_report(text, report_name, picture, figures, message, texts, &warning)) {
+        return refused(err, message);
+    }
     // A string stream that could not get memory only says so in its state.
     if (!picture || !figures) throw std::bad_alloc();
+    if (!warning.empty()) refuse(err, says::PREFIX, says::warning(warning));
+    if (to_standard_output) {
+        out += picture.str();
+        err += figures.str();
+        return PLOT_DONE;
+    }
     if (is_same_file(report_name, picture_name)) {
         return refused(err, says::picture_is_the_report(picture_name));
     }
