@@ -223,7 +223,17 @@ TEST(Plot, FiguresOfTheLineExample) {
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
               "  with X                           10               7\n"
-              "R^2                         0.9871735       0.9969468\n");
+              "R^2                         0.9871735       0.9969468\n"
+              "least squares, fitted to the report's 7-digit X and Y values:\n"
+              "  a (X^0)                     1.0619999999999998        standard error "
+              "0.1831623720785864\n"
+              "  b (X^1)                     1.5087272727272727        standard error "
+              "0.029519289113257217\n"
+              "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
+              "  rms difference              0.23981583843365384\n"
+              "  R^2 (centred)               0.9969468208574546\n"
+              "  rank                        2 of 2\n"
+              "  condition number            4.075101114981962\n");
 }
 
 // Every number of a path's data, as (x, y) pairs.
@@ -463,7 +473,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
     const std::string usage =
-        "Usage: curvfit-plot [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] REPORT [SVG]\n";
+        "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
+        "TEXT]\n                    REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -541,13 +552,22 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
                        ": line 12, column Difference: 0.21375 is not |Y-given - Y-calculated| = "
                        "0.11375 at 7 digits; the picture is drawn from the Y columns\n");
     EXPECT_TRUE(fs::exists(folder / "edited.svg"));
+
+    // A data file with a header: curvfit drops its pair of words; the plot says so and draws.
+    write_file(folder / "header.xy",
+               "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
+    EXPECT_EQ(run({"--data", "@header.xy", "@line.report", "@header.svg"}), 0) << err;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "curvfit-plot: warning: " + (folder / "header.xy").string() +
+                  ", line 1: \"X\" is not a number (curvfit reads it as 0)\n");
+    EXPECT_TRUE(fs::exists(folder / "header.svg"));
 }
 
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(out.substr(0, 20), "Usage: curvfit-plot ");
+    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");
     // After --, a name that starts with a dash is a report.
     fs::copy_file(folder / "line.report", folder / "-dash.report");

@@ -100,7 +100,14 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
                      best_picture.string(), c.file},
                     folder, scratch.path());
     ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
-    EXPECT_EQ(scan.err, "");
+    // Standard error holds only the least-squares warnings.
+    std::istringstream notes(scan.err);
+    for (std::string line; std::getline(notes, line);) {
+        EXPECT_EQ(line.rfind("curvfit-scan: ", 0), 0u) << line;
+        EXPECT_TRUE(line.find("warning: ") != std::string::npos ||
+                    line.find("least-squares warnings; --json lists them") != std::string::npos)
+            << line;
+    }
     const std::map<std::pair<int, int>, csv_row> rows = read_csv(scan.out);
     ASSERT_EQ(rows.size(), 36u) << scan.out;
 
@@ -163,11 +170,13 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
             EXPECT_EQ(read_bytes(best_report), curvfit_report);
             const fs::path picture = scratch.path() / "range.svg";
             const program_run plot = run_program(
-                CURVFIT_PLOT_BINARY, {report.string(), picture.string()}, folder, scratch.path());
+                CURVFIT_PLOT_BINARY,
+                {"--data", (folder / c.file).string(), report.string(), picture.string()}, folder,
+                scratch.path());
             EXPECT_EQ(plot.status, 0) << plot.err;
             // Compared whole, but not printed whole: a picture is some 20 kB.
             EXPECT_TRUE(read_bytes(best_picture) == read_bytes(picture))
-                << "the scan's picture differs from curvfit-plot's";
+                << "the scan's picture differs from curvfit-plot --data's";
         }
     }
     EXPECT_EQ(scan.status, any_fit ? 0 : 2);
@@ -227,8 +236,8 @@ struct refusal_case {
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N]\n"
-    "                    [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 const refusal_case REFUSALS[] = {
@@ -355,16 +364,19 @@ TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
         }
         const program_run run = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..1", c.file},
                                             scratch.path(), scratch.path());
-        const std::string expected =
-            *c.warning == '\0' ? std::string()
-                               : "curvfit-scan: warning: " + std::string(c.warning) + "\n";
-        EXPECT_EQ(run.err, expected);
+        // Other notes of the scan may follow; the warning comes first, or none at all.
+        const std::string warning = "curvfit-scan: warning: ";
+        if (*c.warning == '\0') {
+            EXPECT_EQ(run.err.find(warning), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), warning + c.warning + "\n");
+        }
         EXPECT_NE(run.out.find("\nBest: "), std::string::npos) << run.out;
     }
     // A report is no data file: its words are no numbers.
     const program_run report = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..0", "line.report"},
                                            CURVFIT_EXAMPLES, scratch.path());
-    EXPECT_EQ(report.err,
+    EXPECT_EQ(report.err.substr(0, report.err.find('\n') + 1),
               "curvfit-scan: warning: line.report, line 1: \"Results\" is not a number (curvfit "
               "reads it as 0)\n");
 }

@@ -160,14 +160,21 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
     std::getline(csv, line);
     EXPECT_EQ(line,
               "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
-              "largest_difference,least_squares_rms");
+              "largest_difference,least_squares_rms,least_squares_x-2,least_squares_x-1,"
+              "least_squares_x0,least_squares_x1,least_squares_x2,least_squares_x3,"
+              "least_squares_x4,least_squares_x5");
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         ASSERT_TRUE(std::getline(csv, line));
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-        ASSERT_EQ(fields.size(), 9u) << line;
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        ASSERT_EQ(fields.size(), 17u) << line;
         EXPECT_EQ(fields[0], std::to_string(result.range.min_index));
         EXPECT_EQ(fields[1], std::to_string(result.range.max_index));
         EXPECT_EQ(fields[3], outcome_text(result));
@@ -182,6 +189,20 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
             ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
             EXPECT_EQ(testing::bits(value), testing::bits(figures[f])) << field;
         }
+        // A column per power: the least-squares coefficient, empty where the range lacks it.
+        const least_squares_result& fit = result.least_squares;
+        for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+            const std::string& field = fields[static_cast<std::size_t>(9 + k - LOWEST_INDEX)];
+            if (k < fit.min_index || k > fit.max_index) {
+                EXPECT_EQ(field, "") << k;
+                continue;
+            }
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
+            EXPECT_EQ(testing::bits(value), testing::bits(fit.coefficients[k - fit.min_index]));
+        }
     }
     EXPECT_FALSE(std::getline(csv, line));
 }
@@ -193,7 +214,8 @@ TEST(ScanTable, RefusedRangesHaveNoFigures) {
     scan_ranges(data, ranges_within(3, 5), 2, workspaces, results);
     const std::vector<int> ranked = rank_results(results);
     const std::string csv = table_csv(results, ranked);
-    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,\n"), std::string::npos)
+    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,\n"),
+              std::string::npos)
         << csv;
     const std::string text = table_text("wide_x.xy", data.point_count, results, ranked);
     EXPECT_NE(text.find("\n5..5        1           -             -             -             -"

@@ -4,22 +4,93 @@
 
 #include <memory>
 
+#include "picture/figures_json.h"
 #include "picture/picture.h"
 #include "picture/report_analysis.h"
+#include "reference/power_model.h"
+#include "report/number_format.h"
 #include "report/report_parser.h"
 
 namespace curvfit {
+namespace {
 
-bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,
-                 std::ostream& figures, std::string& message, const picture_texts& texts,
-                 std::string* warning) {
+// A report field without its padding.
+std::string trimmed(const std::string& field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    return first == std::string::npos ? field : field.substr(first);
+}
+
+// Puts the data file's values in place of the report's columns, or says which point differs.
+bool take_data(const plot_data& data, std::string_view report_name, parsed_report& report,
+               std::string& message) {
+    const std::string names = "data file " + std::string(data.file_name) +
+                              " does not match report " + std::string(report_name) + ": ";
+    if (data.point_count != report.point_count) {
+        message = names + "it has " + std::to_string(data.point_count) + " points, the report " +
+                  std::to_string(report.point_count);
+        return false;
+    }
+    for (int p = 0; p < data.point_count; ++p) {
+        // The report's columns hold the values in the report's format, which reads back as a
+        // value that formats as the same text.
+        const bool x_matches = format_field(data.x[p]) == format_field(report.x[p]);
+        const bool y_matches = format_field(data.y[p]) == format_field(report.y[p]);
+        if (!x_matches || !y_matches) {
+            const char* column = x_matches ? "Y" : "X";
+            const double value = x_matches ? data.y[p] : data.x[p];
+            const double reported = x_matches ? report.y[p] : report.x[p];
+            message = names + "point " + std::to_string(p + 1) + " has " + column + " " +
+                      trimmed(format_field(value)) + " where the report has " +
+                      trimmed(format_field(reported));
+            return false;
+        }
+    }
+    for (int p = 0; p < data.point_count; ++p) {
+        report.x[p] = data.x[p];
+        report.y[p] = data.y[p];
+    }
+    model_values(report.coefficients, report.min_index, report.term_count, report.x,
+                 report.point_count, report.fitted);
+    for (int p = 0; p < report.point_count; ++p) {
+        report.difference[p] = report.y[p] - report.fitted[p];
+        if (report.difference[p] < 0) report.difference[p] = -report.difference[p];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
+                 figures_form form, const picture_texts& texts, std::ostream& svg,
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message) {
     // Both records hold several arrays of MAX_POINTS values: kept off the stack.
     const auto report = std::make_unique<parsed_report>();
-    if (!parse_report(report_text, report_name, *report, message, warning)) return false;
+    std::string columns_disagree;
+    if (!parse_report(report_text, report_name, *report, message, &columns_disagree)) {
+        return false;
+    }
+    if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
     const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
+    if (data != nullptr) {
+        analysis->full_precision = true;
+        analysis->left_out = data->left_out;
+    }
     write_picture(svg, *report, *analysis, texts);
-    write_figures_text(figures, *report, *analysis);
+    if (form == figures_form::json) {
+        write_figures_json(figures, report_name, *report, *analysis);
+    } else {
+        write_figures_text(figures, *report, *analysis);
+    }
+    notes = analysis_notes(*analysis);
+    if (!columns_disagree.empty()) notes.insert(notes.begin(), "warning: " + columns_disagree);
     return true;
+}
+
+bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,
+                 std::ostream& figures, std::string& message, const picture_texts& texts) {
+    std::vector<std::string> notes;
+    return plot_report(report_text, report_name, nullptr, figures_form::text, texts, svg, figures,
+                       notes, message);
 }
 
 }  // namespace curvfit

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "reference/fit_figures.h"
 #include "reference/least_squares.h"
@@ -19,13 +21,28 @@ struct report_analysis {
     least_squares_result reference;
     double reference_fitted[MAX_POINTS];  // the reference's values at each X (if reference.ok)
     fit_figures reference_figures;        // reference.figures (if reference.ok)
+    // Whether X and Y are the data file's full-precision values (curvfit-plot --data, the
+    // scan's picture) rather than the report's 7-digit columns.
+    bool full_precision;
+    // Pairs the data file's reader left out for an X practically zero; -1 when unknown (no
+    // data file was read).
+    int left_out;
 };
 
-// The analysis of a parsed report (point_count >= 1), from its printed values.
+// The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
+// as they stand (the printed values, or the data file's put in their place), full_precision
+// false and left_out -1 until the caller says otherwise.
 report_analysis analyse_report(const parsed_report& report);
 
-// The figures of the fit and of the reference side by side, a few lines ending in LF, each
-// value in the report's number format.
+// The lines for standard error, without program name or line end: that the reader left points
+// out, then the least-squares warnings (least_squares_warnings.h), then why there is no
+// least-squares fit, if there is none.
+std::vector<std::string> analysis_notes(const report_analysis& analysis);
+
+// The figures of the fit and of the reference side by side, each value in the report's number
+// format, then the least-squares coefficients with their standard errors and the least-squares
+// statistics with every digit (shortest round trip), saying which values the reference was
+// fitted to; lines ending in LF.
 void write_figures_text(std::ostream& out, const parsed_report& report,
                         const report_analysis& analysis);
 

@@ -11,17 +11,24 @@ namespace curvfit::plot_messages {
 inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
-    "Usage: curvfit-plot [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] REPORT [SVG]\n";
+    "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+    "                    REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
-    "differences; prints the figures of the fit and of the least-squares fit.\n"
+    "differences; prints the figures of the fit and of the least-squares fit: its\n"
+    "coefficients with their standard errors, the residual standard deviation, R^2,\n"
+    "the rank and the condition number.\n"
     "\n"
     "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
     "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
     "picture to standard output, and the figures then to standard error.\n"
     "\n"
+    "  --data DATA     compute every figure from the data file the report was made\n"
+    "                  from, at full precision, instead of the report's 7-digit columns;\n"
+    "                  data that do not match the report are refused\n"
+    "  --json          print the figures as one JSON document instead of text\n"
     "  --title TEXT    the picture's title (the data file's name follows it)\n"
     "  --xlabel TEXT   the title of the X axis (default X)\n"
     "  --ylabel TEXT   the title of the Y axis (default Y)\n"
@@ -37,6 +44,7 @@ std::string version_text();
 std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
+inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
 std::string unknown_option(std::string_view option);
 std::string option_needs_text(std::string_view option);
 
@@ -47,7 +55,14 @@ std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);
 std::string report_too_large(std::string_view name);
 
+// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
+// program: "No data points in data file x" is said "no data points in data file x".
+std::string data_refusal(std::string_view curvfit_message);
+// curvfit's refusal of a data file that cannot be opened, and the reason.
+std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
+
 std::string picture_is_the_report(std::string_view picture_name);
+std::string picture_is_the_data(std::string_view picture_name);
 std::string picture_over_other_file(std::string_view picture_name);
 std::string cannot_write_picture(std::string_view picture_name, std::string_view reason);
 

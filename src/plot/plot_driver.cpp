@@ -5,9 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <sstream>
+#include <vector>
 
+#include "data/data_reader.h"
+#include "data/data_warnings.h"
+#include "data/refusals.h"
+#include "fit/workspace.h"
 #include "picture/existing_picture.h"
 #include "picture/plot.h"
 #include "platform/console.h"
@@ -53,8 +59,32 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
     return true;
 }
 
+// Reads the data file as curvfit reads it, with curvfit's refusals in this program's words;
+// what curvfit reads without a word is said in a warning on err.
+bool read_data(const std::string& name, fit_workspace& data, int& left_out, std::string& message,
+               std::string& err) {
+    std::ifstream file;
+    std::string reason;
+    if (!open_input_file(name, file, reason)) {
+        message = says::data_file_not_opened(open_refusal_message(name), reason);
+        return false;
+    }
+    const read_outcome read = read_data_file(file, data, left_out);
+    if (read != read_outcome::complete) {
+        message = says::data_refusal(read_refusal_message(read, name));
+        return false;
+    }
+    file.clear();
+    file.seekg(0);
+    const data_warning warning = first_data_warning(file);
+    if (warning.kind != data_warning_kind::none) {
+        refused(err, says::warning(data_warning_message(warning, name)));
+    }
+    return true;
+}
+
 // Whether argument is the option name (then its text is the next argument) or name=TEXT;
-// text is set from either. False when the text is missing, with i left as it was.
+// text is set from either, and missing when the text is not there.
 bool option_text(std::string_view argument, std::string_view name, int argc,
                  const char* const* argv, int& i, std::string_view& text, bool& missing) {
     missing = false;
@@ -77,6 +107,9 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     std::string operands[2];
     int operand_count = 0;
     bool options_done = false;
+    bool json = false;
+    bool have_data = false;
+    std::string data_name;
     picture_texts texts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -88,6 +121,16 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             if (missing) {
                 return refused(err, says::usage_error(says::option_needs_text(argument)));
             }
+        } else if (!options_done && argument == "--json") {
+            json = true;
+        } else if (!options_done && (argument == "--data" || argument.starts_with("--data="))) {
+            if (argument == "--data") {
+                if (i + 1 == argc) return refused(err, says::usage_error(says::DATA_NEEDS_A_FILE));
+                data_name = argv[++i];
+            } else {
+                data_name = argument.substr(7);
+            }
+            have_data = true;
         } else if (!options_done && argument == "--") {
             options_done = true;
         } else if (!options_done && argument == "--help") {
@@ -115,16 +158,32 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     std::string text;
     std::string message;
     if (!read_whole_file(report_name, text, message)) return refused(err, message);
+    // The data file's values, when given, replace the report's 7-digit columns.
+    const auto data_holder = std::make_unique<fit_workspace>();
+    plot_data values{};
+    if (have_data) {
+        if (!to_standard_output && is_same_file(data_name, picture_name)) {
+            return refused(err, says::picture_is_the_data(picture_name));
+        }
+        int left_out = 0;
+        if (!read_data(data_name, *data_holder, left_out, message, err)) {
+            return refused(err, message);
+        }
+        values = {data_holder->data_set.x, data_holder->data_set.y, data_holder->point_count,
+                  left_out, data_name};
+    }
     std::ostringstream picture;
     std::ostringstream figures;
-    std::string warning;
-    if (!plot_report(text, report_name, picture, figures, message, texts, &warning)) {
+    std::vector<std::string> notes;
+    if (!plot_report(text, report_name, have_data ? &values : nullptr,
+                     json ? figures_form::json : figures_form::text, texts, picture, figures, notes,
+                     message)) {
         return refused(err, message);
     }
     // A string stream that could not get memory only says so in its state.
     if (!picture || !figures) throw std::bad_alloc();
-    if (!warning.empty()) refuse(err, says::PREFIX, says::warning(warning));
     if (to_standard_output) {
+        for (const std::string& note : notes) refused(err, note);
         out += picture.str();
         err += figures.str();
         return PLOT_DONE;
@@ -139,6 +198,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     if (written.outcome != output_outcome::written) {
         return refused(err, says::cannot_write_picture(picture_name, written.reason));
     }
+    for (const std::string& note : notes) refused(err, note);
     out += figures.str();
     return PLOT_DONE;
 }

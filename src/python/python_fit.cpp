@@ -65,11 +65,14 @@ double search_seconds(py::handle x, py::handle y, long long min_index, long long
     const auto data = std::make_unique<fit_workspace>();
     take_power_range(min_index, max_index, *data);
     take_points(x, y, UNNAMED_DATA, *data);
-    const auto workspace = std::make_unique<fit_workspace>();
+    const auto workspace = std::make_unique<fit_workspace>(*data);
     const py::gil_scoped_release unlocked;
     const auto start = std::chrono::steady_clock::now();
     for (long long r = 0; r < repeats; ++r) {
-        *workspace = *data;
+        // What a C++ program does for a fit: the points and powers into its workspace, then
+        // the search.
+        workspace->data_set = data->data_set;
+        workspace->point_count = data->point_count;
         simplex_search(*workspace);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -204,7 +204,12 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
     // No field can hold a comma, a quote or a line end, so none is quoted.
     std::string text =
         "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
-        "largest_difference,least_squares_rms\n";
+        "largest_difference,least_squares_rms";
+    for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+        text += ",least_squares_x";
+        append_decimal(text, k);
+    }
+    text += '\n';
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         append_decimal(text, result.range.min_index);
@@ -220,6 +225,14 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
                                     result.largest_difference, least_squares_rms(result)}) {
             text += ',';
             append_exact_figure(text, figure);
+        }
+        // One column per power, empty where the range lacks it or has no least-squares fit.
+        const least_squares_result& fit = result.least_squares;
+        for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+            text += ',';
+            if (fit.ok && fit.min_index <= k && k <= fit.max_index) {
+                append_exact_figure(text, fit.coefficients[k - fit.min_index]);
+            }
         }
         text += '\n';
     }

@@ -39,13 +39,13 @@ struct design {
     int rows;
     int columns;
     int row_of[MAX_POINTS];                  // the point held in working row i
-    double a[MAX_POINTS][MAX_TERMS];         // QR in place: R above, Householder vectors below
+    double a[MAX_POINTS][MAX_TERMS];         // QR in place: R above, reflector vectors below
     dd_number power[MAX_POINTS][MAX_TERMS];  // the scaled powers, never changed
     double b[MAX_POINTS];                    // the scaled Y
     double row_size[MAX_POINTS];             // largest |entry| of each row before the QR
     int column_of[MAX_TERMS];                // the power index j of working column c
     double alpha[MAX_TERMS];                 // R's diagonal
-    double reflector_scale[MAX_TERMS];       // alpha times the vector's first entry
+    double tau[MAX_TERMS];                   // the reflectors' factors
     int rank;
 };
 
@@ -152,28 +152,31 @@ void factorise(design& d) {
         }
         swap_rows(d, k, pivot_row);
 
-        // H = I + v v^T / (alpha v_k) maps the column onto alpha e_k.
+        // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a
+        // first entry of 1 no product of two small entries can underflow.
         const double first = d.a[k][k];
         const double alpha = first < 0.0 ? pivot_length : -pivot_length;
         const double v_first = first - alpha;
-        d.a[k][k] = v_first;
+        for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
         d.alpha[k] = alpha;
-        d.reflector_scale[k] = alpha * v_first;
+        d.tau[k] = -v_first / alpha;
         for (int c = k + 1; c < d.columns; ++c) {
-            double t = 0.0;
-            for (int r = k; r < d.rows; ++r) t += d.a[r][k] * d.a[r][c];
-            t /= d.reflector_scale[k];
-            for (int r = k; r < d.rows; ++r) d.a[r][c] += t * d.a[r][k];
+            double t = d.a[k][c];
+            for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * d.a[r][c];
+            t *= d.tau[k];
+            d.a[k][c] -= t;
+            for (int r = k + 1; r < d.rows; ++r) d.a[r][c] -= t * d.a[r][k];
         }
     }
 }
 
 // Applies reflector k to values (in working row order).
 void reflect(const design& d, int k, double* values) {
-    double t = 0.0;
-    for (int r = k; r < d.rows; ++r) t += d.a[r][k] * values[r];
-    t /= d.reflector_scale[k];
-    for (int r = k; r < d.rows; ++r) values[r] += t * d.a[r][k];
+    double t = values[k];
+    for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * values[r];
+    t *= d.tau[k];
+    values[k] -= t;
+    for (int r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
 }
 
 // R's entry (i, j) for i <= j < rank.

@@ -86,6 +86,11 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
     return warnings;
 }
 
+std::string left_out_text(int count) {
+    return count_text(count, "point", "points") + " with X = 0 left out, as curvfit leaves " +
+           (count == 1 ? "it" : "them") + " out";
+}
+
 std::string least_squares_refusal_text(least_squares_refusal refusal) {
     switch (refusal) {
         case least_squares_refusal::none:

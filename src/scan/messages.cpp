@@ -63,6 +63,16 @@ std::string data_file_not_opened(std::string_view curvfit_message, std::string_v
     return joined({data_refusal(curvfit_message), ": ", reason});
 }
 
+std::string range_warning(int min_index, int max_index, std::string_view warning) {
+    return joined({"powers ", std::to_string(min_index), "..", std::to_string(max_index),
+                   ": warning: ", warning});
+}
+
+std::string other_ranges_warned(int count) {
+    return joined({std::to_string(count), count == 1 ? " other range has" : " other ranges have",
+                   " least-squares warnings; --json lists them"});
+}
+
 std::string output_is_the_data(std::string_view what, std::string_view name) {
     return joined({"cannot write ", what, " ", name, ": it is the data file"});
 }

@@ -12,14 +12,17 @@ namespace curvfit::scan_messages {
 inline constexpr std::string_view PREFIX = "curvfit-scan: ";
 
 inline constexpr std::string_view USAGE =
-    "Usage: curvfit-scan [--csv] [--powers LO..HI] [--report FILE] [--plot FILE] [--threads N]\n"
-    "                    [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n";
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n";
 
 inline constexpr std::string_view HELP =
     "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
     "'curvfit MIN MAX DATA REPORT' would, and prints a table of the ranges, best first.\n"
     "\n"
-    "  --csv             print the table as CSV, with every figure at full precision\n"
+    "  --csv             print the table as CSV, with every figure at full precision and\n"
+    "                    the least-squares coefficients\n"
+    "  --json            print one JSON document instead: every range with its\n"
+    "                    least-squares fit, and the best range\n"
     "  --powers LO..HI   scan only the ranges within LO..HI (-2 <= LO <= HI <= 5)\n"
     "  --report FILE     write the best range's report, as curvfit writes it\n"
     "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
@@ -43,6 +46,12 @@ std::string bad_powers(std::string_view value);
 std::string bad_thread_count(std::string_view value);
 inline constexpr std::string_view OUTPUTS_NAME_ONE_FILE = "--report and --plot name the same file";
 inline constexpr std::string_view NO_DATA_FILE = "no data file given";
+inline constexpr std::string_view CSV_AND_JSON = "--csv and --json cannot be combined";
+
+// A least-squares warning of the best range: "powers 0..5: warning: ...".
+std::string range_warning(int min_index, int max_index, std::string_view warning);
+// "3 other ranges have least-squares warnings; --json lists them".
+std::string other_ranges_warned(int count);
 
 // One of curvfit's refusals of the data file (data/refusals.h), as a message of this
 // program: "No data points in data file x" is said "no data points in data file x".

@@ -22,7 +22,9 @@
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_json.h"
 #include "ranges/scan_table.h"
+#include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
 #include "scan/messages.h"
 
@@ -36,6 +38,7 @@ constexpr int MAX_THREADS = MAX_RANGES;
 
 struct scan_options {
     bool csv = false;
+    bool json = false;
     int lowest = LOWEST_INDEX;
     int highest = HIGHEST_INDEX;
     const char* report_name = nullptr;
@@ -102,8 +105,12 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
             out += says::version_text();
             return parse_result::done;
         }
-        if (arg == "--csv") {
-            options.csv = true;
+        if (arg == "--csv" || arg == "--json") {
+            (arg == "--csv" ? options.csv : options.json) = true;
+            if (options.csv && options.json) {
+                usage_error(err, says::CSV_AND_JSON);
+                return parse_result::refused;
+            }
             continue;
         }
         // The options with a value take it from the next argument or after an =.
@@ -158,6 +165,23 @@ int thread_count_for(const scan_options& options) {
     return count < MAX_THREADS ? count : MAX_THREADS;
 }
 
+// The lines for standard error after the table: the points the reader left out, the best
+// range's least-squares warnings, and how many other ranges have warnings of their own.
+void write_notes(std::string& err, int left_out, const std::vector<range_result>& results,
+                 const std::vector<int>& ranked) {
+    if (left_out > 0) refused(err, left_out_text(left_out));
+    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
+    for (const std::string& warning : least_squares_warnings(best.least_squares)) {
+        refused(err, says::range_warning(best.range.min_index, best.range.max_index, warning));
+    }
+    int others = 0;
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+        const range_result& result = results[static_cast<std::size_t>(ranked[i])];
+        others += !least_squares_warnings(result.least_squares).empty();
+    }
+    if (others > 0) refused(err, says::other_ranges_warned(others));
+}
+
 // Writes the bytes to the output named by write_output_file; false, with the message, when
 // they could not be written.
 bool write_output(std::string_view what, const char* name, const std::string& bytes,
@@ -199,6 +223,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     // The data are read as curvfit reads them, with its refusals in its words.
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
+    int left_out = 0;
     {
         std::ifstream file;
         std::string reason;
@@ -206,7 +231,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             return refused(err,
                            says::data_file_not_opened(open_refusal_message(data_name), reason));
         }
-        const read_outcome read = read_data_file(file, data);
+        const read_outcome read = read_data_file(file, data, left_out);
         if (read != read_outcome::complete)
             return refused(err, says::data_refusal(read_refusal_message(read, data_name)));
         // What curvfit reads without a word, the scan says, and goes on.
@@ -230,8 +255,13 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         return refused(err, says::data_refusal(search_refusal_message(best.search, data_name)));
     }
 
-    out += options.csv ? table_csv(results, ranked)
-                       : table_text(data_name, data.point_count, results, ranked);
+    if (options.json) {
+        out += table_json(data_name, data.point_count, left_out, results, ranked);
+    } else {
+        out += options.csv ? table_csv(results, ranked)
+                           : table_text(data_name, data.point_count, results, ranked);
+    }
+    write_notes(err, left_out, results, ranked);
 
     if (best.interpolates) {
         // Not one range has fewer terms than points: none is the best, and none is written.
@@ -250,14 +280,18 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         return SCAN_REFUSED;
     }
     if (options.plot_name != nullptr) {
-        // The picture is drawn from the report's text alone, as curvfit-plot draws it from
-        // the report file.
+        // The picture is drawn from the report's text and the data file's values, as
+        // curvfit-plot --data draws it.
         std::ostringstream picture;
         std::ostringstream figures;
         std::string message;
+        std::vector<std::string> notes;
         const std::string_view report_name =
             options.report_name != nullptr ? options.report_name : says::UNNAMED_REPORT;
-        if (!plot_report(report.str(), report_name, picture, figures, message, options.texts)) {
+        const plot_data values{data.data_set.x, data.data_set.y, data.point_count, left_out,
+                               data_name};
+        if (!plot_report(report.str(), report_name, &values, figures_form::text, options.texts,
+                         picture, figures, notes, message)) {
             return refused(err, message);
         }
         if (!picture) throw std::bad_alloc();

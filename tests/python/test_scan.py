@@ -30,11 +30,20 @@ def read_field(row, key, text):
 def same_rows(rows, expected):
     assert len(rows) == len(expected)
     for row, fields in zip(rows, expected):
-        # The CSV's columns, then the least-squares record the JSON compares.
-        assert list(row._fields) == [*fields.keys(), "least_squares"]
+        # The CSV's columns of figures, then the least-squares record, whose coefficients are
+        # the CSV's last columns, one per power.
+        coefficients = {int(k[len("least_squares_x"):]): v for k, v in fields.items()
+                        if k.startswith("least_squares_x")}
+        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")}
+        assert list(row._fields) == [*figures.keys(), "least_squares"]
         values = row._asdict()
-        del values["least_squares"]
-        assert values == {k: read_field(row, k, v) for k, v in fields.items()}
+        fit = values.pop("least_squares")
+        assert values == {k: read_field(row, k, v) for k, v in figures.items()}
+        for power, text in coefficients.items():
+            if fit is None or power not in fit.powers:
+                assert text == ""
+            else:
+                assert float(text) == fit.coefficients[fit.powers.index(power)]
 
 
 @pytest.mark.parametrize("name", FILES)
