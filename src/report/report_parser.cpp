@@ -4,28 +4,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "report/number_format.h"
-#include "report/report_writer.h"
+#include "report/plain_text.h"
+#include "report/report_layout.h"
 
 namespace curvfit {
 namespace {
 
-constexpr std::string_view RESULTS_START = "Results of analysis of data file : ";
-constexpr std::string_view RESULTS_MIDDLE = " after ";
-constexpr std::string_view RESULTS_END = " iterations";
-constexpr std::string_view INDEX_START = "Index range = X^";
-constexpr std::string_view INDEX_MIDDLE = " to X^";
-constexpr std::string_view COEFFICIENTS = "Coefficients :";
-constexpr std::string_view MEAN_DEVIATION = "Mean deviation =";
-constexpr std::string_view TABLE_HEADING =
-    "Point         X-given         Y-given    Y-calculated      Difference";
-// A row: the point number in 5 columns, then 4 fields each after one space.
-constexpr std::size_t POINT_WIDTH = 5;
-constexpr std::size_t ROW_WIDTH = POINT_WIDTH + 4 * (1 + FIELD_WIDTH);
-constexpr const char* COLUMN_NAMES[] = {"X-given", "Y-given", "Y-calculated", "Difference"};
+constexpr const char* COLUMN_NAMES[ROW_FIELDS] = {"X-given", "Y-given", "Y-calculated",
+                                                  "Difference"};
 // Characters of a found line quoted in a message: enough to recognise it.
 constexpr std::size_t LONGEST_QUOTE = 40;
 
@@ -306,7 +295,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     report.term_count = report.max_index - report.min_index + 1;
 
     if (!p.exact_line("", "an empty line")) return false;
-    if (!p.exact_line(COEFFICIENTS, "\"Coefficients :\"")) return false;
+    if (!p.exact_line(COEFFICIENTS_HEADING, "\"Coefficients :\"")) return false;
     for (int j = 0; j < report.term_count; ++j) {
         const char letter = static_cast<char>('a' + j);
         std::string form = "coefficient ";
@@ -319,7 +308,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         if (line.size() < 2 || line[0] != letter || line[1] != ' ') {
             return p.fail(number, "expected " + form + ", found " + p.found(line));
         }
-        if (line.size() != 2 + FIELD_WIDTH) {
+        if (line.size() != COEFFICIENT_LINE_WIDTH) {
             return p.fail(number, "expected " + form + ", found " +
                                       std::to_string(line.size() - 2) + " columns after \"" +
                                       letter + " \"");
@@ -338,7 +327,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     const std::string deviation_form = "\"Mean deviation =\" and a number in 15 columns";
     if (!p.next_line(line, deviation_form)) return false;
     if (line.substr(0, MEAN_DEVIATION.size() + 1) != std::string(MEAN_DEVIATION) + ' ' ||
-        line.size() != MEAN_DEVIATION.size() + 1 + FIELD_WIDTH) {
+        line.size() != MEAN_DEVIATION.size() + SPACED_FIELD_WIDTH) {
         return p.fail(p.lines.line - 1, "expected " + deviation_form + ", found " + p.found(line));
     }
     const std::string wrong_deviation =
@@ -384,9 +373,9 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
             return p.fail(number, "expected row " + std::to_string(row) +
                                       " or the end of the report, found an empty line");
         }
-        char point[8];
-        std::snprintf(point, sizeof point, "%5d", row);
-        const std::string_view given_point = line.substr(0, POINT_WIDTH);
+        std::string point;
+        append_decimal(point, row, POINT_NUMBER_WIDTH);
+        const std::string_view given_point = line.substr(0, POINT_NUMBER_WIDTH);
         if (given_point != point) {
             return p.fail(number, ", column Point: expected " + std::to_string(row) + ", found " +
                                       quoted(given_point));
@@ -398,8 +387,9 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         const int index = row - 1;
         double* columns[] = {&report.x[index], &report.y[index], &report.fitted[index],
                              &report.difference[index]};
-        for (int c = 0; c < 4; ++c) {
-            const std::size_t start = POINT_WIDTH + static_cast<std::size_t>(c) * (1 + FIELD_WIDTH);
+        for (int c = 0; c < ROW_FIELDS; ++c) {
+            const std::size_t start =
+                POINT_NUMBER_WIDTH + static_cast<std::size_t>(c) * SPACED_FIELD_WIDTH;
             const std::string wrong =
                 line[start] != ' ' ? std::string("no blank before the column")
                                    : parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c]);
@@ -414,7 +404,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
                     format_field(std::fabs(report.y[index] - report.fitted[index]));
                 first_disagreement.erase(0, first_disagreement.find_first_not_of(' '));
                 const std::string shown(
-                    line.substr(POINT_WIDTH + 3 * (1 + FIELD_WIDTH) + 1, FIELD_WIDTH));
+                    line.substr(POINT_NUMBER_WIDTH + 3 * SPACED_FIELD_WIDTH + 1, FIELD_WIDTH));
                 first_disagreement = shown.substr(shown.find_first_not_of(' ')) +
                                      " is not |Y-given - Y-calculated| = " + first_disagreement;
             }
