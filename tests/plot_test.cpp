@@ -10,13 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
+#include "picture/report_analysis.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 #include "plot/plot_driver.h"
@@ -367,6 +371,28 @@ TEST(Plot, PicturesOfTheLargestValues) {
             at = start;
         }
         EXPECT_GE(labels, 4);
+    }
+}
+
+// The picture's verdict is the search's own 1% test: a mean deviation of 0.5214175 on a Y
+// range of 52.14175 is within (the quotient is below 0.01, though the deviation is not below
+// the range divided by 100), and one digit more is not.
+TEST(Plot, VerdictIsTheSearchsStopTest) {
+    for (const auto& [deviation, within] : {std::pair{0.5214175, true}, {0.5214176, false}}) {
+        SCOPED_TRACE(deviation);
+        const auto report = std::make_unique<parsed_report>();
+        report->min_index = 0;
+        report->max_index = 0;
+        report->term_count = 1;
+        report->mean_deviation = deviation;
+        report->point_count = 2;
+        report->x[0] = 1;
+        report->x[1] = 2;
+        report->y[0] = 0;
+        report->y[1] = 52.14175;
+        const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
+        EXPECT_EQ(analysis->within_one_percent, within);
+        EXPECT_EQ(meets_stop_test(deviation, 52.14175), within);
     }
 }
 

@@ -4,27 +4,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "report/number_format.h"
-#include "report/report_writer.h"
+#include "report/plain_text.h"
+#include "report/report_layout.h"
 
 namespace curvfit {
 namespace {
-
-constexpr std::string_view RESULTS_START = "Results of analysis of data file : ";
-constexpr std::string_view RESULTS_MIDDLE = " after ";
-constexpr std::string_view RESULTS_END = " iterations";
-constexpr std::string_view INDEX_START = "Index range = X^";
-constexpr std::string_view INDEX_MIDDLE = " to X^";
-constexpr std::string_view COEFFICIENTS = "Coefficients :";
-constexpr std::string_view MEAN_DEVIATION = "Mean deviation =";
-constexpr std::string_view TABLE_HEADING =
-    "Point         X-given         Y-given    Y-calculated      Difference";
-// A row: the point number in 5 columns, then 4 fields each after one space.
-constexpr std::size_t POINT_WIDTH = 5;
-constexpr std::size_t ROW_WIDTH = POINT_WIDTH + 4 * (1 + FIELD_WIDTH);
 
 bool all_digits(std::string_view text) {
     if (text.empty()) return false;
@@ -225,7 +212,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     report.term_count = report.max_index - report.min_index + 1;
 
     if (!p.exact_line("", "an empty line")) return false;
-    if (!p.exact_line(COEFFICIENTS, "\"Coefficients :\"")) return false;
+    if (!p.exact_line(COEFFICIENTS_HEADING, "\"Coefficients :\"")) return false;
     for (int j = 0; j < report.term_count; ++j) {
         const char letter = static_cast<char>('a' + j);
         std::string form = "coefficient ";
@@ -234,7 +221,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         form += letter;
         form += "\" and a number of 15 columns in the report's format)";
         if (!p.next_line(line, form)) return false;
-        if (line.size() != 2 + FIELD_WIDTH || line[0] != letter || line[1] != ' ' ||
+        if (line.size() != COEFFICIENT_LINE_WIDTH || line[0] != letter || line[1] != ' ' ||
             !parse_field(line.substr(2), report.coefficients[j])) {
             return p.fail(p.lines.line - 1, form);
         }
@@ -248,7 +235,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     const std::string deviation_form =
         "\"Mean deviation =\" and a number of 15 columns in the report's format";
     if (!p.next_line(line, deviation_form)) return false;
-    if (line.size() != MEAN_DEVIATION.size() + 1 + FIELD_WIDTH ||
+    if (line.size() != MEAN_DEVIATION.size() + SPACED_FIELD_WIDTH ||
         line.substr(0, MEAN_DEVIATION.size() + 1) != std::string(MEAN_DEVIATION) + ' ' ||
         !parse_field(line.substr(MEAN_DEVIATION.size() + 1), report.mean_deviation)) {
         return p.fail(p.lines.line - 1, deviation_form);
@@ -281,16 +268,17 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         const int number = p.lines.line - 1;
         if (line.find('\n') != std::string_view::npos)
             return p.fail(number, form + " ending in CR LF");
-        char point[8];
-        std::snprintf(point, sizeof point, "%5d", row);
+        std::string point;
+        append_decimal(point, row, POINT_NUMBER_WIDTH);
         const int index = row - 1;
-        if (line.size() != ROW_WIDTH || line.substr(0, POINT_WIDTH) != point) {
+        if (line.size() != ROW_WIDTH || line.substr(0, POINT_NUMBER_WIDTH) != point) {
             return p.fail(number, form);
         }
         double* columns[] = {&report.x[index], &report.y[index], &report.fitted[index],
                              &report.difference[index]};
-        for (int c = 0; c < 4; ++c) {
-            const std::size_t start = POINT_WIDTH + static_cast<std::size_t>(c) * (1 + FIELD_WIDTH);
+        for (int c = 0; c < ROW_FIELDS; ++c) {
+            const std::size_t start =
+                POINT_NUMBER_WIDTH + static_cast<std::size_t>(c) * SPACED_FIELD_WIDTH;
             if (line[start] != ' ' ||
                 !parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c])) {
                 return p.fail(number, form);
