@@ -149,9 +149,11 @@ foreach(run IN LISTS runs)
 endforeach()
 
 # The Python module's package, where the build has the module: its fields and files, and the
-# unpacked module, run by the Python it was built for, writes curvfit's report of an example.
+# unpacked module, run by the Python it was built for (PYTHON, empty where the module cannot
+# load in a plain interpreter, as under the address sanitizer), writes curvfit's report of an
+# example.
 file(GLOB python_package "${SCRATCH}/first/python3-curvfit_${VERSION}_*.deb")
-if(PYTHON AND NOT python_package)
+if(PYTHON_MODULE AND NOT python_package)
   message(FATAL_ERROR "cpack made no python3-curvfit_${VERSION}_ARCH.deb: ${packages}")
 endif()
 if(python_package)
@@ -170,6 +172,8 @@ if(python_package)
       message(FATAL_ERROR "python3-curvfit holds no curvfit/${file} or no extension module")
     endif()
   endforeach()
+endif()
+if(python_package AND PYTHON)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env "PYTHONPATH=${packages_folder}" "${PYTHON}" -c
                           "import curvfit, sys; x, y, _ = curvfit.read_data('line.xy'); sys.stdout.buffer.write(curvfit.fit(x, y, 0, 1).report('line.xy'))"
                   WORKING_DIRECTORY "${examples}" RESULT_VARIABLE status
