@@ -791,27 +791,58 @@ TEST(StandardOutput, ThatCannotBeWrittenIsRefusedWithAMessage) {
 #endif
 #endif
 
-#ifdef __linux__
-
 // The same-file check concerns regular files: a device named as both data and report loses
 // nothing, and the run reads it as the empty data it gives.
 TEST(SameFile, ADeviceAsDataAndReportReadsAsNoDataPoints) {
     const struct {
         const char* data;
         const char* report;
-    } cases[] = {{"/dev/null", "/dev/null"}, {"/dev/stdin", "/dev/stdin"}};
+    } cases[] = {
+#ifdef _WIN32
+        {"NUL", "NUL"},
+#else
+        {"/dev/null", "/dev/null"}, {"/dev/stdin", "/dev/stdin"},  // standard input from /dev/null
+#endif
+    };
     for (const auto& c : cases) {
         temporary_folder scratch;
+        const fs::path console = scratch.path() / "console";
+        const std::vector<std::string> args = {"0", "1", c.data, c.report};
+#ifdef _WIN32
+        const int status = testing::run_process(CURVFIT_BINARY, args, scratch.path(), console);
+#else
         testing::child_setup setup;
         setup.input_file = "/dev/null";
-        const int process =
-            testing::start_process(testing::utf8_path(CURVFIT_BINARY), {"0", "1", c.data, c.report},
-                                   scratch.path(), scratch.path() / "console", {}, setup);
-        EXPECT_EQ(testing::wait_process(process), 1);
-        EXPECT_EQ(read_bytes(scratch.path() / "console"),
-                  std::string("No data points in data file ") + c.data + "\r\n");
+        const int status = testing::wait_process(testing::start_process(
+            testing::utf8_path(CURVFIT_BINARY), args, scratch.path(), console, {}, setup));
         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+#endif
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(read_bytes(console),
+                  std::string("No data points in data file ") + c.data + "\r\n");
     }
+}
+
+#ifdef __linux__
+
+// /dev/stdout leads through /proc to the open standard output, here a file: the report is
+// written into that open file, in place, not renamed over its name.
+TEST(DeviceNames, StandardOutputGetsTheReportInPlace) {
+    temporary_folder scratch;
+    fs::copy_file(EXAMPLES / "line.xy", scratch.path() / "line.xy");
+    const fs::path console = scratch.path() / "console";
+    write_bytes(console, "");
+    struct stat before {};
+    ASSERT_EQ(stat(console.c_str(), &before), 0);
+    const int status = testing::wait_process(testing::start_process(
+        testing::utf8_path(CURVFIT_BINARY), {"0", "1", "line.xy", "/dev/stdout"}, scratch.path(),
+        console, {}, {}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_bytes(console), read_bytes(EXAMPLES / "line.report"));
+    struct stat after {};
+    ASSERT_EQ(stat(console.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(strays(scratch.path()), std::vector<std::string>{});
 }
 
 #endif
