@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
 #include "picture/number_text.h"
@@ -599,7 +600,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
 
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
+    EXPECT_EQ(out, "curvfit-plot " CURVFIT_VERSION "\n");
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");
