@@ -26,7 +26,9 @@ constexpr int MAX_REFINEMENTS = 40;
 // A step below this share of the largest coefficient changes nothing a double can show; one
 // below the second share that stops shrinking has reached the rounding of the residuals.
 constexpr double SETTLED_SHARE = 0x1p-100;
-constexpr double STALLED_SHARE = 0x1p-70;
+constexpr double STALLED_SHARE = 0x1p-53;
+// A standard error is wanted to a double's precision, not beyond.
+constexpr double ERROR_SETTLED_SHARE = 0x1p-56;
 
 // A rotation of the condition estimate is skipped when the two columns are orthogonal to
 // within this share of their lengths' product.
@@ -202,13 +204,15 @@ void solve_upper_transposed(const design& d, double* values) {
     }
 }
 
-// Iterative refinement of the augmented system r + A x = b, A^T r = 0 over the kept columns,
+// Iterative refinement of the augmented system r + A x = b, A^T r = c over the kept columns,
+// c = 0, or c = -e_unit_column for unit_column >= 0 (then x = (A^T A)^-1 e_unit_column),
 // with the residuals of both equations, the residual r and the solution x all in
 // double-double, each correction from the QR. The solution is kept to twice a double's
 // precision because some designs (rows of very different sizes) reach their minimum only
 // through coefficients whose large terms cancel beyond a double's digits. Returns whether the
 // solution settled.
-bool refine(const design& d, dd_number* solution) {
+bool refine(const design& d, const double* b, int unit_column, double settled_share,
+            dd_number* solution) {
     dd_number residual[MAX_POINTS];
     for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
     for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
@@ -216,7 +220,7 @@ bool refine(const design& d, dd_number* solution) {
     for (int step = 0; step < MAX_REFINEMENTS; ++step) {
         double f[MAX_POINTS];
         for (int r = 0; r < d.rows; ++r) {
-            dd_number sum = dd_add(dd_number{d.b[r], 0.0}, dd_negated(residual[r]));
+            dd_number sum = dd_add(dd_number{b[r], 0.0}, dd_negated(residual[r]));
             for (int c = 0; c < d.rank; ++c) {
                 sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
             }
@@ -224,7 +228,7 @@ bool refine(const design& d, dd_number* solution) {
         }
         double g[MAX_TERMS];
         for (int c = 0; c < d.rank; ++c) {
-            dd_number sum{0.0, 0.0};
+            dd_number sum{c == unit_column ? -1.0 : 0.0, 0.0};
             for (int r = 0; r < d.rows; ++r) {
                 sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
             }
@@ -249,7 +253,7 @@ bool refine(const design& d, dd_number* solution) {
             solution[c] = updated;
         }
         for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
-        if (!changed || largest_step <= SETTLED_SHARE * largest_value) return true;
+        if (!changed || largest_step <= settled_share * largest_value) return true;
         if (!std::isfinite(largest_step)) return false;
         // Steps far below a double's precision that no longer shrink are the rounding of the
         // double-double residuals: settled.
@@ -436,7 +440,7 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
         }
     }
     dd_number solution[MAX_TERMS];
-    result.not_converged = !refine(d, solution);
+    result.not_converged = !refine(d, d.b, -1, SETTLED_SHARE, solution);
     result.rank = d.rank;
     result.condition = condition_of(d);
 
@@ -469,17 +473,15 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     if (freedom > 0) {
         const double s = residual_scale * std::sqrt(residual_sum / freedom);
         result.residual_sd = std::ldexp(s, y_exponent);
-        // ((A^T A)^-1)_jj is the squared length of row j of R^-1.
-        double inverse[MAX_TERMS][MAX_TERMS] = {};
+        // ((A^T A)^-1)_jj from the same refinement with b = 0 and c = -e_j, as accurate as
+        // the coefficients: R^-1 R^-T alone carries the condition number's error.
+        const double zero[MAX_POINTS] = {};
         for (int c = 0; c < d.rank; ++c) {
-            double unit[MAX_TERMS] = {};
-            unit[c] = 1.0;
-            solve_upper(d, unit);
-            for (int i = 0; i < d.rank; ++i) inverse[i][c] = unit[i];
-        }
-        for (int c = 0; c < d.rank; ++c) {
+            dd_number column[MAX_TERMS];
+            result.not_converged =
+                !refine(d, zero, c, ERROR_SETTLED_SHARE, column) || result.not_converged;
             const int j = d.column_of[c];
-            const double error = s * length_of(inverse[c], 0, d.rank, 1);
+            const double error = s * std::sqrt(std::fabs(dd_value(column[c])));
             result.standard_errors[j] = std::ldexp(error, y_exponent - column_exponent[j]);
         }
     }
