@@ -8,6 +8,7 @@
 
 #include "fit/evaluation.h"
 #include "fit/exact_power.h"
+#include "fit/power_range.h"
 
 namespace curvfit {
 namespace {
@@ -57,9 +58,7 @@ BENCHMARK(BM_LibraryPow)->DenseRange(-2, 5);
 // The table of a run with the most work: 100 points, all eight powers.
 void BM_FillPowerTable(benchmark::State& state) {
     fit_workspace workspace{};
-    workspace.min_index = LOWEST_INDEX;
-    workspace.max_index = HIGHEST_INDEX;
-    workspace.term_count = MAX_TERMS;
+    set_power_range(workspace, LOWEST_INDEX, HIGHEST_INDEX);
     workspace.point_count = MAX_POINTS;
     for (int p = 0; p < MAX_POINTS; ++p) workspace.data_set.x[p] = sample_x()[p];
     power_table table;

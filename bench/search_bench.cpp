@@ -8,6 +8,7 @@
 
 #include "data/data_reader.h"
 #include "fit/evaluation.h"
+#include "fit/power_range.h"
 #include "fit/simplex_search.h"
 #include "reference/reference_fit.h"
 
@@ -18,10 +19,7 @@ namespace {
 fit_workspace hundred_point_workspace() {
     static fit_workspace workspace = [] {
         fit_workspace w{};
-        w.min_index = LOWEST_INDEX;
-        w.max_index = HIGHEST_INDEX;
-        w.term_count = MAX_TERMS;
-        w.vertex_count = MAX_VERTICES;
+        set_power_range(w, LOWEST_INDEX, HIGHEST_INDEX);
         w.point_count = MAX_POINTS;
         for (int p = 0; p < MAX_POINTS; ++p) {
             const double x = 0.3 + 0.037 * p * (p % 3 == 0 ? -1.0 : 1.0);
@@ -112,10 +110,7 @@ void BM_WholeSearch(benchmark::State& state) {
     fit_workspace loaded{};
     std::ifstream data(CURVFIT_TEST_DATA "/hundred.xy", std::ios::binary);
     read_data_file(data, loaded);
-    loaded.min_index = LOWEST_INDEX;
-    loaded.max_index = HIGHEST_INDEX;
-    loaded.term_count = MAX_TERMS;
-    loaded.vertex_count = MAX_VERTICES;
+    set_power_range(loaded, LOWEST_INDEX, HIGHEST_INDEX);
     const bool program = times_program(state);
     for (auto _ : state) {
         fit_workspace workspace = loaded;

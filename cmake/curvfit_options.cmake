@@ -59,7 +59,7 @@ endfunction()
 
 # A program the project ships: its sources with curvfit_core, the one entry of every program
 # (main, or wmain taking the command line in UTF-16 on Windows), the project's options, the
-# static runtime in release builds, and installed to bin/.
+# static runtime in release builds, and installed to bin/ (beside the documents on Windows).
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE curvfit_core curvfit_entry)
@@ -71,7 +71,7 @@ function(curvfit_add_program name)
     target_link_options(${name} PRIVATE -municode)
   endif()
   if(CURVFIT_INSTALL)
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CURVFIT_INSTALL_BINDIR} COMPONENT runtime)
   endif()
 endfunction()
 

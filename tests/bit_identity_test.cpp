@@ -8,6 +8,7 @@
 #include <random>
 
 #include "fit/evaluation.h"
+#include "fit/power_range.h"
 #include "fit/simplex_search.h"
 #include "reference/reference_fit.h"
 #include "test_support.h"
@@ -29,13 +30,9 @@ fit_workspace random_workspace(std::mt19937_64& random) {
         return unit(random) < 0.3 ? -value : value;
     };
     fit_workspace workspace{};
-    int first = index(random);
-    int second = index(random);
-    if (first > second) std::swap(first, second);
-    workspace.min_index = static_cast<std::int16_t>(first);
-    workspace.max_index = static_cast<std::int16_t>(second);
-    workspace.term_count = static_cast<std::int16_t>(second - first + 1);
-    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+    const int first = index(random);
+    const int second = index(random);
+    set_power_range(workspace, first, second);
     workspace.point_count = static_cast<std::int16_t>(count(random));
     // Some data sets keep X near 1 and Y near a curve, as measured data do; some are wild; and
     // some have X so large that high powers take deviations past 1e300 and on to infinity and

@@ -1,16 +1,64 @@
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of the build folder into a scratch folder, unpacks it, runs the
-# unpacked curvfit on an example and checks the package's fields.
+# Builds the Debian packages of the build folder into a scratch folder, checks each with
+# lintian (any error or warning fails, and so does an override that no longer matches), checks
+# the fields and files of the programs' package, runs the unpacked programs on the examples,
+# and packs again to check that the same build gives the same package bytes.
+# LINTIAN may be empty (the lint is then skipped); GZIP decompresses the manual pages.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(COMMAND "${CPACK}" -G DEB -B "${SCRATCH}"
-                WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE log
-                ERROR_VARIABLE log)
-file(GLOB package "${SCRATCH}/*.deb")
+
+# Packs into FOLDER and sets `packages` to the .deb files made.
+function(pack folder)
+  execute_process(COMMAND "${CPACK}" -G DEB -B "${folder}"
+                  WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE log
+                  ERROR_VARIABLE log)
+  file(GLOB made "${folder}/*.deb")
+  if(NOT status EQUAL 0 OR NOT made)
+    message(FATAL_ERROR "cpack -G DEB failed (${status}):\n${log}")
+  endif()
+  set(packages "${made}" PARENT_SCOPE)
+endfunction()
+
+pack("${SCRATCH}/first")
+file(GLOB package "${SCRATCH}/first/curvfit_${VERSION}_*.deb")
 list(LENGTH package count)
-if(NOT status EQUAL 0 OR NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack -G DEB failed (${status}, ${count} packages):\n${log}")
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made no curvfit_${VERSION}_ARCH.deb: ${packages}")
 endif()
 
+# Every package: lintian has nothing to say above the level of information, and every package
+# holds its copyright and changelog.
+foreach(deb IN LISTS packages)
+  cmake_path(GET deb FILENAME name)
+  string(REGEX REPLACE "_.*" "" name "${name}")
+  if(LINTIAN)
+    execute_process(COMMAND "${LINTIAN}" --info --tag-display-limit 0 "${deb}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE hints ERROR_VARIABLE hints)
+    string(REGEX REPLACE "[^\n]*running with root privileges[^\n]*\n?" "" hints "${hints}")
+    if(NOT status EQUAL 0 OR hints MATCHES "(^|\n)[EW]: " OR
+       hints MATCHES "unused-override|mismatched-override")
+      message(FATAL_ERROR "lintian ${name}: status ${status}\n${hints}")
+    endif()
+  endif()
+  set(root "${SCRATCH}/unpacked/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${root}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${status}")
+  endif()
+  foreach(file copyright changelog.gz)
+    if(NOT EXISTS "${root}/usr/share/doc/${name}/${file}")
+      message(FATAL_ERROR "the package ${name} holds no usr/share/doc/${name}/${file}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${GZIP}" -dc "${root}/usr/share/doc/${name}/changelog.gz"
+                  OUTPUT_VARIABLE changelog)
+  if(NOT changelog MATCHES "^curvfit \\(${VERSION}\\) ")
+    message(FATAL_ERROR "the changelog of ${name} does not begin with version ${VERSION}")
+  endif()
+endforeach()
+
+# The programs' package: its fields.
 execute_process(COMMAND "${DPKG_DEB}" --info "${package}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE info)
 if(NOT status EQUAL 0)
@@ -22,6 +70,15 @@ set(fields
     "Maintainer: [^\n]+ <[^\n]+@[^\n]+>\n"
     "Section: science\n"
     "Description: fit a sum of integer powers of X to measured \\(X, Y\\) pairs\n  curvfit reads")
+set(root "${SCRATCH}/unpacked/curvfit")
+set(programs curvfit)
+foreach(companion curvfit-plot curvfit-scan)
+  if(EXISTS "${BUILD_DIR}/${companion}")
+    list(APPEND programs ${companion})
+    # The description names each program the package holds.
+    list(APPEND fields "\\.\n  ${companion} ")
+  endif()
+endforeach()
 # Programs linked as static executables depend on no other package.
 if(STATIC_PROGRAMS)
   if(info MATCHES " Depends:")
@@ -36,15 +93,21 @@ foreach(field IN LISTS fields)
   endif()
 endforeach()
 
-set(root "${SCRATCH}/unpacked")
-execute_process(COMMAND "${DPKG_DEB}" -x "${package}" "${root}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "dpkg-deb -x failed: ${status}")
-endif()
+# Its files: each program with its manual page (the page as written, compressed) and its
+# completion, the README and the examples.
 set(examples "${root}/usr/share/doc/curvfit/examples")
-foreach(file usr/bin/curvfit usr/share/man/man1/curvfit.1)
-  if(NOT EXISTS "${root}/${file}")
-    message(FATAL_ERROR "the package holds no ${file}")
+foreach(program IN LISTS programs)
+  foreach(file usr/bin/${program} usr/share/man/man1/${program}.1.gz
+               usr/share/bash-completion/completions/${program})
+    if(NOT EXISTS "${root}/${file}")
+      message(FATAL_ERROR "the package holds no ${file}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${GZIP}" -dc "${root}/usr/share/man/man1/${program}.1.gz"
+                  OUTPUT_VARIABLE page)
+  file(READ "${SOURCE_DIR}/doc/${program}.1" source)
+  if(NOT page STREQUAL source)
+    message(FATAL_ERROR "the package's ${program}.1.gz is not doc/${program}.1")
   endif()
 endforeach()
 # A package for the programs' users: the files for embedding the fit are not in it.
@@ -53,19 +116,47 @@ foreach(folder usr/include usr/lib)
     message(FATAL_ERROR "the package holds the development files in ${folder}")
   endif()
 endforeach()
-foreach(name README.md line.xy line.report quadratic.xy quadratic.report inverse.xy
-             inverse.report decay.xy decay.report)
-  if(NOT EXISTS "${examples}/${name}")
-    message(FATAL_ERROR "the package holds no examples/${name}")
+foreach(name README.md examples/README.md examples/line.xy examples/line.report
+             examples/quadratic.xy examples/quadratic.report examples/inverse.xy
+             examples/inverse.report examples/decay.xy examples/decay.report)
+  if(NOT EXISTS "${root}/usr/share/doc/curvfit/${name}")
+    message(FATAL_ERROR "the package holds no usr/share/doc/curvfit/${name}")
   endif()
 endforeach()
 
-# The unpacked program, run in the unpacked examples folder, writes the shipped report.
-execute_process(COMMAND "${root}/usr/bin/curvfit" 0 1 line.xy "${SCRATCH}/line.report"
-                WORKING_DIRECTORY "${examples}" RESULT_VARIABLE status OUTPUT_VARIABLE console)
-file(SHA256 "${examples}/line.report" shipped)
-file(SHA256 "${SCRATCH}/line.report" written)
-if(NOT status EQUAL 0 OR NOT console STREQUAL "" OR NOT written STREQUAL shipped)
-  message(FATAL_ERROR "the unpacked curvfit answered ${status} '${console}' on line.xy, "
-                      "its report differing from the shipped one")
+# The unpacked programs, run in the unpacked examples folder, write the shipped files. Each
+# run: the program, the file it writes, the shipped file that it must equal, its arguments.
+set(runs "curvfit|${SCRATCH}/line.report|line.report|0|1|line.xy|${SCRATCH}/line.report")
+if("curvfit-plot" IN_LIST programs)
+  list(APPEND runs "curvfit-plot|${SCRATCH}/line.svg|line.svg|line.report|${SCRATCH}/line.svg")
 endif()
+if("curvfit-scan" IN_LIST programs)
+  list(APPEND runs
+       "curvfit-scan|${SCRATCH}/scan.report|line.report|--report|${SCRATCH}/scan.report|line.xy")
+endif()
+foreach(run IN LISTS runs)
+  string(REPLACE "|" ";" arguments "${run}")
+  list(POP_FRONT arguments program written shipped)
+  execute_process(COMMAND "${root}/usr/bin/${program}" ${arguments}
+                  WORKING_DIRECTORY "${examples}" RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0 OR NOT EXISTS "${written}")
+    message(FATAL_ERROR "the unpacked ${program} ${arguments} answered ${status}")
+  endif()
+  file(SHA256 "${examples}/${shipped}" expected)
+  file(SHA256 "${written}" actual)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "the unpacked ${program} ${arguments} wrote other bytes than ${shipped}")
+  endif()
+endforeach()
+
+# Packed again, after the seconds the checks above took: the same bytes, since every time
+# stamp in a package is SOURCE_DATE_EPOCH (by default the date of the newest changelog entry).
+pack("${SCRATCH}/second")
+foreach(deb IN LISTS packages)
+  cmake_path(GET deb FILENAME name)
+  file(SHA256 "${deb}" again)
+  file(SHA256 "${SCRATCH}/first/${name}" first)
+  if(NOT again STREQUAL first)
+    message(FATAL_ERROR "packed twice, ${name} differs: the package is not reproducible")
+  endif()
+endforeach()

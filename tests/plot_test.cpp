@@ -10,13 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
+#include "picture/report_analysis.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 #include "plot/plot_driver.h"
@@ -370,6 +374,28 @@ TEST(Plot, PicturesOfTheLargestValues) {
     }
 }
 
+// The picture's verdict is the search's own 1% test: a mean deviation of 0.5214175 on a Y
+// range of 52.14175 is within (the quotient is below 0.01, though the deviation is not below
+// the range divided by 100), and one digit more is not.
+TEST(Plot, VerdictIsTheSearchsStopTest) {
+    for (const auto& [deviation, within] : {std::pair{0.5214175, true}, {0.5214176, false}}) {
+        SCOPED_TRACE(deviation);
+        const auto report = std::make_unique<parsed_report>();
+        report->min_index = 0;
+        report->max_index = 0;
+        report->term_count = 1;
+        report->mean_deviation = deviation;
+        report->point_count = 2;
+        report->x[0] = 1;
+        report->x[1] = 2;
+        report->y[0] = 0;
+        report->y[1] = 52.14175;
+        const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
+        EXPECT_EQ(analysis->within_one_percent, within);
+        EXPECT_EQ(meets_stop_test(deviation, 52.14175), within);
+    }
+}
+
 TEST(Plot, NamesOfAnyBytesAreEscaped) {
     const plotted hostile = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "hostile_name.report");
     EXPECT_EQ(hostile.svg.find("<script"), std::string::npos);
@@ -472,7 +498,9 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "empty.report", "");
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
-    const std::string usage = "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
+    const std::string usage =
+        "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
+        "TEXT]\n                    REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -481,6 +509,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{}, 1, "curvfit-plot: no report named\n" + usage},
         {{"a", "b", "c"}, 1, "curvfit-plot: too many arguments\n" + usage},
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
+        {{"@line.report", "--title"}, 1, "curvfit-plot: option --title needs a text\n" + usage},
         {{"@missing.report"},
          1,
          "curvfit-plot: cannot open report " + (folder / "missing.report").string() +
@@ -491,12 +520,14 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"@empty.report"},
          1,
          "curvfit-plot: " + (folder / "empty.report").string() +
-             ":1: expected the results line \"Results of analysis of data file : NAME after N "
+             ": line 1: expected the results line \"Results of analysis of data file : NAME after "
+             "N "
              "iterations\", found an empty file\n"},
         {{"@fake.report"},
          1,
          "curvfit-plot: " + (folder / "fake.report").string() +
-             ":2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
+             ": line 2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= "
+             "MAX "
              "<= "
              "5, found the end of the file\n"},
         {{"@line.report", "@line.report"},
@@ -520,11 +551,49 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     EXPECT_FALSE(fs::exists(folder / "fake.svg"));
 }
 
+// The user's texts reach the picture escaped; "-" puts the picture on standard output and the
+// figures on standard error; a report whose columns disagree is drawn with a warning.
+TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
+    EXPECT_EQ(run({"--title", "Zerfall <B> & \"C\"", "--xlabel=t / s", "--ylabel", "N",
+                   "@line.report", "@titled.svg"}),
+              0);
+    EXPECT_EQ(err, "");
+    const std::string titled = read_bytes(folder / "titled.svg");
+    EXPECT_NE(titled.find(">Zerfall &lt;B&gt; &amp; &quot;C&quot;</text>"), std::string::npos);
+    EXPECT_NE(titled.find(">line.xy \u00b7 powers X"), std::string::npos);
+    EXPECT_NE(titled.find(">t / s</text>"), std::string::npos);
+    EXPECT_NE(titled.find(">N</text>"), std::string::npos);
+    EXPECT_EQ(titled.find(">curvfit fit of line.xy</text>"), std::string::npos);
+
+    EXPECT_EQ(run({"@line.report", "-"}), 0);
+    EXPECT_EQ(out, read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
+    EXPECT_EQ(err.substr(0, 20), "powers X^0 to X^1, 5");
+    EXPECT_FALSE(fs::exists(folder / "-"));
+
+    std::string edited = read_bytes(folder / "line.report");
+    edited.replace(edited.find("            4.38"), 16, "            4.48");
+    write_file(folder / "edited.report", edited);
+    EXPECT_EQ(run({"@edited.report"}), 0);
+    EXPECT_EQ(err, "curvfit-plot: warning: " + (folder / "edited.report").string() +
+                       ": line 12, column Difference: 0.21375 is not |Y-given - Y-calculated| = "
+                       "0.11375 at 7 digits; the picture is drawn from the Y columns\n");
+    EXPECT_TRUE(fs::exists(folder / "edited.svg"));
+
+    // A data file with a header: curvfit drops its pair of words; the plot says so and draws.
+    write_file(folder / "header.xy",
+               "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
+    EXPECT_EQ(run({"--data", "@header.xy", "@line.report", "@header.svg"}), 0) << err;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "curvfit-plot: warning: " + (folder / "header.xy").string() +
+                  ", line 1: \"X\" is not a number (curvfit reads it as 0)\n");
+    EXPECT_TRUE(fs::exists(folder / "header.svg"));
+}
+
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n", 0), 0u);
+    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");
     // After --, a name that starts with a dash is a report.
     fs::copy_file(folder / "line.report", folder / "-dash.report");

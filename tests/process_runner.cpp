@@ -6,11 +6,15 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "child_emulator.h"
 #endif
@@ -155,6 +159,86 @@ fs::path utf8_path(std::string_view name) {
 
 std::string utf8_name(const fs::path& path) {
     return path.string();
+}
+
+namespace {
+
+// The file a word names, searched in PATH when it holds no slash, as posix_spawnp would.
+std::string executable(const std::string& word) {
+    if (word.find('/') != std::string::npos) return word;
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string candidate = folders.substr(start, end - start) + "/" + word;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return word;
+}
+
+// In the child, before exec: only calls that are safe after fork. Ends the child on failure.
+void redirect(int descriptor, const char* name, int flags) {
+    const int file = open(name, flags, 0644);
+    if (file < 0 || dup2(file, descriptor) < 0) _exit(126);
+    close(file);
+}
+
+}  // namespace
+
+int start_process(const fs::path& program, const std::vector<std::string>& args,
+                  const fs::path& folder, const fs::path& output_file, const fs::path& error_file,
+                  const child_setup& setup) {
+    std::vector<std::string> words;
+    for (const char* const* word = CHILD_EMULATOR; *word != nullptr; ++word)
+        words.emplace_back(*word);
+    words.push_back(fs::absolute(program).string());
+    words.insert(words.end(), args.begin(), args.end());
+    const std::string file = executable(words.front());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string output = fs::absolute(output_file).string();
+    const std::string error = error_file.empty() ? "" : fs::absolute(error_file).string();
+    const std::string input =
+        setup.input_file.empty() ? "" : fs::absolute(setup.input_file).string();
+    const std::string directory = fs::absolute(folder).string();
+
+    const pid_t child = fork();
+    if (child != 0) return child;
+    redirect(STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (!error.empty()) redirect(STDERR_FILENO, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (!input.empty()) redirect(STDIN_FILENO, input.c_str(), O_RDONLY);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    if (setup.file_size_limit >= 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = static_cast<rlim_t>(setup.file_size_limit);
+        const rlimit size{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
+    }
+    if (setup.memory_limit >= 0) {
+        const rlim_t limit = static_cast<rlim_t>(setup.memory_limit);
+        const rlimit memory{limit, limit};
+        if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(126);
+    }
+    if (setup.user >= 0) {
+        const auto id = static_cast<uid_t>(setup.user);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);
+    }
+    execv(file.c_str(), argv.data());
+    _exit(127);
+}
+
+int wait_process(int process) {
+    if (process < 0) return -1;
+    int wait_status = 0;
+    while (waitpid(process, &wait_status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return -1;
 }
 
 #endif

@@ -23,4 +23,23 @@ int run_process(const std::filesystem::path& program, const std::vector<std::str
 std::filesystem::path utf8_path(std::string_view name);
 std::string utf8_name(const std::filesystem::path& path);
 
+#ifndef _WIN32
+// What a child started by start_process is given beyond its arguments (POSIX systems).
+struct child_setup {
+    std::filesystem::path input_file;  // standard input from this file, when named
+    long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, when >= 0
+    long long memory_limit = -1;       // RLIMIT_AS in bytes, when >= 0
+    int user = -1;                     // the user and group the child runs as, when >= 0
+};
+
+// Starts the program as run_process does, but returns at once with the child's process id (or
+// -1 when it could not be started), after applying setup in the child.
+int start_process(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& folder, const std::filesystem::path& output_file,
+                  const std::filesystem::path& error_file, const child_setup& setup);
+
+// Waits for a child of start_process: its exit status, 128 + the signal that ended it, or -1.
+int wait_process(int process);
+#endif
+
 }  // namespace curvfit::testing

@@ -175,10 +175,7 @@ TEST(SimplexSearch, FitsAQuadraticOnlyWithTheFullRange) {
     EXPECT_EQ(result.outcome, search_outcome::not_converged);
     EXPECT_EQ(result.iterations, 66u);
 
-    workspace.min_index = -2;
-    workspace.max_index = 5;
-    workspace.term_count = 8;
-    workspace.vertex_count = 9;
+    set_power_range(workspace, -2, 5);
     result = search(workspace);
     EXPECT_EQ(result.outcome, search_outcome::converged);
     EXPECT_EQ(result.iterations, 17u);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "fit/power_range.h"
 #include "fit/workspace.h"
 
 namespace curvfit::testing {
@@ -14,10 +15,7 @@ namespace curvfit::testing {
 inline fit_workspace make_workspace(int min_index, int max_index, std::initializer_list<double> xs,
                                     std::initializer_list<double> ys) {
     fit_workspace workspace{};
-    workspace.min_index = static_cast<std::int16_t>(min_index);
-    workspace.max_index = static_cast<std::int16_t>(max_index);
-    workspace.term_count = static_cast<std::int16_t>(max_index - min_index + 1);
-    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+    set_power_range(workspace, min_index, max_index);
     int p = 0;
     for (double x : xs) workspace.data_set.x[p++] = x;
     p = 0;

@@ -2,6 +2,7 @@
 // The command line: its two forms and the conversion of the index arguments.
 #include "curvfit/command_line.h"
 
+#include "fit/power_range.h"
 #include "fit/workspace.h"
 
 namespace curvfit {
@@ -12,10 +13,6 @@ constexpr int LONG_FORM_COUNT = 5;   // program, min_index, max_index, inputfile
 
 bool is_index_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool in_range(std::int16_t index) {
-    return index >= LOWEST_INDEX && index <= HIGHEST_INDEX;
 }
 
 }  // namespace
@@ -46,7 +43,8 @@ command_line read_command_line(int argc, const char* const* argv) {
         line.max_index = HIGHEST_INDEX;
         line.first_file_arg = 1;
     }
-    line.indices_valid = line.usable && in_range(line.min_index) && in_range(line.max_index);
+    line.indices_valid =
+        line.usable && is_power_index(line.min_index) && is_power_index(line.max_index);
     return line;
 }
 

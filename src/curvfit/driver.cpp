@@ -11,6 +11,7 @@
 #include "curvfit/messages.h"
 #include "data/data_reader.h"
 #include "data/refusals.h"
+#include "fit/power_range.h"
 #include "fit/simplex_search.h"
 #include "fit/workspace.h"
 #include "platform/console.h"
@@ -33,12 +34,9 @@ int run(int argc, const char* const* argv, std::string& said) {
     fit_workspace& workspace = the_workspace;
     const command_line line = read_command_line(argc, argv);
     if (!line.usable) return refuse(said, PREFIX, usage_message(argc));
-    if (!line.indices_valid) return refuse(said, PREFIX, LIMIT_MESSAGE);
-    // The powers always run upward from the smaller index, whichever was given first.
-    workspace.min_index = line.min_index < line.max_index ? line.min_index : line.max_index;
-    workspace.max_index = line.min_index < line.max_index ? line.max_index : line.min_index;
-    workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
-    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+    if (!line.indices_valid || !set_power_range(workspace, line.min_index, line.max_index)) {
+        return refuse(said, PREFIX, LIMIT_MESSAGE);
+    }
 
     const std::string_view data_name = argv[line.first_file_arg];
     const std::string_view report_name = argv[line.first_file_arg + 1];

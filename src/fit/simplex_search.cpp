@@ -16,8 +16,6 @@ namespace {
 constexpr double ORDER_BOUND = 1.0000000000000006e300;
 // ...and overwrites each placed entry of its copy with this mark.
 constexpr double PLACED_MARK = 2.0000000000000013e300;
-// The search has converged once the best deviation is below this share of the Y range.
-constexpr double STOP_THRESHOLD = 0.01;
 
 void set_up_simplex(fit_workspace& workspace) {
     // A lower triangle of ones: vertex v has ones in its first v coefficients.
@@ -180,7 +178,7 @@ bool search_iteration(fit_workspace& workspace, const power_table& table) {
 
     // The test reads the best vertex of this iteration's ordering, which the replacement never
     // touches: that is the vertex the report shows.
-    return std::fabs(workspace.deviation[best] / workspace.y_range) < STOP_THRESHOLD;
+    return meets_stop_test(workspace.deviation[best], workspace.y_range);
 }
 
 search_outcome simplex_search(fit_workspace& workspace) {

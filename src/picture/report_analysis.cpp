@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "fit/simplex_search.h"
 #include "reference/least_squares_warnings.h"
 #include "reference/power_model.h"
 #include "report/number_format.h"
@@ -95,7 +96,7 @@ report_analysis analyse_report(const parsed_report& report) {
         analysis.y_high = std::fmax(analysis.y_high, report.y[p]);
     }
     const double y_range = analysis.y_high - analysis.y_low;
-    analysis.within_one_percent = report.mean_deviation < y_range / 100;
+    analysis.within_one_percent = meets_stop_test(report.mean_deviation, y_range);
     analysis.full_precision = false;
     analysis.left_out = -1;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);

@@ -16,7 +16,8 @@ namespace curvfit {
 struct report_analysis {
     double y_low;  // smallest and largest finite Y-given
     double y_high;
-    bool within_one_percent;  // mean deviation below 1% of y_high - y_low, as printed
+    bool within_one_percent;  // the search's 1% test on the printed mean deviation and
+                              // y_high - y_low (meets_stop_test)
     fit_figures fit;          // of the Y-calculated column, with the report's own mean deviation
     least_squares_result reference;
     double reference_fitted[MAX_POINTS];  // the reference's values at each X (if reference.ok)

@@ -223,6 +223,11 @@ output_result write_output_file(std::string_view utf8_name, std::string_view byt
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return refused(ERROR_DIRECTORY);
     }
+    // Windows refuses to open a read-only file for writing; so does the policy where the
+    // system would not (Wine running as root).
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return refused(ERROR_ACCESS_DENIED);
+    }
     // Opening the existing file for writing shows whether the user may write it (a read-only
     // file refuses) and what it is: a disk file or a device such as NUL or CON.
     const HANDLE target = CreateFileW(name.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,

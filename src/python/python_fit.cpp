@@ -29,11 +29,12 @@ int best_vertex(const python_fit& fit) {
 
 }  // namespace
 
-python_fit* run_fit(py::handle x, py::handle y, long long min_index, long long max_index,
+python_fit* run_fit(py::handle x, py::handle y, py::handle min_index, py::handle max_index,
                     py::handle data_file_name) {
     auto fit = std::make_unique<python_fit>();
     fit->data_file_name = name_or_default(data_file_name);
-    take_power_range(min_index, max_index, fit->workspace);
+    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
+                     fit->workspace);
     take_points(x, y, fit->data_file_name, fit->workspace);
     {
         const py::gil_scoped_release unlocked;
@@ -59,11 +60,12 @@ py::bytes fit_report(const python_fit& fit, py::handle data_file_name) {
     return py::bytes(report.str());
 }
 
-double search_seconds(py::handle x, py::handle y, long long min_index, long long max_index,
+double search_seconds(py::handle x, py::handle y, py::handle min_index, py::handle max_index,
                       long long repeats) {
     if (repeats < 1) throw py::value_error("repeats must be at least 1");
     const auto data = std::make_unique<fit_workspace>();
-    take_power_range(min_index, max_index, *data);
+    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
+                     *data);
     take_points(x, y, UNNAMED_DATA, *data);
     const auto workspace = std::make_unique<fit_workspace>(*data);
     const py::gil_scoped_release unlocked;

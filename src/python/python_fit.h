@@ -22,8 +22,8 @@ struct python_fit {
 // Runs the search on the points and powers given, with the interpreter's lock released while
 // it runs. Throws as take_points and take_power_range do, and refused_error with curvfit's
 // message when the search refuses the data (all Y equal, values too large).
-python_fit* run_fit(pybind11::handle x, pybind11::handle y, long long min_index,
-                    long long max_index, pybind11::handle data_file_name);
+python_fit* run_fit(pybind11::handle x, pybind11::handle y, pybind11::handle min_index,
+                    pybind11::handle max_index, pybind11::handle data_file_name);
 
 // The search's outcome in the module's words: "fits", "came_back" or "iteration_cap".
 const char* outcome_name(const python_fit& fit);
@@ -34,8 +34,8 @@ pybind11::bytes fit_report(const python_fit& fit, pybind11::handle data_file_nam
 
 // Seconds per search of the same points and powers, run repeats times in C++ alone with the
 // lock released: what a fit costs without the interpreter, for the benchmark.
-double search_seconds(pybind11::handle x, pybind11::handle y, long long min_index,
-                      long long max_index, long long repeats);
+double search_seconds(pybind11::handle x, pybind11::handle y, pybind11::handle min_index,
+                      pybind11::handle max_index, long long repeats);
 
 // Defines the class curvfit.Fit in module.
 void define_fit_class(pybind11::module_& module);

@@ -2,12 +2,13 @@
 // What a Python caller hands the module, checked and turned into curvfit's own terms.
 #include "python/python_input.h"
 
-#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "data/data_reader.h"
 #include "data/refusals.h"
+#include "fit/power_range.h"
 
 namespace curvfit {
 namespace py = pybind11;
@@ -140,16 +141,28 @@ void take_points(py::handle x, py::handle y, const std::string& data_file_name,
 }
 
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace) {
-    for (const long long index : {first_index, second_index}) {
-        if (index < LOWEST_INDEX || index > HIGHEST_INDEX) {
-            throw refused_error{"X^I limits are  5 >= I >= -2  I must be an integer"};
-        }
+    // Checked as given, before narrowing to int: 2**32 must not pass as 0.
+    const auto in_range = [](long long index) {
+        return index >= LOWEST_INDEX && index <= HIGHEST_INDEX;
+    };
+    if (!in_range(first_index) || !in_range(second_index) ||
+        !set_power_range(workspace, static_cast<int>(first_index),
+                         static_cast<int>(second_index))) {
+        throw refused_error{"X^I limits are  5 >= I >= -2  I must be an integer"};
     }
-    // The powers always run upward from the smaller index, whichever was given first.
-    workspace.min_index = static_cast<std::int16_t>(std::min(first_index, second_index));
-    workspace.max_index = static_cast<std::int16_t>(std::max(first_index, second_index));
-    workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
-    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+}
+
+long long whole_number(py::handle value, const char* argument_name) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) {
+        PyErr_Clear();
+        throw py::type_error(std::string(argument_name) + " must be a whole number, not " +
+                             py::repr(value).cast<std::string>());
+    }
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow != 0) return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    return number;
 }
 
 std::string file_name_bytes(py::handle name) {

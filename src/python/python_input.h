@@ -35,6 +35,10 @@ void take_points(pybind11::handle x, pybind11::handle y, const std::string& data
 // LOWEST_INDEX to HIGHEST_INDEX.
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace);
 
+// A whole number given for the argument named: an int or anything with __index__, clamped to
+// the range of long long. Throws TypeError naming the argument for anything else.
+long long whole_number(pybind11::handle value, const char* argument_name);
+
 // A file name as the program sees it: str (encoded as the file system encodes names, UTF-8 on
 // Linux), bytes or an os.PathLike. Throws TypeError for anything else.
 std::string file_name_bytes(pybind11::handle name);

@@ -12,9 +12,11 @@
 namespace curvfit {
 namespace py = pybind11;
 
-py::object run_least_squares(py::handle x, py::handle y, long long min_index, long long max_index) {
+py::object run_least_squares(py::handle x, py::handle y, py::handle min_index,
+                             py::handle max_index) {
     const auto data = std::make_unique<fit_workspace>();
-    take_power_range(min_index, max_index, *data);
+    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
+                     *data);
     take_points(x, y, "data", *data);
     const auto fit = std::make_unique<least_squares_result>();
     {

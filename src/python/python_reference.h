@@ -10,8 +10,8 @@ namespace curvfit {
 
 // The least-squares fit of the powers min_index..max_index (in either order) to the points,
 // as a curvfit.LeastSquares record. Throws as take_points and take_power_range do.
-pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y, long long min_index,
-                                   long long max_index);
+pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y,
+                                   pybind11::handle min_index, pybind11::handle max_index);
 
 // A fit the companions computed, as a curvfit.LeastSquares record; None when it was refused
 // (a range the search refused has none).

@@ -2,8 +2,6 @@
 // Every power range searched from Python, ranked as curvfit-scan ranks them.
 #include "python/python_scan.h"
 
-#include <pybind11/stl.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,7 +31,7 @@ int thread_count_from(py::handle threads) {
         const int count = static_cast<int>(std::thread::hardware_concurrency());
         return count < 1 ? 1 : (count < MAX_RANGES ? count : MAX_RANGES);
     }
-    const long long count = threads.cast<long long>();
+    const long long count = whole_number(threads, "threads");
     if (count < 1)
         throw py::value_error("threads must be at least 1, or None for one per processor");
     return count < MAX_RANGES ? static_cast<int>(count) : MAX_RANGES;
@@ -46,13 +44,19 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
     int lowest = LOWEST_INDEX;
     int highest = HIGHEST_INDEX;
     if (!powers.is_none()) {
-        const auto range = powers.cast<std::pair<long long, long long>>();
-        if (range.first < LOWEST_INDEX || range.first > range.second ||
-            range.second > HIGHEST_INDEX) {
+        const py::object pair = py::reinterpret_steal<py::object>(
+            PySequence_Fast(powers.ptr(), "powers must be (lo, hi) with -2 <= lo <= hi <= 5"));
+        if (!pair) throw py::error_already_set();
+        if (PySequence_Fast_GET_SIZE(pair.ptr()) != 2) {
             throw py::value_error("powers must be (lo, hi) with -2 <= lo <= hi <= 5");
         }
-        lowest = static_cast<int>(range.first);
-        highest = static_cast<int>(range.second);
+        const long long lo = whole_number(PySequence_Fast_GET_ITEM(pair.ptr(), 0), "lo of powers");
+        const long long hi = whole_number(PySequence_Fast_GET_ITEM(pair.ptr(), 1), "hi of powers");
+        if (lo < LOWEST_INDEX || lo > hi || hi > HIGHEST_INDEX) {
+            throw py::value_error("powers must be (lo, hi) with -2 <= lo <= hi <= 5");
+        }
+        lowest = static_cast<int>(lo);
+        highest = static_cast<int>(hi);
     }
     const int thread_count = thread_count_from(threads);
     const std::string name =

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "fit/power_range.h"
 #include "reference/fit_figures.h"
 
 namespace curvfit {
@@ -37,6 +38,7 @@ range_result search_range(fit_workspace& workspace) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
+    result.interpolates = workspace.term_count >= workspace.point_count;
     result.search = simplex_search(workspace);
     result.verdict = verdict_of(result.search, workspace.iteration_count);
     if (result.verdict == range_verdict::refused) {
@@ -86,12 +88,7 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     workspaces.assign(ranges.size(), data);
     results.assign(ranges.size(), range_result{});
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        fit_workspace& workspace = workspaces[i];
-        workspace.min_index = static_cast<std::int16_t>(ranges[i].min_index);
-        workspace.max_index = static_cast<std::int16_t>(ranges[i].max_index);
-        workspace.term_count =
-            static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
-        workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+        set_power_range(workspaces[i], ranges[i].min_index, ranges[i].max_index);
     }
 
     // Each thread takes the next range not yet taken until none is left. Which thread runs

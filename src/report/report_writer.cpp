@@ -7,14 +7,10 @@
 
 #include "report/number_format.h"
 #include "report/plain_text.h"
+#include "report/report_layout.h"
 
 namespace curvfit {
 namespace {
-
-constexpr std::string_view TABLE_HEADING =
-    "Point         X-given         Y-given    Y-calculated      Difference";
-// Columns of a point's number in its row.
-constexpr int POINT_NUMBER_WIDTH = 5;
 
 void append_field(std::string& text, double value) {
     text += ' ';
@@ -29,15 +25,18 @@ void write_report(std::ostream& stream, std::string_view data_file_name,
     const double* coefficients = workspace.simplex[best];
 
     // Composed with line feeds, then written once as MS-DOS text.
-    std::string text = "Results of analysis of data file : ";
+    std::string text(RESULTS_START);
     text += data_file_name;
-    text += " after ";
+    text += RESULTS_MIDDLE;
     append_decimal(text, workspace.iteration_count);
-    text += " iterations\nIndex range = X^";
+    text += RESULTS_END;
+    text += '\n';
+    text += INDEX_START;
     append_decimal(text, workspace.max_index);
-    text += " to X^";
+    text += INDEX_MIDDLE;
     append_decimal(text, workspace.min_index);
-    text += "\n\nCoefficients :";
+    text += "\n\n";
+    text += COEFFICIENTS_HEADING;
     for (int i = 0; i < workspace.term_count; ++i) {
         const double shown =
             std::fabs(coefficients[i]) < SMALLEST_PRINTED_COEFFICIENT ? 0.0 : coefficients[i];
@@ -45,7 +44,8 @@ void write_report(std::ostream& stream, std::string_view data_file_name,
         text += static_cast<char>('a' + i);
         append_field(text, shown);
     }
-    text += "\n\nMean deviation =";
+    text += "\n\n";
+    text += MEAN_DEVIATION;
     append_field(text, workspace.deviation[best]);
     text += "\n\n";
     text += TABLE_HEADING;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "data/data_reader.h"
+#include "fit/power_range.h"
 #include "fit/simplex_search.h"
 #include "fit/workspace.h"
 
@@ -15,10 +16,7 @@ int main() {
         std::puts("the data were refused");
         return 1;
     }
-    workspace.min_index = 0;
-    workspace.max_index = 1;
-    workspace.term_count = 2;
-    workspace.vertex_count = 3;
+    curvfit::set_power_range(workspace, 0, 1);
     const bool converged = curvfit::simplex_search(workspace) == curvfit::search_outcome::converged;
     const double* best = workspace.simplex[workspace.vertex_order[0]];
     std::printf("%d points, %s after %u iterations: y = %.17g + %.17g x\n",

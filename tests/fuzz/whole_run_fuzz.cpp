@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data_reader.h"
+#include "fit/power_range.h"
 #include "fit/simplex_search.h"
 #include "fuzz_checks.h"
 #include "report/report_writer.h"
@@ -55,12 +56,7 @@ void check_report(const std::string& report, const fit_workspace& workspace) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size < 2) return 0;
     static fit_workspace workspace;
-    const int first = LOWEST_INDEX + bytes[0] % 8;
-    const int second = LOWEST_INDEX + bytes[1] % 8;
-    workspace.min_index = static_cast<std::int16_t>(first < second ? first : second);
-    workspace.max_index = static_cast<std::int16_t>(first < second ? second : first);
-    workspace.term_count = static_cast<std::int16_t>(workspace.max_index - workspace.min_index + 1);
-    workspace.vertex_count = static_cast<std::int16_t>(workspace.term_count + 1);
+    set_power_range(workspace, LOWEST_INDEX + bytes[0] % 8, LOWEST_INDEX + bytes[1] % 8);
 
     std::istringstream data(std::string(reinterpret_cast<const char*>(bytes) + 2, size - 2));
     if (read_data_file(data, workspace) != read_outcome::complete) return 0;
@@ -87,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(best >= 0 && best < workspace.vertex_count);
     // Converged exactly when the best vertex of the last iteration met the 1% test.
     FUZZ_CHECK((outcome == search_outcome::converged) ==
-               (std::fabs(workspace.deviation[best] / workspace.y_range) < 0.01));
+               meets_stop_test(workspace.deviation[best], workspace.y_range));
 
     std::ostringstream report;
     write_report(report, "data", workspace);

@@ -107,17 +107,23 @@ def test_no_points_is_curvfits_refusal():
 
 
 def test_arguments_of_the_wrong_kind():
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match=r"^min_index must be a whole number, not 0.5$"):
         curvfit.fit([1, 2], [1, 2], 0.5, 1)
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match=r"^max_index must be a whole number, not '1'$"):
+        curvfit.least_squares([1, 2], [1, 2], 0, "1")
+    with pytest.raises(curvfit.Refused, match=r"^X\^I limits are  5 >= I >= -2  I must be an integer$"):
         curvfit.fit([1, 2], [1, 2], 10**30, 1)
+    with pytest.raises(TypeError, match=r"^threads must be a whole number, not '3'$"):
+        curvfit.scan([1, 2], [1, 2], threads="3")
+    with pytest.raises(TypeError, match=r"^lo of powers must be a whole number, not 1.5$"):
+        curvfit.scan([1, 2], [1, 2], powers=(1.5, 2))
     with pytest.raises(TypeError):
         curvfit.read_data(3)
     with pytest.raises(ValueError, match="^threads must be at least 1"):
         curvfit.scan([1, 2], [1, 2], threads=0)
     with pytest.raises(ValueError, match=r"^powers must be \(lo, hi\)"):
         curvfit.scan([1, 2], [1, 2], powers=(3, 1))
-    with pytest.raises(curvfit.Refused, match=r"^report:1: expected"):
+    with pytest.raises(curvfit.Refused, match=r"^report: line 1: expected"):
         curvfit.plot_svg(b"not a report")
 
 
