@@ -580,8 +580,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
     EXPECT_TRUE(fs::exists(folder / "edited.svg"));
 
     // A data file with a header: curvfit drops its pair of words; the plot says so and draws.
-    write_file(folder / "header.xy",
-               "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
+    write_file(folder / "header.xy", "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
     EXPECT_EQ(run({"--data", "@header.xy", "@line.report", "@header.svg"}), 0) << err;
     EXPECT_EQ(err.substr(0, err.find('\n') + 1),
               "curvfit-plot: warning: " + (folder / "header.xy").string() +
