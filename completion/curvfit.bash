@@ -6,9 +6,10 @@
 # The companions' options, one word each: the option alone, or OPTION=KIND when it takes a
 # value, KIND saying what to offer for the value (see _curvfit_offer). A new option is one
 # more word here; a test checks these lists against each program's --help.
-_curvfit_plot_options=(--data=data --json --help --version --)
+_curvfit_plot_options=(--data=data --json --title=text --xlabel=text --ylabel=text
+  --help --version --)
 _curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
-  --threads=number --help --version --)
+  --threads=number --title=text --xlabel=text --ylabel=text --help --version --)
 # What each argument that is no option is, in order.
 _curvfit_plot_operands=(report new-svg)
 _curvfit_scan_operands=(data)

@@ -77,7 +77,7 @@ check "" curvfit 0 1 line.xy "other/"
 
 # curvfit-plot: options, then the report and the picture.
 check "$reports" curvfit-plot ""
-check "--|--data|--help|--json|--version" curvfit-plot "--"
+check "--|--data|--help|--json|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
 check "--data" curvfit-plot "--d"
 check "$data" curvfit-plot --data ""
 check "$data" curvfit-plot --data = ""
@@ -99,6 +99,8 @@ check "$reports" curvfit-scan --report ""
 check "$reports" curvfit-scan --report = ""
 check "other|pic.svg|sub dir" curvfit-scan --plot ""
 check "" curvfit-scan --threads ""
+check "" curvfit-scan --title ""
+check "$data" curvfit-scan --title "A fit" --xlabel t ""
 check "$data" curvfit-scan --threads 4 --report best.report ""
 check "$data" curvfit-scan --powers 0..3 ""
 check "" curvfit-scan "other/x"
@@ -117,14 +119,20 @@ while (($# >= 2)); do
     continue
   }
   documented=()
+  # The option lines of the help: indented, beginning with an option, maybe several options
+  # separated by commas ("  --title TEXT, --xlabel TEXT  ...").
   while IFS= read -r line; do
-    if [[ $line =~ ^\ +(--[a-z][a-z-]*)(\ [A-Z][A-Z.]*)?(\ |$) ]]; then
+    [[ $line =~ ^\ +-- ]] || continue
+    line=${line#"${line%%[! ]*}"}
+    while [[ $line =~ ^(--[a-z][a-z-]*)(\ [A-Z][A-Z.]*)?(,\ |\ |$) ]]; do
       if [[ -n ${BASH_REMATCH[2]} ]]; then
         documented+=("${BASH_REMATCH[1]}=")
       else
         documented+=("${BASH_REMATCH[1]}")
       fi
-    fi
+      [[ ${BASH_REMATCH[3]} == ", " ]] || break
+      line=${line:${#BASH_REMATCH[0]}}
+    done
   done <<<"$help"
   documented+=(--)
   listed=()
