@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What a user of the programs gets, the install component "runtime": the programs (installed
-# by curvfit_add_program), their manual pages, the examples, the README and the licence. On Linux it is the Debian package "curvfit"; on Windows it is one flat
+# by curvfit_add_program), their manual pages, the examples, the README, the licence and the
+# bash completion. On Linux it is the Debian package "curvfit"; on Windows it is one flat
 # folder (the zip's), with the manual pages as HTML and the texts in CR LF for Notepad.
 set(programs curvfit)
 foreach(companion curvfit-plot curvfit-scan)
@@ -54,6 +55,19 @@ foreach(program IN LISTS programs)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CURVFIT_INSTALL_DOCDIR}
         COMPONENT runtime)
+
+# Bash completion: bash-completion loads the file named as the command, so the companions'
+# names are links to the one file that completes all three programs.
+set(completions ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/curvfit.bash DESTINATION ${completions}
+        RENAME curvfit COMPONENT runtime)
+foreach(program IN LISTS programs)
+  if(NOT program STREQUAL "curvfit")
+    install(CODE "file(CREATE_LINK curvfit
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${completions}/${program}\" SYMBOLIC)"
+            COMPONENT runtime)
+  endif()
+endforeach()
 
 # The Debian package of the programs.
 set(description "\

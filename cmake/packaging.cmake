@@ -13,6 +13,9 @@ set(CPACK_PACKAGE_VENDOR "the curvfit authors")
 set(CPACK_PACKAGE_CONTACT "${CURVFIT_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# Every value written into the CPack configuration as it is (the ignore patterns hold
+# backslashes).
+set(CPACK_VERBATIM_VARIABLES ON)
 
 get_property(debian_components GLOBAL PROPERTY CURVFIT_DEBIAN_COMPONENTS)
 set(CPACK_COMPONENTS_ALL ${debian_components})
@@ -38,18 +41,21 @@ foreach(component IN LISTS debian_components)
   set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${DEPENDS}")
 endforeach()
 
-# The same package bytes from every build of the same sources: unless SOURCE_DATE_EPOCH is
-# set, the package's time stamps are the date of the newest CHANGELOG.md entry, as Debian's
-# own tools take them from the changelog.
-if(DEFINED CURVFIT_SOURCE_DATE_EPOCH)
-  file(WRITE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake "\
-# Made by CMake: read by cpack for every generator.
+# Read by cpack for each generator: the Debian packages install under /usr (the zip and the
+# source release hold their files at the top of their folder). And the same package bytes from
+# every build of the same sources: unless SOURCE_DATE_EPOCH is set, every time stamp in a
+# package is the date of the newest CHANGELOG.md entry, as Debian's own tools take it from
+# the changelog.
+file(WRITE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake "\
+# Made by CMake from cmake/packaging.cmake.
+if(CPACK_GENERATOR STREQUAL \"DEB\")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${CURVFIT_SOURCE_DATE_EPOCH})
 endif()
 ")
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
-endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 
 # Windows: a zip of the one folder curvfit-VERSION-win64 holding the runtime component.
 if(WIN32)
@@ -58,7 +64,22 @@ if(WIN32)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};curvfit;runtime;/")
 else()
   set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
+
+# The source release: the sources as the repository holds them, without build folders, the
+# repository itself or the scratch files that editors, Python and libFuzzer leave behind.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME curvfit-${PROJECT_VERSION})
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_root "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${source_root}/(build|out|Testing)/"
+  "^${source_root}/\\.git(/|$)"
+  "^${source_root}/CMakeUserPresets\\.json$"
+  "^${source_root}/(crash|leak|oom|slow-unit|timeout)-"
+  "/(__pycache__|\\.pytest_cache|\\.mypy_cache|\\.cache|\\.vscode|\\.idea)/"
+  "\\.(pyc|swp|swo|orig|rej)$"
+  "~$"
+  "/\\.#"
+  "/#[^/]*#$")
 
 include(CPack)

@@ -93,11 +93,12 @@ foreach(field IN LISTS fields)
   endif()
 endforeach()
 
-# Its files: each program with its manual page (the page as written, compressed), the README
-# and the examples.
+# Its files: each program with its manual page (the page as written, compressed) and its
+# completion, the README and the examples.
 set(examples "${root}/usr/share/doc/curvfit/examples")
 foreach(program IN LISTS programs)
-  foreach(file usr/bin/${program} usr/share/man/man1/${program}.1.gz)
+  foreach(file usr/bin/${program} usr/share/man/man1/${program}.1.gz
+               usr/share/bash-completion/completions/${program})
     if(NOT EXISTS "${root}/${file}")
       message(FATAL_ERROR "the package holds no ${file}")
     endif()

@@ -61,7 +61,7 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
                            examples / (std::string(name) + ".svg"));
     }
     for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
-                             "negative", "two_points", "long_name"}) {
+                             "negative", "two_points", "long_name", "coincide"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -107,6 +107,15 @@ TEST(Plot, ValuesOutsideThePanelsAreCounted) {
         const bool legend = picture.svg.find("beyond the panel") != std::string::npos;
         EXPECT_EQ(legend, c.markers > 0);
     }
+}
+
+// A report made by hand whose coefficient is the least-squares one: the two curves are one.
+TEST(Plot, TheLegendSaysWhenTheCurvesCoincide) {
+    const plotted same = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "coincide.report");
+    EXPECT_NE(same.svg.find(">least squares, same powers: on the model<"), std::string::npos);
+    EXPECT_NE(same.svg.find(">power X\u00b9 only \u00b7 12 iterations"), std::string::npos);
+    const plotted line = plot(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    EXPECT_NE(line.svg.find(">least squares, same powers<"), std::string::npos);
 }
 
 TEST(Plot, WordsOfTheSubtitle) {
@@ -498,7 +507,9 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "empty.report", "");
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
-    const std::string usage = "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
+    const std::string usage =
+        "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
+        "TEXT]\n                    REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -507,6 +518,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{}, 1, "curvfit-plot: no report named\n" + usage},
         {{"a", "b", "c"}, 1, "curvfit-plot: too many arguments\n" + usage},
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
+        {{"@line.report", "--title"}, 1, "curvfit-plot: option --title needs a text\n" + usage},
         {{"@missing.report"},
          1,
          "curvfit-plot: cannot open report " + (folder / "missing.report").string() +
@@ -517,12 +529,14 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"@empty.report"},
          1,
          "curvfit-plot: " + (folder / "empty.report").string() +
-             ":1: expected the results line \"Results of analysis of data file : NAME after N "
+             ": line 1: expected the results line \"Results of analysis of data file : NAME after "
+             "N "
              "iterations\", found an empty file\n"},
         {{"@fake.report"},
          1,
          "curvfit-plot: " + (folder / "fake.report").string() +
-             ":2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
+             ": line 2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= "
+             "MAX "
              "<= "
              "5, found the end of the file\n"},
         {{"@line.report", "@line.report"},
@@ -546,11 +560,48 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     EXPECT_FALSE(fs::exists(folder / "fake.svg"));
 }
 
+// The user's texts reach the picture escaped; "-" puts the picture on standard output and the
+// figures on standard error; a report whose columns disagree is drawn with a warning.
+TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
+    EXPECT_EQ(run({"--title", "Zerfall <B> & \"C\"", "--xlabel=t / s", "--ylabel", "N",
+                   "@line.report", "@titled.svg"}),
+              0);
+    EXPECT_EQ(err, "");
+    const std::string titled = read_bytes(folder / "titled.svg");
+    EXPECT_NE(titled.find(">Zerfall &lt;B&gt; &amp; &quot;C&quot;</text>"), std::string::npos);
+    EXPECT_NE(titled.find(">line.xy \u00b7 powers X"), std::string::npos);
+    EXPECT_NE(titled.find(">t / s</text>"), std::string::npos);
+    EXPECT_NE(titled.find(">N</text>"), std::string::npos);
+    EXPECT_EQ(titled.find(">curvfit fit of line.xy</text>"), std::string::npos);
+
+    EXPECT_EQ(run({"@line.report", "-"}), 0);
+    EXPECT_EQ(out, read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
+    EXPECT_EQ(err.substr(0, 20), "powers X^0 to X^1, 5");
+    EXPECT_FALSE(fs::exists(folder / "-"));
+
+    std::string edited = read_bytes(folder / "line.report");
+    edited.replace(edited.find("            4.38"), 16, "            4.48");
+    write_file(folder / "edited.report", edited);
+    EXPECT_EQ(run({"@edited.report"}), 0);
+    EXPECT_EQ(err, "curvfit-plot: warning: " + (folder / "edited.report").string() +
+                       ": line 12, column Difference: 0.21375 is not |Y-given - Y-calculated| = "
+                       "0.11375 at 7 digits; the picture is drawn from the Y columns\n");
+    EXPECT_TRUE(fs::exists(folder / "edited.svg"));
+
+    // A data file with a header: curvfit drops its pair of words; the plot says so and draws.
+    write_file(folder / "header.xy", "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
+    EXPECT_EQ(run({"--data", "@header.xy", "@line.report", "@header.svg"}), 0) << err;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "curvfit-plot: warning: " + (folder / "header.xy").string() +
+                  ", line 1: \"X\" is not a number (curvfit reads it as 0)\n");
+    EXPECT_TRUE(fs::exists(folder / "header.svg"));
+}
+
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n", 0), 0u);
+    EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");
     // After --, a name that starts with a dash is a report.
     fs::copy_file(folder / "line.report", folder / "-dash.report");

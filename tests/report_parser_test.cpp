@@ -223,61 +223,78 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 
 TEST(ReportParser, RefusesMalformedReports) {
     const std::string good = read_bytes(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
-    const std::string row_form =
-        ": the point number in 5 columns and 4 numbers of 15 columns in the report's format";
     const std::string results_line =
-        "r:1: expected the results line \"Results of analysis of data file : NAME after N "
+        "r: line 1: expected the results line \"Results of analysis of data file : NAME after N "
         "iterations\"";
+    const std::string index_line =
+        "r: line 2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= "
+        "MAX <= 5, found ";
+    const std::string row_form =
+        " (the point number in 5 columns and 4 numbers in 15 columns, 69 in all), found ";
     const malformed_case cases[] = {
         {"empty file", "", results_line + ", found an empty file"},
-        {"not a report", "1 2\r\n3 4\r\n", results_line},
-        {"cut in the results line", good.substr(0, 50), results_line},
-        {"iterations not a number", replaced(good, "after 7 iter", "after 7x iter"), results_line},
+        {"not a report", "1 2\r\n3 4\r\n", results_line + ", found \"1 2?\""},
+        {"cut in the results line", good.substr(0, 50),
+         results_line + ", found no \" after N iterations\""},
+        {"iterations not a number", replaced(good, "after 7 iter", "after 7x iter"),
+         results_line + " with N from 0 to 4294967295, found \"after 7x iterations\""},
         {"iterations beyond 32 bits", replaced(good, "after 7 iter", "after 4294967296 iter"),
-         results_line},
-        {"LF line ends", replaced(good, "iterations\r\n", "iterations\n"),
-         results_line + " ending in CR LF"},
+         results_line + " with N from 0 to 4294967295, found \"after 4294967296 iterations\""},
+        {"one line end of another kind", replaced(good, "X^0\r\n", "X^0\n"),
+         index_line + "a line that ends in LF where the report's lines end in CR LF"},
         {"index out of range", replaced(good, "X^2 to X^0", "X^6 to X^0"),
-         "r:2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
-         "<= 5"},
+         index_line + "\"Index range = X^6 to X^0\""},
         {"indices the wrong way round", replaced(good, "X^2 to X^0", "X^0 to X^2"),
-         "r:2: expected the index line \"Index range = X^MAX to X^MIN\" with -2 <= MIN <= MAX "
-         "<= 5"},
+         index_line + "\"Index range = X^0 to X^2\""},
         {"fewer coefficients than the range", replaced(good, "X^2 to X^0", "X^3 to X^0"),
-         "r:8: expected coefficient d of X^3 (\"d\" and a number of 15 columns in the report's "
-         "format)"},
+         "r: line 8: expected coefficient d of X^3 (\"d \" and a number in 15 columns), found "
+         "\"\""},
         {"more coefficients than the range", replaced(good, "X^2 to X^0", "X^1 to X^0"),
-         "r:7: expected an empty line after the 2 coefficients of X^0 to X^1"},
+         "r: line 7: expected an empty line after the 2 coefficients of X^0 to X^1, found "
+         "\"c         1.03125\""},
         {"missing heading of coefficients", replaced(good, "Coefficients :", "Coefficients:"),
-         "r:4: expected \"Coefficients :\""},
+         "r: line 4: expected \"Coefficients :\", found \"Coefficients:\""},
         {"coefficient in 14 columns", replaced(good, "a         2.21875", "a        2.21875"),
-         "r:5: expected coefficient a of X^0 (\"a\" and a number of 15 columns in the report's "
-         "format)"},
+         "r: line 5: expected coefficient a of X^0 (\"a \" and a number in 15 columns), found 14 "
+         "columns after \"a \""},
         {"coefficient not in the number format",
          replaced(good, "a         2.21875", "a        +2.21875"),
-         "r:5: expected coefficient a of X^0 (\"a\" and a number of 15 columns in the report's "
-         "format)"},
+         "r: line 5, coefficient a: +2.21875 is not in the report's 7-significant-digit form"},
         {"mean deviation missing", replaced(good, "Mean deviation =", "Mean deviation:"),
-         "r:9: expected \"Mean deviation =\" and a number of 15 columns in the report's format"},
+         "r: line 9: expected \"Mean deviation =\" and a number in 15 columns, found \"Mean "
+         "deviation:      0.08361458\""},
+        {"mean deviation of 8 digits", replaced(good, "     0.08361458", "    0.083614583"),
+         "r: line 9, mean deviation: 0.083614583 is not in the report's 7-significant-digit "
+         "form"},
         {"heading changed", replaced(good, "Y-calculated", "Y-fitted    "),
-         "r:11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
-         "Difference\" in its columns"},
+         "r: line 11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
+         "Difference\" in its columns, found \"Point         X-given         Y-given   "
+         "...\""},
         {"no rows", good.substr(0, good.find("\r\n    1")),
-         "r:11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
-         "Difference\" in its columns ending in CR LF"},
+         "r: line 11: expected the table heading \"Point  X-given  Y-given  Y-calculated  "
+         "Difference\" in its columns, found \"Point         X-given         Y-given   "
+         "...\" and the end of the file"},
         {"heading and nothing after it", good.substr(0, good.find("\r\n    1") + 2),
-         ("r:12: expected row 1" + row_form + ", found the end of the file")},
+         "r: line 12: expected row 1, found the end of the file"},
         {"row of another width", replaced(good, "\r\n    3 ", "\r\n    3  "),
-         ("r:14: expected row 3" + row_form).c_str()},
+         "r: line 14: expected row 3" + row_form + "70 characters"},
         {"row numbered wrongly", replaced(good, "\r\n    3 ", "\r\n    4 "),
-         ("r:14: expected row 3" + row_form).c_str()},
+         "r: line 14, column Point: expected 3, found \"    4\""},
         {"number in the wrong style in a row", replaced(good, "           5.08", "         5.0800"),
-         ("r:14: expected row 3" + row_form).c_str()},
-        {"final line end", good + "\r\n",
-         "r:24: expected row 13, or the end of the report without a line end after row 12"},
+         "r: line 14, column Y-given: 5.0800 is not in the report's 7-significant-digit form"},
+        {"a Y-calculated of 8 digits", replaced(good, "        7.632812", "       7.6328125"),
+         "r: line 14, column Y-calculated: 7.6328125 is not in the report's 7-significant-digit "
+         "form"},
+        {"a column left empty", replaced(good, "        7.632812", "                "),
+         "r: line 14, column Y-calculated: the column is empty"},
+        {"no blank between columns", replaced(good, "     7.632812   ", "     7.6328122.5"),
+         "r: line 14, column Difference: no blank before the column"},
+        {"an empty line after the rows", good + "\r\n\r\n",
+         "r: line 24: expected row 13 or the end of the report, found an empty line"},
         {"truncated row", good.substr(0, good.size() - 3),
-         ("r:23: expected row 12" + row_form).c_str()},
-        {"Ctrl-Z at the end", good + "\x1a", ("r:23: expected row 12" + row_form).c_str()},
+         "r: line 23: expected row 12" + row_form + "66 characters"},
+        {"Ctrl-Z at the end", good + "\x1a",
+         "r: line 23: expected row 12" + row_form + "70 characters"},
     };
     for (const malformed_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +305,64 @@ TEST(ReportParser, RefusesMalformedReports) {
     }
 }
 
+// What an editor does to a report on saving it unchanged: line ends of LF, a final line end.
+TEST(ReportParser, ReadsAReportAnEditorSaved) {
+    const std::string good = read_bytes(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
+    std::string lf;
+    for (char c : good) {
+        if (c != '\r') lf += c;
+    }
+    const auto expected = std::make_unique<parsed_report>();
+    std::string message;
+    ASSERT_TRUE(parse_report(good, "r", *expected, message));
+    for (const std::string& text : {good + "\r\n", lf, lf + "\n"}) {
+        const auto report = std::make_unique<parsed_report>();
+        ASSERT_TRUE(parse_report(text, "r", *report, message)) << message;
+        EXPECT_EQ(report->data_file_name, "quadratic.xy");
+        EXPECT_EQ(report->point_count, 12);
+        EXPECT_EQ(report->term_count, 3);
+        for (int p = 0; p < 12; ++p) {
+            EXPECT_EQ(report->x[p], expected->x[p]);
+            EXPECT_EQ(report->difference[p], expected->difference[p]);
+        }
+        EXPECT_EQ(report->mean_deviation, expected->mean_deviation);
+    }
+    // A final line end of the other kind, or two of them, is no report.
+    for (const std::string& text : {lf + "\r\n", good + "\n", lf + "\n\n"}) {
+        const auto report = std::make_unique<parsed_report>();
+        EXPECT_FALSE(parse_report(text, "r", *report, message));
+    }
+}
+
+// Columns that disagree with each other: the report is read, with one warning.
+TEST(ReportParser, WarnsWhenTheDifferenceDisagrees) {
+    const std::string good = read_bytes(fs::path(CURVFIT_EXAMPLES) / "quadratic.report");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* warning;
+    } cases[] = {
+        {"as written", good, ""},
+        // Row 7: |21.347 - 22.07031| is 0.72331, within the rounding of 0.7233125.
+        {"a Y-given edited", replaced(good, "           5.08", "           5.09"),
+         "r: line 14, column Difference: 2.552812 is not |Y-given - Y-calculated| = 2.542812 at 7 "
+         "digits; the picture is drawn from the Y columns"},
+        {"two rows edited",
+         replaced(replaced(good, "           5.08", "           5.09"), "         0.11625",
+                  "          0.1163"),
+         "r: line 14, column Difference: 2.552812 is not |Y-given - Y-calculated| = 2.542812 at 7 "
+         "digits (and in 1 more row); the picture is drawn from the Y columns"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto report = std::make_unique<parsed_report>();
+        std::string message;
+        std::string warning = "left over";
+        EXPECT_TRUE(parse_report(c.text, "r", *report, message, &warning)) << message;
+        EXPECT_EQ(warning, c.warning);
+    }
+}
+
 TEST(ReportParser, CountsLinesOfANameWithLineEnds) {
     std::string text = read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report");
     text = replaced(text, "line.xy", "two\r\nlines\nof name");
@@ -295,7 +370,7 @@ TEST(ReportParser, CountsLinesOfANameWithLineEnds) {
     const auto report = std::make_unique<parsed_report>();
     std::string message;
     EXPECT_FALSE(parse_report(text, "dir/r.report", *report, message));
-    EXPECT_EQ(message, "dir/r.report:6: expected \"Coefficients :\"");
+    EXPECT_EQ(message, "dir/r.report: line 6: expected \"Coefficients :\", found \"Coefficients\"");
 }
 
 TEST(ReportParser, RefusesMoreThanAHundredRows) {
@@ -306,7 +381,9 @@ TEST(ReportParser, RefusesMoreThanAHundredRows) {
     const auto report = std::make_unique<parsed_report>();
     std::string message;
     EXPECT_FALSE(parse_report(text, "r", *report, message));
-    EXPECT_EQ(message, "r:117: expected the end of the report after 100 rows");
+    EXPECT_EQ(message,
+              "r: line 117: expected the end of the report after 100 rows, found \"  101     "
+              "      12.15        38.36204   ...\"");
 }
 
 }  // namespace

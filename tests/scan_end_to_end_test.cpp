@@ -236,9 +236,8 @@ struct refusal_case {
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
-    "[--threads N] "
-    "DATA\n"
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 const refusal_case REFUSALS[] = {
@@ -338,6 +337,87 @@ TEST_P(ScanRefusal, SaysWhyOnStandardErrorWithStatus1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanRefusal, ::testing::ValuesIn(REFUSALS));
+
+// Data curvfit reads without a word: the scan warns on standard error with the first line
+// where it happens, and goes on as curvfit would.
+TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
+    temporary_folder scratch;
+    const struct {
+        const char* file;
+        std::string text;
+        const char* warning;  // after "curvfit-scan: warning: "; "" for none
+    } cases[] = {
+        {"plain.xy", "1 2\n2 3.9\n3 6.2\n4 8.1\n", ""},
+        {"header.xy", "X Y\n1 2\n2 3.9\n3 6.2\n4 8.1\n",
+         "header.xy, line 1: \"X\" is not a number (curvfit reads it as 0)"},
+        {"data.csv", "1,2\n2,3.9\n3,6.2\n4,8.1\n",
+         "data.csv, line 1: \"1,2\" is not a number (curvfit reads it as 1)"},
+        {"three.xy", "1 2 0.1\n2 3.9 0.1\n3 6.2 0.1\n4 8.1 0.1\n",
+         "three.xy, line 1 holds 3 numbers: an odd count, so X and Y pair across the lines after "
+         "it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        {
+            std::ofstream file(scratch.path() / c.file, std::ios::binary);
+            file << c.text;
+        }
+        const program_run run = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..1", c.file},
+                                            scratch.path(), scratch.path());
+        // Other notes of the scan may follow; the warning comes first, or none at all.
+        const std::string warning = "curvfit-scan: warning: ";
+        if (*c.warning == '\0') {
+            EXPECT_EQ(run.err.find(warning), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), warning + c.warning + "\n");
+        }
+        EXPECT_NE(run.out.find("\nBest: "), std::string::npos) << run.out;
+    }
+    // A report is no data file: its words are no numbers.
+    const program_run report = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..0", "line.report"},
+                                           CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(report.err.substr(0, report.err.find('\n') + 1),
+              "curvfit-scan: warning: line.report, line 1: \"Results\" is not a number (curvfit "
+              "reads it as 0)\n");
+}
+
+// As many terms as points: marked, ranked after the others, never the best.
+TEST(ScanCommand, RangesThatInterpolateAreNeverTheBest) {
+    temporary_folder scratch;
+    {
+        std::ofstream file(scratch.path() / "three.xy", std::ios::binary);
+        file << "1 1\n2 4.2\n3 8.8\n";
+    }
+    const program_run run = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..4", "three.xy"},
+                                        scratch.path(), scratch.path());
+    const std::size_t best = run.out.find("\nBest: powers ");
+    ASSERT_NE(best, std::string::npos) << run.out;
+    const std::string best_line = run.out.substr(best + 1, run.out.find('\n', best + 1) - best - 1);
+    // The best range has fewer terms than points, although 2..4 fits as well.
+    const std::string powers = best_line.substr(13, best_line.find_first_of(",:") - 13);
+    const int low = std::stoi(powers.substr(0, powers.find("..")));
+    const int high = std::stoi(powers.substr(powers.find("..") + 2));
+    EXPECT_LT(high - low + 1, 3) << best_line;
+    EXPECT_NE(run.out.find("\n0..4        5*        130 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n* as many terms as points or more"), std::string::npos);
+    // Every marked row comes after every unmarked one.
+    std::istringstream lines(run.out);
+    std::string line;
+    bool marked_seen = false;
+    int marked = 0;
+    while (std::getline(lines, line)) {
+        if (line.size() < 14 || line.find("..") > 2) continue;
+        const bool is_marked = line[13] == '*';
+        EXPECT_FALSE(marked_seen && !is_marked) << line;
+        marked_seen = marked_seen || is_marked;
+        marked += is_marked;
+    }
+    EXPECT_EQ(marked, 6);
+
+    EXPECT_NE(run.out.find("\nBest: powers 2..2, the smallest RMS difference of the 3 ranges "
+                           "that fit within 1% of the Y range\n"),
+              std::string::npos);
+}
 
 TEST(ScanCommand, HelpAndVersionGoToStandardOutput) {
     temporary_folder scratch;

@@ -61,32 +61,36 @@ bool take_data(const plot_data& data, std::string_view report_name, parsed_repor
 }  // namespace
 
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
-                 figures_form form, std::ostream& svg, std::ostream& figures,
-                 std::vector<std::string>& notes, std::string& message) {
+                 figures_form form, const picture_texts& texts, std::ostream& svg,
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message) {
     // Both records hold several arrays of MAX_POINTS values: kept off the stack.
     const auto report = std::make_unique<parsed_report>();
-    if (!parse_report(report_text, report_name, *report, message)) return false;
+    std::string columns_disagree;
+    if (!parse_report(report_text, report_name, *report, message, &columns_disagree)) {
+        return false;
+    }
     if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
     const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
     if (data != nullptr) {
         analysis->full_precision = true;
         analysis->left_out = data->left_out;
     }
-    write_picture(svg, *report, *analysis);
+    write_picture(svg, *report, *analysis, texts);
     if (form == figures_form::json) {
         write_figures_json(figures, report_name, *report, *analysis);
     } else {
         write_figures_text(figures, *report, *analysis);
     }
     notes = analysis_notes(*analysis);
+    if (!columns_disagree.empty()) notes.insert(notes.begin(), "warning: " + columns_disagree);
     return true;
 }
 
 bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,
-                 std::ostream& figures, std::string& message) {
+                 std::ostream& figures, std::string& message, const picture_texts& texts) {
     std::vector<std::string> notes;
-    return plot_report(report_text, report_name, nullptr, figures_form::text, svg, figures, notes,
-                       message);
+    return plot_report(report_text, report_name, nullptr, figures_form::text, texts, svg, figures,
+                       notes, message);
 }
 
 }  // namespace curvfit

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/picture.h"
+
 namespace curvfit {
 
 // The data file a report was made from, as curvfit's reader left it.
@@ -22,23 +24,24 @@ struct plot_data {
 // (write_figures_json).
 enum class figures_form { text, json };
 
-// Reads report_text strictly as a curvfit report (see parse_report in report/report_parser.h)
-// and, when it is one, writes its SVG picture to svg (see write_picture in picture/picture.h)
-// and its figures to figures in the form asked for, sets notes to the lines for standard error
-// (analysis_notes in picture/report_analysis.h), then returns true.
+// Reads report_text as a curvfit report (see parse_report in report/report_parser.h) and, when
+// it is one, writes its SVG picture with the user's texts to svg (see write_picture in
+// picture/picture.h) and its figures to figures in the form asked for, sets notes to the lines
+// for standard error (the parser's warning when the report's columns disagree, then
+// analysis_notes in picture/report_analysis.h), then returns true.
 // With data, every figure is computed from the data file's full-precision X and Y in place of
 // the report's 7-digit columns (the fitted values from the report's coefficients at those X);
 // the data must match the report: as many points, and each X and Y rounding to the report's
 // X-given and Y-given. When the report is not one, or the data do not match it, writes nothing
 // and returns false with message set to one line saying why (naming report_name, and the line
-// and what was expected there, or data->file_name and the first point that differs).
+// and column and what is wrong there, or data->file_name and the first point that differs).
 // Write errors are left in the streams' states for the caller to check.
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
-                 figures_form form, std::ostream& svg, std::ostream& figures,
-                 std::vector<std::string>& notes, std::string& message);
+                 figures_form form, const picture_texts& texts, std::ostream& svg,
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message);
 
 // The same without a data file, figures as text, notes dropped.
 bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,
-                 std::ostream& figures, std::string& message);
+                 std::ostream& figures, std::string& message, const picture_texts& texts = {});
 
 }  // namespace curvfit

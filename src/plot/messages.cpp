@@ -31,6 +31,14 @@ std::string unknown_option(std::string_view option) {
     return joined({"unknown option ", option});
 }
 
+std::string option_needs_text(std::string_view option) {
+    return joined({"option ", option, " needs a text"});
+}
+
+std::string warning(std::string_view what) {
+    return joined({"warning: ", what});
+}
+
 std::string cannot_open_report(std::string_view name, std::string_view reason) {
     return joined({"cannot open report ", name, ": ", reason});
 }

@@ -11,7 +11,8 @@ namespace curvfit::plot_messages {
 inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
-    "Usage: curvfit-plot [--data DATA] [--json] REPORT [SVG]\n";
+    "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+    "                    REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -21,14 +22,18 @@ inline constexpr std::string_view HELP =
     "\n"
     "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
-    "picture, and a file that is no SVG picture is never replaced.\n"
+    "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
+    "picture to standard output, and the figures then to standard error.\n"
     "\n"
-    "  --data DATA  compute every figure from the data file the report was made from,\n"
-    "               at full precision, instead of the report's 7-digit columns; data\n"
-    "               that do not match the report are refused\n"
-    "  --json       print the figures as one JSON document instead of text\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
+    "  --data DATA     compute every figure from the data file the report was made\n"
+    "                  from, at full precision, instead of the report's 7-digit columns;\n"
+    "                  data that do not match the report are refused\n"
+    "  --json          print the figures as one JSON document instead of text\n"
+    "  --title TEXT    the picture's title (the data file's name follows it)\n"
+    "  --xlabel TEXT   the title of the X axis (default X)\n"
+    "  --ylabel TEXT   the title of the Y axis (default Y)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
     "\n"
     "Exit status: 0 when the picture was written, 1 on a usage error, a bad report or a\n"
     "file that could not be read or written.\n";
@@ -41,6 +46,10 @@ inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
 std::string unknown_option(std::string_view option);
+std::string option_needs_text(std::string_view option);
+
+// A report that is read and drawn although something in it is amiss.
+std::string warning(std::string_view what);
 
 std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);

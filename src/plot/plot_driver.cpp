@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_reader.h"
+#include "data/data_warnings.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
 #include "picture/existing_picture.h"
@@ -26,6 +27,8 @@ namespace {
 
 namespace says = plot_messages;
 
+// The picture name that stands for standard output.
+constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
 // Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
 constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
 
@@ -56,8 +59,10 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
     return true;
 }
 
-// Reads the data file as curvfit reads it, with curvfit's refusals in this program's words.
-bool read_data(const std::string& name, fit_workspace& data, int& left_out, std::string& message) {
+// Reads the data file as curvfit reads it, with curvfit's refusals in this program's words;
+// what curvfit reads without a word is said in a warning on err.
+bool read_data(const std::string& name, fit_workspace& data, int& left_out, std::string& message,
+               std::string& err) {
     std::ifstream file;
     std::string reason;
     if (!open_input_file(name, file, reason)) {
@@ -69,6 +74,32 @@ bool read_data(const std::string& name, fit_workspace& data, int& left_out, std:
         message = says::data_refusal(read_refusal_message(read, name));
         return false;
     }
+    file.clear();
+    file.seekg(0);
+    const data_warning warning = first_data_warning(file);
+    if (warning.kind != data_warning_kind::none) {
+        refused(err, says::warning(data_warning_message(warning, name)));
+    }
+    return true;
+}
+
+// Whether argument is the option name (then its text is the next argument) or name=TEXT;
+// text is set from either, and missing when the text is not there.
+bool option_text(std::string_view argument, std::string_view name, int argc,
+                 const char* const* argv, int& i, std::string_view& text, bool& missing) {
+    missing = false;
+    if (argument == name) {
+        if (i + 1 == argc) {
+            missing = true;
+            return true;
+        }
+        text = argv[++i];
+        return true;
+    }
+    if (argument.substr(0, name.size()) != name || argument.substr(name.size(), 1) != "=") {
+        return false;
+    }
+    text = argument.substr(name.size() + 1);
     return true;
 }
 
@@ -79,9 +110,18 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     bool json = false;
     bool have_data = false;
     std::string data_name;
+    picture_texts texts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (!options_done && argument == "--json") {
+        bool missing = false;
+        if (!options_done &&
+            (option_text(argument, "--title", argc, argv, i, texts.title, missing) ||
+             option_text(argument, "--xlabel", argc, argv, i, texts.x_label, missing) ||
+             option_text(argument, "--ylabel", argc, argv, i, texts.y_label, missing))) {
+            if (missing) {
+                return refused(err, says::usage_error(says::option_needs_text(argument)));
+            }
+        } else if (!options_done && argument == "--json") {
             json = true;
         } else if (!options_done && (argument == "--data" || argument.starts_with("--data="))) {
             if (argument == "--data") {
@@ -112,6 +152,8 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const std::string& report_name = operands[0];
     const std::string picture_name =
         operand_count == 2 ? operands[1] : default_picture_name(report_name);
+    // "-" names standard output: the picture goes there, and the figures to standard error.
+    const bool to_standard_output = picture_name == STANDARD_OUTPUT_NAME;
 
     std::string text;
     std::string message;
@@ -120,11 +162,13 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const auto data_holder = std::make_unique<fit_workspace>();
     plot_data values{};
     if (have_data) {
-        if (is_same_file(data_name, picture_name)) {
+        if (!to_standard_output && is_same_file(data_name, picture_name)) {
             return refused(err, says::picture_is_the_data(picture_name));
         }
         int left_out = 0;
-        if (!read_data(data_name, *data_holder, left_out, message)) return refused(err, message);
+        if (!read_data(data_name, *data_holder, left_out, message, err)) {
+            return refused(err, message);
+        }
         values = {data_holder->data_set.x, data_holder->data_set.y, data_holder->point_count,
                   left_out, data_name};
     }
@@ -132,12 +176,18 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     std::ostringstream figures;
     std::vector<std::string> notes;
     if (!plot_report(text, report_name, have_data ? &values : nullptr,
-                     json ? figures_form::json : figures_form::text, picture, figures, notes,
+                     json ? figures_form::json : figures_form::text, texts, picture, figures, notes,
                      message)) {
         return refused(err, message);
     }
     // A string stream that could not get memory only says so in its state.
     if (!picture || !figures) throw std::bad_alloc();
+    if (to_standard_output) {
+        for (const std::string& note : notes) refused(err, note);
+        out += picture.str();
+        err += figures.str();
+        return PLOT_DONE;
+    }
     if (is_same_file(report_name, picture_name)) {
         return refused(err, says::picture_is_the_report(picture_name));
     }

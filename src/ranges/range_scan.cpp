@@ -38,6 +38,7 @@ range_result search_range(fit_workspace& workspace) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
+    result.interpolates = workspace.term_count >= workspace.point_count;
     result.search = simplex_search(workspace);
     result.verdict = verdict_of(result.search, workspace.iteration_count);
     if (result.verdict == range_verdict::refused) {

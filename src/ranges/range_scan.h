@@ -32,6 +32,9 @@ enum class range_verdict {
 struct range_result {
     power_range range;
     int term_count;
+    // As many terms as points or more: the curve can pass through every point, so how well it
+    // fits says nothing. Such a range is ranked after every other that is not refused.
+    bool interpolates;
     search_outcome search;
     range_verdict verdict;
     std::uint32_t iteration_count;  // 0 when refused

@@ -20,18 +20,23 @@ constexpr int SHOWN_DIGITS = 6;
 // Columns of a figure in that table: "-1.23457e-05" and two blanks before it.
 constexpr int FIGURE_WIDTH = 14;
 
-int group_of(range_verdict verdict) {
-    switch (verdict) {
+// Ranges that fit, then those that do not, then those with as many terms as points, then the
+// refused ones.
+int group_of(const range_result& result) {
+    switch (result.verdict) {
         case range_verdict::fits:
-            return 0;
+            return result.interpolates ? 2 : 0;
         case range_verdict::came_back:
         case range_verdict::iteration_cap:
-            return 1;
+            return result.interpolates ? 2 : 1;
         case range_verdict::refused:
             break;
     }
-    return 2;
+    return 3;
 }
+
+// Marks the terms of a range with as many terms as points in the table for people.
+constexpr std::string_view INTERPOLATES_MARK = "*";
 
 // Ascending, a NaN after every number; true when a ranks strictly before b.
 bool figure_before(double a, double b) {
@@ -40,9 +45,7 @@ bool figure_before(double a, double b) {
 }
 
 bool ranks_before(const range_result& a, const range_result& b) {
-    if (group_of(a.verdict) != group_of(b.verdict)) {
-        return group_of(a.verdict) < group_of(b.verdict);
-    }
+    if (group_of(a) != group_of(b)) return group_of(a) < group_of(b);
     if (figure_before(a.rms_difference, b.rms_difference)) return true;
     if (figure_before(b.rms_difference, a.rms_difference)) return false;
     if (a.term_count != b.term_count) return a.term_count < b.term_count;
@@ -117,8 +120,13 @@ std::string best_range_line(const std::vector<range_result>& results,
     assert(!ranked.empty());
     const range_result& best = results[static_cast<std::size_t>(ranked.front())];
     assert(best.verdict != range_verdict::refused);
+    if (best.interpolates) {
+        return "Best: none; every range has as many terms as points or more";
+    }
     int fitting = 0;
-    for (const range_result& result : results) fitting += result.verdict == range_verdict::fits;
+    for (const range_result& result : results) {
+        fitting += result.verdict == range_verdict::fits && !result.interpolates;
+    }
     std::string line = "Best: powers ";
     line += range_text(best.range);
     if (best.verdict == range_verdict::fits) {
@@ -150,6 +158,7 @@ std::string table_text(std::string_view data_file_name, int point_count,
     text +=
         "Powers  Terms  Iterations     Deviation           RMS       Largest       LSq RMS  "
         "Outcome\n";
+    bool marked = false;
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         const std::string powers = range_text(result.range);
@@ -157,14 +166,20 @@ std::string table_text(std::string_view data_file_name, int point_count,
         text.append(POWERS_WIDTH - powers.size(), ' ');
         std::string number;
         append_decimal(number, result.term_count);
-        pad_to(text, number, 5);
+        if (result.interpolates && result.verdict != range_verdict::refused) {
+            number += INTERPOLATES_MARK;
+            marked = true;
+        } else {
+            number += ' ';
+        }
+        pad_to(text, number, 6);
         number.clear();
         if (result.verdict == range_verdict::refused) {
             number += '-';
         } else {
             append_decimal(number, result.iteration_count);
         }
-        pad_to(text, number, 12);
+        pad_to(text, number, 11);
         pad_to(text, shown_figure(result.deviation_share), FIGURE_WIDTH);
         pad_to(text, shown_figure(result.rms_difference), FIGURE_WIDTH);
         pad_to(text, shown_figure(result.largest_difference), FIGURE_WIDTH);
@@ -174,6 +189,12 @@ std::string table_text(std::string_view data_file_name, int point_count,
         text += '\n';
     }
     text += '\n';
+    if (marked) {
+        text += INTERPOLATES_MARK;
+        text +=
+            " as many terms as points or more: the curve can pass through every point, so the "
+            "range is never the best\n";
+    }
     text += best_range_line(results, ranked);
     text += '\n';
     return text;

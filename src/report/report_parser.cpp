@@ -13,6 +13,11 @@
 namespace curvfit {
 namespace {
 
+constexpr const char* COLUMN_NAMES[ROW_FIELDS] = {"X-given", "Y-given", "Y-calculated",
+                                                  "Difference"};
+// Characters of a found line quoted in a message: enough to recognise it.
+constexpr std::size_t LONGEST_QUOTE = 40;
+
 bool all_digits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text) {
@@ -21,19 +26,33 @@ bool all_digits(std::string_view text) {
     return true;
 }
 
-// The lines of the report after its results line, one at a time, each without its CR LF.
+// Text found in the report, quoted for a message of one line: control bytes as '?', cut
+// after LONGEST_QUOTE characters.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < LONGEST_QUOTE; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > LONGEST_QUOTE) out += "...";
+    return out + '"';
+}
+
+// The lines of the report after its results line, one at a time, each without its line end.
+// Every line ends as the results line does: in CR LF as curvfit writes them, or in LF as an
+// editor may have saved them.
 struct line_reader {
     std::string_view text;
+    std::string_view line_end;  // "\r\n" or "\n"
     std::size_t position;
     int line;  // number of the line take() returns next
 
     bool at_end() const {
         return position >= text.size();
     }
-    // The next line and whether a CR LF ended it; a LF without CR before it is part of the
-    // line, so that such a line matches nothing the report holds.
+    // The next line and whether a line end of the report's kind ended it.
     std::string_view take(bool& ended) {
-        const std::size_t end = text.find("\r\n", position);
+        const std::size_t end = text.find(line_end, position);
         std::string_view result;
         if (end == std::string_view::npos) {
             result = text.substr(position);
@@ -41,7 +60,7 @@ struct line_reader {
             ended = false;
         } else {
             result = text.substr(position, end - position);
-            position = end + 2;
+            position = end + line_end.size();
             ended = true;
         }
         ++line;
@@ -54,24 +73,42 @@ struct parser {
     std::string_view report_name;
     std::string& message;
 
-    bool fail(int line, std::string_view expected) {
+    bool fail(int line, std::string_view what) {
         message.assign(report_name);
-        message += ':';
+        message += ": line ";
         message += std::to_string(line);
-        message += ": expected ";
-        message += expected;
+        message += what.substr(0, 1) == "," ? "" : ": ";
+        message += what;
         return false;
     }
 
-    // The next line, which must exist and end in CR LF.
+    // What a line holds when it is not what it should be: a line end of the other kind, or
+    // the text itself.
+    std::string found(std::string_view line) const {
+        if (lines.line_end == "\r\n" && line.find('\n') != std::string_view::npos) {
+            return "a line that ends in LF where the report's lines end in CR LF";
+        }
+        if (lines.line_end == "\n" && !line.empty() && line.back() == '\r') {
+            return "a line that ends in CR LF where the report's lines end in LF";
+        }
+        return quoted(line);
+    }
+
+    // The next line, which must exist and end in the report's line end.
     bool next_line(std::string_view& line, std::string_view what) {
-        if (lines.at_end())
-            return fail(lines.line, std::string(what) + ", found the end of the file");
+        if (lines.at_end()) {
+            return fail(lines.line,
+                        "expected " + std::string(what) + ", found the end of the file");
+        }
         bool ended = false;
         line = lines.take(ended);
-        // A LF alone ends a line too, but not as curvfit writes it.
-        if (!ended || line.find('\n') != std::string_view::npos) {
-            return fail(lines.line - 1, std::string(what) + " ending in CR LF");
+        if (!ended) {
+            return fail(lines.line - 1, "expected " + std::string(what) + ", found " +
+                                            quoted(line) + " and the end of the file");
+        }
+        if (line.find('\n') != std::string_view::npos ||
+            (lines.line_end == "\n" && !line.empty() && line.back() == '\r')) {
+            return fail(lines.line - 1, "expected " + std::string(what) + ", found " + found(line));
         }
         return true;
     }
@@ -79,33 +116,41 @@ struct parser {
     bool exact_line(std::string_view expected, std::string_view what) {
         std::string_view line;
         if (!next_line(line, what)) return false;
-        if (line != expected) return fail(lines.line - 1, what);
+        if (line != expected) {
+            return fail(lines.line - 1, "expected " + std::string(what) + ", found " + found(line));
+        }
         return true;
     }
 };
 
-// A field of FIELD_WIDTH columns: spaces, then a number in the report's format.
-bool parse_field(std::string_view field, double& value) {
-    if (field.size() != FIELD_WIDTH) return false;
+// A field of FIELD_WIDTH columns: spaces, then a number in the report's format. Returns an
+// empty string when it is one, else what is wrong with it.
+std::string parse_field(std::string_view field, double& value) {
     const std::size_t start = field.find_first_not_of(' ');
-    if (start == std::string_view::npos || start == 0) return false;
+    if (start == std::string_view::npos) return "the column is empty";
     const std::string_view number = field.substr(start);
-    if (!is_report_number(number)) return false;
+    if (start == 0 || !is_report_number(number)) {
+        std::string shown = quoted(number);
+        return shown.substr(1, shown.size() - 2) + " is not in the report's " +
+               std::to_string(FIELD_DIGITS) + "-significant-digit form";
+    }
     if (number == "inf" || number == "-inf") {
         value = number[0] == '-' ? -std::numeric_limits<double>::infinity()
                                  : std::numeric_limits<double>::infinity();
-        return true;
+        return {};
     }
     if (number == "nan" || number == "-nan") {
         value = std::numeric_limits<double>::quiet_NaN();
         if (number[0] == '-') value = -value;
-        return true;
+        return {};
     }
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     // Digits beyond the doubles' range are no value the writer printed.
-    if (result.ptr != number.data() + number.size()) return false;
-    if (result.ec == std::errc::result_out_of_range) return false;
-    return true;
+    if (result.ptr != number.data() + number.size() ||
+        result.ec == std::errc::result_out_of_range) {
+        return quoted(number) + " lies beyond the range of the report's numbers";
+    }
+    return {};
 }
 
 // The fixed-style digits after "0." of a value below 1: up to 3 zeros, then 1 to 7 digits,
@@ -116,6 +161,33 @@ bool small_fraction(std::string_view digits) {
     const std::string_view significant = digits.substr(zeros);
     return all_digits(significant) && significant.size() <= FIELD_DIGITS &&
            significant.back() != '0';
+}
+
+// Half a unit in the last of the FIELD_DIGITS significant digits of a finite value as the
+// report prints it: how far the printed value may lie from the one it stands for.
+double half_unit(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return 0.0;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::scientific, FIELD_DIGITS - 1)
+                         .ptr;
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string unit =
+        "5e" + std::to_string(std::atoi(std::string(text.substr(text.find('e') + 1)).c_str()) -
+                              FIELD_DIGITS);
+    double half = 0.0;
+    std::from_chars(unit.data(), unit.data() + unit.size(), half);
+    return half;
+}
+
+// Whether a row's Difference is |Y-given - Y-calculated| as the writer printed it: the
+// difference of the printed values lies within the rounding of the three printed fields.
+bool difference_agrees(double y, double fitted, double difference) {
+    if (!std::isfinite(y) || !std::isfinite(fitted) || !std::isfinite(difference)) return true;
+    const double computed = std::fabs(y - fitted);
+    if (!std::isfinite(computed)) return true;
+    const double allowed = (half_unit(y) + half_unit(fitted) + half_unit(difference)) * 1.000001;
+    return std::fabs(computed - difference) <= allowed;
 }
 
 }  // namespace
@@ -155,23 +227,32 @@ bool is_report_number(std::string_view text) {
 }
 
 bool parse_report(std::string_view text, std::string_view report_name, parsed_report& report,
-                  std::string& message) {
+                  std::string& message, std::string* warning) {
     report = parsed_report{};
+    if (warning != nullptr) warning->clear();
     const std::string results_form =
         "the results line \"Results of analysis of data file : NAME after N iterations\"";
-    parser p{{text, 0, 1}, report_name, message};
+    parser p{{text, "\r\n", 0, 1}, report_name, message};
 
     // The results line. The name may hold anything, even line ends, but the rest of the
     // report never holds " after ", so the name ends at the last one.
-    if (text.empty()) return p.fail(1, results_form + ", found an empty file");
-    if (text.substr(0, RESULTS_START.size()) != RESULTS_START) return p.fail(1, results_form);
+    if (text.empty()) return p.fail(1, "expected " + results_form + ", found an empty file");
+    if (text.substr(0, RESULTS_START.size()) != RESULTS_START) {
+        return p.fail(
+            1, "expected " + results_form + ", found " + quoted(text.substr(0, text.find('\n'))));
+    }
     const std::size_t middle = text.rfind(RESULTS_MIDDLE);
     if (middle == std::string_view::npos || middle < RESULTS_START.size()) {
-        return p.fail(1, results_form);
+        return p.fail(1, "expected " + results_form + ", found no \" after N iterations\"");
     }
     report.data_file_name.assign(text.substr(RESULTS_START.size(), middle - RESULTS_START.size()));
     int results_line = 1;
     for (char c : report.data_file_name) results_line += c == '\n';
+    // The results line's own end tells how every line of the report ends.
+    const std::size_t first_end = text.find('\n', middle);
+    if (first_end != std::string_view::npos && first_end > 0 && text[first_end - 1] != '\r') {
+        p.lines.line_end = "\n";
+    }
     p.lines.position = middle + RESULTS_MIDDLE.size();
     p.lines.line = results_line;
     std::string_view line;
@@ -183,7 +264,9 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         count_end == std::string_view::npos || line.substr(count_end) != RESULTS_END ||
         std::from_chars(count.data(), count.data() + count.size(), iterations).ec != std::errc{} ||
         iterations > std::numeric_limits<std::uint32_t>::max()) {
-        return p.fail(results_line, results_form);
+        return p.fail(results_line,
+                      "expected " + results_form + " with N from 0 to 4294967295, found " +
+                          quoted(std::string(RESULTS_MIDDLE.substr(1)) + std::string(line)));
     }
     report.iteration_count = static_cast<std::uint32_t>(iterations);
 
@@ -194,7 +277,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     const int index_line = p.lines.line - 1;
     const std::size_t to = line.find(INDEX_MIDDLE);
     if (line.substr(0, INDEX_START.size()) != INDEX_START || to == std::string_view::npos) {
-        return p.fail(index_line, index_form);
+        return p.fail(index_line, "expected " + index_form + ", found " + quoted(line));
     }
     const std::string_view highest = line.substr(INDEX_START.size(), to - INDEX_START.size());
     const std::string_view lowest = line.substr(to + INDEX_MIDDLE.size());
@@ -207,7 +290,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     };
     if (!read_index(highest, report.max_index) || !read_index(lowest, report.min_index) ||
         report.min_index > report.max_index) {
-        return p.fail(index_line, index_form);
+        return p.fail(index_line, "expected " + index_form + ", found " + quoted(line));
     }
     report.term_count = report.max_index - report.min_index + 1;
 
@@ -219,11 +302,20 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         form += letter;
         form += " of X^" + std::to_string(report.min_index + j) + " (\"";
         form += letter;
-        form += "\" and a number of 15 columns in the report's format)";
+        form += " \" and a number in 15 columns)";
         if (!p.next_line(line, form)) return false;
-        if (line.size() != COEFFICIENT_LINE_WIDTH || line[0] != letter || line[1] != ' ' ||
-            !parse_field(line.substr(2), report.coefficients[j])) {
-            return p.fail(p.lines.line - 1, form);
+        const int number = p.lines.line - 1;
+        if (line.size() < 2 || line[0] != letter || line[1] != ' ') {
+            return p.fail(number, "expected " + form + ", found " + p.found(line));
+        }
+        if (line.size() != COEFFICIENT_LINE_WIDTH) {
+            return p.fail(number, "expected " + form + ", found " +
+                                      std::to_string(line.size() - 2) + " columns after \"" +
+                                      letter + " \"");
+        }
+        const std::string wrong = parse_field(line.substr(2), report.coefficients[j]);
+        if (!wrong.empty()) {
+            return p.fail(number, std::string(", coefficient ") + letter + ": " + wrong);
         }
     }
     const std::string after_coefficients =
@@ -232,13 +324,16 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         std::to_string(report.min_index) + " to X^" + std::to_string(report.max_index);
     if (!p.exact_line("", after_coefficients)) return false;
 
-    const std::string deviation_form =
-        "\"Mean deviation =\" and a number of 15 columns in the report's format";
+    const std::string deviation_form = "\"Mean deviation =\" and a number in 15 columns";
     if (!p.next_line(line, deviation_form)) return false;
-    if (line.size() != MEAN_DEVIATION.size() + SPACED_FIELD_WIDTH ||
-        line.substr(0, MEAN_DEVIATION.size() + 1) != std::string(MEAN_DEVIATION) + ' ' ||
-        !parse_field(line.substr(MEAN_DEVIATION.size() + 1), report.mean_deviation)) {
-        return p.fail(p.lines.line - 1, deviation_form);
+    if (line.substr(0, MEAN_DEVIATION.size() + 1) != std::string(MEAN_DEVIATION) + ' ' ||
+        line.size() != MEAN_DEVIATION.size() + SPACED_FIELD_WIDTH) {
+        return p.fail(p.lines.line - 1, "expected " + deviation_form + ", found " + p.found(line));
+    }
+    const std::string wrong_deviation =
+        parse_field(line.substr(MEAN_DEVIATION.size() + 1), report.mean_deviation);
+    if (!wrong_deviation.empty()) {
+        return p.fail(p.lines.line - 1, ", mean deviation: " + wrong_deviation);
     }
     if (!p.exact_line("", "an empty line")) return false;
     if (!p.exact_line(TABLE_HEADING,
@@ -247,46 +342,87 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         return false;
     }
 
-    // The rows: the last one has no line end, every other one a CR LF.
+    // The rows: every one but the last ends in a line end; the last may have one too.
+    int disagreeing = 0;
+    int first_disagreeing_line = 0;
+    std::string first_disagreement;
     for (int row = 1;; ++row) {
-        const std::string form = "row " + std::to_string(row) +
-                                 ": the point number in 5 columns and 4 numbers of 15 columns "
-                                 "in the report's format";
         if (p.lines.at_end()) {
-            if (row == 1) return p.fail(p.lines.line, form + ", found the end of the file");
-            return p.fail(p.lines.line, "row " + std::to_string(row) +
-                                            ", or the end of the report without a line end "
-                                            "after row " +
-                                            std::to_string(row - 1));
+            if (row == 1) {
+                return p.fail(p.lines.line, "expected row 1, found the end of the file");
+            }
+            break;
         }
         if (row > MAX_POINTS) {
             return p.fail(p.lines.line,
-                          "the end of the report after " + std::to_string(MAX_POINTS) + " rows");
+                          "expected the end of the report after " + std::to_string(MAX_POINTS) +
+                              " rows, found " +
+                              quoted(p.lines.text.substr(p.lines.position, LONGEST_QUOTE + 1)));
         }
         bool ended = false;
         line = p.lines.take(ended);
         const int number = p.lines.line - 1;
-        if (line.find('\n') != std::string_view::npos)
-            return p.fail(number, form + " ending in CR LF");
+        const std::string form = "row " + std::to_string(row) +
+                                 " (the point number in 5 columns and 4 numbers in 15 columns, " +
+                                 std::to_string(ROW_WIDTH) + " in all)";
+        if (line.find('\n') != std::string_view::npos ||
+            (p.lines.line_end == "\n" && !line.empty() && line.back() == '\r')) {
+            return p.fail(number, "expected " + form + ", found " + p.found(line));
+        }
+        if (line.empty() && row > 1) {
+            return p.fail(number, "expected row " + std::to_string(row) +
+                                      " or the end of the report, found an empty line");
+        }
         std::string point;
         append_decimal(point, row, POINT_NUMBER_WIDTH);
-        const int index = row - 1;
-        if (line.size() != ROW_WIDTH || line.substr(0, POINT_NUMBER_WIDTH) != point) {
-            return p.fail(number, form);
+        const std::string_view given_point = line.substr(0, POINT_NUMBER_WIDTH);
+        if (given_point != point) {
+            return p.fail(number, ", column Point: expected " + std::to_string(row) + ", found " +
+                                      quoted(given_point));
         }
+        if (line.size() != ROW_WIDTH) {
+            return p.fail(number, "expected " + form + ", found " + std::to_string(line.size()) +
+                                      " characters");
+        }
+        const int index = row - 1;
         double* columns[] = {&report.x[index], &report.y[index], &report.fitted[index],
                              &report.difference[index]};
         for (int c = 0; c < ROW_FIELDS; ++c) {
             const std::size_t start =
                 POINT_NUMBER_WIDTH + static_cast<std::size_t>(c) * SPACED_FIELD_WIDTH;
-            if (line[start] != ' ' ||
-                !parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c])) {
-                return p.fail(number, form);
+            const std::string wrong =
+                line[start] != ' ' ? std::string("no blank before the column")
+                                   : parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c]);
+            if (!wrong.empty()) {
+                return p.fail(number, std::string(", column ") + COLUMN_NAMES[c] + ": " + wrong);
+            }
+        }
+        if (!difference_agrees(report.y[index], report.fitted[index], report.difference[index])) {
+            if (disagreeing++ == 0) {
+                first_disagreeing_line = number;
+                first_disagreement =
+                    format_field(std::fabs(report.y[index] - report.fitted[index]));
+                first_disagreement.erase(0, first_disagreement.find_first_not_of(' '));
+                const std::string shown(
+                    line.substr(POINT_NUMBER_WIDTH + 3 * SPACED_FIELD_WIDTH + 1, FIELD_WIDTH));
+                first_disagreement = shown.substr(shown.find_first_not_of(' ')) +
+                                     " is not |Y-given - Y-calculated| = " + first_disagreement;
             }
         }
         report.point_count = row;
-        if (!ended) return true;
+        if (!ended) break;
     }
+    if (disagreeing > 0 && warning != nullptr) {
+        *warning = std::string(report_name) + ": line " + std::to_string(first_disagreeing_line) +
+                   ", column Difference: " + first_disagreement + " at " +
+                   std::to_string(FIELD_DIGITS) + " digits";
+        if (disagreeing > 1) {
+            *warning += " (and in " + std::to_string(disagreeing - 1) +
+                        (disagreeing == 2 ? " more row)" : " more rows)");
+        }
+        *warning += "; the picture is drawn from the Y columns";
+    }
+    return true;
 }
 
 }  // namespace curvfit

@@ -28,16 +28,22 @@ struct parsed_report {
     double difference[MAX_POINTS];  // Difference (absolute)
 };
 
-// True when text is, byte for byte, a report in the layout curvfit writes: the results line,
-// the index line, an empty line, "Coefficients :", one lettered line per power of the index
-// range, an empty line, the mean deviation, an empty line, the table heading and 1 to
-// MAX_POINTS rows numbered from 1; every line ending in CR LF except the last row, which has
-// none; every number in the report's number format right-aligned in its 15 columns. The data
-// file's name may hold any bytes, line ends included; it ends at the last " after " of the
-// text. Fills report and returns true, or returns false with message set to one line:
-// "REPORT_NAME:LINE: expected WHAT", LINE counting LF bytes from 1.
+// True when text is a report in the layout curvfit writes: the results line, the index line,
+// an empty line, "Coefficients :", one lettered line per power of the index range, an empty
+// line, the mean deviation, an empty line, the table heading and 1 to MAX_POINTS rows numbered
+// from 1; every number in the report's number format right-aligned in its 15 columns. Every
+// line ends in CR LF as curvfit writes it, or every one in LF (as an editor may save it), and
+// the last row may have a line end too. The data file's name may hold any bytes, line ends
+// included; it ends at the last " after " of the text. Fills report and returns true, or
+// returns false with message set to one line naming the line, the column where there is one,
+// and what is wrong: "REPORT_NAME: line 12, column Y-calculated: 9.000000 is not in the
+// report's 7-significant-digit form", "REPORT_NAME: line 3: expected an empty line, found
+// "x"", LINE counting LF bytes from 1. When a row's Difference is not |Y-given -
+// Y-calculated| to the rounding of its 7 digits, the report is still read, and warning (when
+// given) is set to one line naming the first such row and how many there are; otherwise it
+// is cleared.
 bool parse_report(std::string_view text, std::string_view report_name, parsed_report& report,
-                  std::string& message);
+                  std::string& message, std::string* warning = nullptr);
 
 // True when text (without padding) is a value as the report's number format writes it:
 // 7 significant digits at most, no trailing zeros after a point, fixed style for decimal

@@ -47,6 +47,10 @@ std::string bad_thread_count(std::string_view value) {
     return joined({"--threads needs a whole number of at least 1, not ", value});
 }
 
+std::string warning(std::string_view what) {
+    return joined({"warning: ", what});
+}
+
 std::string data_refusal(std::string_view curvfit_message) {
     std::string text(curvfit_message);
     // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").

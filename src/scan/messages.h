@@ -12,9 +12,8 @@ namespace curvfit::scan_messages {
 inline constexpr std::string_view PREFIX = "curvfit-scan: ";
 
 inline constexpr std::string_view USAGE =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE] "
-    "[--threads N] "
-    "DATA\n";
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n";
 
 inline constexpr std::string_view HELP =
     "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
@@ -28,6 +27,8 @@ inline constexpr std::string_view HELP =
     "  --report FILE     write the best range's report, as curvfit writes it\n"
     "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
     "  --threads N       run N searches at a time (default: one per processor)\n"
+    "  --title TEXT, --xlabel TEXT, --ylabel TEXT\n"
+    "                    the picture's title and axis titles, as curvfit-plot takes them\n"
     "  --help            print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -55,6 +56,8 @@ std::string other_ranges_warned(int count);
 // One of curvfit's refusals of the data file (data/refusals.h), as a message of this
 // program: "No data points in data file x" is said "no data points in data file x".
 std::string data_refusal(std::string_view curvfit_message);
+// Something in the data file curvfit reads without a word (data/data_warnings.h).
+std::string warning(std::string_view what);
 // curvfit's refusal of a data file that cannot be opened, and the reason.
 std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
 
@@ -65,6 +68,9 @@ inline constexpr std::string_view PICTURE = "picture";
 std::string output_is_the_data(std::string_view what, std::string_view name);
 std::string picture_over_other_file(std::string_view name);
 std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason);
+inline constexpr std::string_view NO_BEST_RANGE =
+    "no best range, so no report or picture is written: every range has as many terms as "
+    "points";
 // The name the best range's report goes by in the picture's messages when it has no file.
 inline constexpr std::string_view UNNAMED_REPORT = "the best range's report";
 

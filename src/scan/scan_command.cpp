@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/data_reader.h"
+#include "data/data_warnings.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
 #include "picture/existing_picture.h"
@@ -44,6 +45,7 @@ struct scan_options {
     const char* plot_name = nullptr;
     int thread_count = 0;  // 0: one per processor
     const char* data_name = nullptr;
+    picture_texts texts;  // for --plot: --title, --xlabel, --ylabel
 };
 
 int usage_error(std::string& err, std::string_view message) {
@@ -113,7 +115,8 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         }
         // The options with a value take it from the next argument or after an =.
         const std::string_view name = arg.substr(0, arg.find('='));
-        if (name != "--powers" && name != "--report" && name != "--plot" && name != "--threads") {
+        if (name != "--powers" && name != "--report" && name != "--plot" && name != "--threads" &&
+            name != "--title" && name != "--xlabel" && name != "--ylabel") {
             usage_error(err, says::unknown_option(arg));
             return parse_result::refused;
         }
@@ -138,6 +141,12 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
             }
         } else if (name == "--report") {
             options.report_name = value;
+        } else if (name == "--title") {
+            options.texts.title = value;
+        } else if (name == "--xlabel") {
+            options.texts.x_label = value;
+        } else if (name == "--ylabel") {
+            options.texts.y_label = value;
         } else {
             options.plot_name = value;
         }
@@ -225,6 +234,13 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         const read_outcome read = read_data_file(file, data, left_out);
         if (read != read_outcome::complete)
             return refused(err, says::data_refusal(read_refusal_message(read, data_name)));
+        // What curvfit reads without a word, the scan says, and goes on.
+        file.clear();
+        file.seekg(0);
+        const data_warning warning = first_data_warning(file);
+        if (warning.kind != data_warning_kind::none) {
+            refused(err, says::warning(data_warning_message(warning, data_name)));
+        }
     }
 
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
@@ -247,6 +263,13 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     }
     write_notes(err, left_out, results, ranked);
 
+    if (best.interpolates) {
+        // Not one range has fewer terms than points: none is the best, and none is written.
+        if (options.report_name != nullptr || options.plot_name != nullptr) {
+            refused(err, says::NO_BEST_RANGE);
+        }
+        return SCAN_FOUND_NO_FIT;
+    }
     const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranked.front())];
     std::ostringstream report;
     write_report(report, data_name, best_workspace);
@@ -267,8 +290,8 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             options.report_name != nullptr ? options.report_name : says::UNNAMED_REPORT;
         const plot_data values{data.data_set.x, data.data_set.y, data.point_count, left_out,
                                data_name};
-        if (!plot_report(report.str(), report_name, &values, figures_form::text, picture, figures,
-                         notes, message)) {
+        if (!plot_report(report.str(), report_name, &values, figures_form::text, options.texts,
+                         picture, figures, notes, message)) {
             return refused(err, message);
         }
         if (!picture) throw std::bad_alloc();

@@ -123,7 +123,7 @@ def test_arguments_of_the_wrong_kind():
         curvfit.scan([1, 2], [1, 2], threads=0)
     with pytest.raises(ValueError, match=r"^powers must be \(lo, hi\)"):
         curvfit.scan([1, 2], [1, 2], powers=(3, 1))
-    with pytest.raises(curvfit.Refused, match=r"^report:1: expected"):
+    with pytest.raises(curvfit.Refused, match=r"^report: line 1: expected"):
         curvfit.plot_svg(b"not a report")
 
 
