@@ -61,7 +61,7 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
                            examples / (std::string(name) + ".svg"));
     }
     for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
-                             "negative", "two_points", "long_name"}) {
+                             "negative", "two_points", "long_name", "coincide"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -107,6 +107,15 @@ TEST(Plot, ValuesOutsideThePanelsAreCounted) {
         const bool legend = picture.svg.find("beyond the panel") != std::string::npos;
         EXPECT_EQ(legend, c.markers > 0);
     }
+}
+
+// A report made by hand whose coefficient is the least-squares one: the two curves are one.
+TEST(Plot, TheLegendSaysWhenTheCurvesCoincide) {
+    const plotted same = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "coincide.report");
+    EXPECT_NE(same.svg.find(">least squares, same powers: on the model<"), std::string::npos);
+    EXPECT_NE(same.svg.find(">power X\u00b9 only \u00b7 12 iterations"), std::string::npos);
+    const plotted line = plot(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    EXPECT_NE(line.svg.find(">least squares, same powers<"), std::string::npos);
 }
 
 TEST(Plot, WordsOfTheSubtitle) {
@@ -580,8 +589,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
     EXPECT_TRUE(fs::exists(folder / "edited.svg"));
 
     // A data file with a header: curvfit drops its pair of words; the plot says so and draws.
-    write_file(folder / "header.xy",
-               "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
+    write_file(folder / "header.xy", "X Y\n" + read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.xy"));
     EXPECT_EQ(run({"--data", "@header.xy", "@line.report", "@header.svg"}), 0) << err;
     EXPECT_EQ(err.substr(0, err.find('\n') + 1),
               "curvfit-plot: warning: " + (folder / "header.xy").string() +
