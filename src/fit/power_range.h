@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "fit/workspace.h"
+#include "workspace.h"
 
 namespace curvfit {
 
