@@ -480,6 +480,10 @@ std::vector<policy_case> all_cases() {
     return cases;
 }
 
+void PrintTo(const policy_case& c, std::ostream* stream) {
+    *stream << c.program->name << " writing to " << c.row->name;
+}
+
 class OutputPolicy : public ::testing::TestWithParam<policy_case> {};
 
 TEST_P(OutputPolicy, LeavesTheWholeNewFileOrWhatWasThere) {
