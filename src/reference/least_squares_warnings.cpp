@@ -48,7 +48,9 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
             left_out += power_text(fit.min_index + j);
             ++count;
         }
-        warnings.push_back("the powers " + powers + " are dependent on these X values (only " +
+        warnings.push_back("the powers " + powers +
+                           " are dependent on these X values, exactly or to within the "
+                           "precision of the arithmetic (only " +
                            std::to_string(fit.rank) + " of " + std::to_string(fit.term_count) +
                            " are independent): the least-squares fit leaves out " + left_out +
                            " and gives " + (count == 1 ? "it" : "them") + " the coefficient 0");
@@ -79,10 +81,46 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
             "the least-squares refinement did not settle: its figures may miss the smallest sum "
             "of squares these powers can reach");
     }
+    if (fit.limited_by_rounding) {
+        warnings.push_back("on these X values the terms of " + powers +
+                           " cancel beyond the 32 digits of the arithmetic: the least-squares "
+                           "figures are limited by rounding and may miss the smallest sum of "
+                           "squares these powers can reach");
+    }
     if (fit.overflow) {
         warnings.push_back(
             "a least-squares coefficient is beyond the range of doubles and shows as infinite");
     }
+    return warnings;
+}
+
+std::vector<std::string> least_squares_short_warnings(const least_squares_result& fit) {
+    std::vector<std::string> warnings;
+    if (!fit.ok) return warnings;
+    if (fit.rank_deficient) {
+        std::string left_out;
+        for (int j = 0; j < fit.term_count; ++j) {
+            if (fit.kept[j]) continue;
+            if (!left_out.empty()) left_out += ", ";
+            left_out += power_text(fit.min_index + j);
+        }
+        warnings.push_back(left_out + " left out: dependent on the other powers");
+    }
+    if (fit.no_freedom) {
+        warnings.push_back(fit.rank == fit.point_count
+                               ? "passes through every point: s and errors undefined"
+                               : "as many terms as points or more");
+    }
+    if (fit.ill_conditioned) {
+        warnings.push_back("nearly dependent powers (condition " + condition_text(fit.condition) +
+                           "): " +
+                           (fit.reliable_digits == 0
+                                ? std::string("no reliable digit")
+                                : "about " + count_text(fit.reliable_digits, "digit", "digits")));
+    }
+    if (fit.not_converged) warnings.push_back("refinement did not settle: may miss the minimum");
+    if (fit.limited_by_rounding) warnings.push_back("limited by rounding: may miss the minimum");
+    if (fit.overflow) warnings.push_back("a coefficient is beyond the range of doubles");
     return warnings;
 }
 
