@@ -70,10 +70,13 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         cases.emplace_back(data / "expected" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
+    if (testing::regenerating()) {
+        for (const auto& [report, golden] : cases) write_file(golden, plot(report).svg);
+        GTEST_SKIP() << "regenerated the " << cases.size() << " pictures";
+    }
     for (const auto& [report, golden] : cases) {
         SCOPED_TRACE(report.string());
         const plotted first = plot(report);
-        if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_file(golden, first.svg);
         EXPECT_EQ(first.svg, read_bytes(golden));
         EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
     }
