@@ -28,12 +28,11 @@ if(WIN32)
                  NEWLINE_STYLE CRLF)
   install(FILES ${documents}/README.txt ${documents}/LICENSE.txt ${documents}/CHANGELOG.txt
           DESTINATION ${CURVFIT_INSTALL_DOCDIR} COMPONENT runtime)
-  # The manual pages as HTML beside the programs, each linking to the others.
+  # The manual pages as HTML beside the programs.
   find_program(CURVFIT_MANDOC mandoc)
   if(CURVFIT_MANDOC)
     foreach(program IN LISTS programs)
-      execute_process(COMMAND ${CURVFIT_MANDOC} -man -Thtml -Oman=%N.html
-                              ${PROJECT_SOURCE_DIR}/doc/${program}.1
+      execute_process(COMMAND ${CURVFIT_MANDOC} -man -Thtml ${PROJECT_SOURCE_DIR}/doc/${program}.1
                       OUTPUT_FILE ${documents}/${program}.html RESULT_VARIABLE status)
       if(NOT status EQUAL 0)
         message(FATAL_ERROR "mandoc -Thtml doc/${program}.1 failed: ${status}")

@@ -57,6 +57,23 @@ function(curvfit_target_options target)
   set_property(TARGET ${target} PROPERTY CURVFIT_OPTIONS_SET ON)
 endfunction()
 
+# The headers a library gives its users as <curvfit/ROOM/NAME.h> (each named relative to
+# src/): in the build tree through one-line headers under the build folder that include the
+# source's own, and installed (see curvfit_package.cmake) as themselves under
+# include/curvfit/. The rooms' own code keeps including "ROOM/NAME.h" from src/.
+function(curvfit_public_headers target)
+  foreach(header IN LISTS ARGN)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/${header})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/curvfit/${header} CONTENT
+         "// Made by CMake: <curvfit/${header}> in the build tree is the source's own header.\n\
+#include \"${PROJECT_SOURCE_DIR}/src/${header}\"\n")
+  endforeach()
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endfunction()
+
 # A program the project ships: its sources with curvfit_core, the one entry of every program
 # (main, or wmain taking the command line in UTF-16 on Windows), the project's options, the
 # static runtime in release builds, and installed to bin/ (beside the documents on Windows).

@@ -4,8 +4,13 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS curvfit_core EXPORT curvfit_targets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/curvfit COMPONENT development)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+# The headers as <curvfit/ROOM/NAME.h>: the package's include folder is include/ alone.
+foreach(header IN LISTS CURVFIT_PUBLIC_HEADERS)
+  get_filename_component(room ${header} DIRECTORY)
+  install(FILES src/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/curvfit/${room}
+          COMPONENT development)
+endforeach()
 install(EXPORT curvfit_targets
   NAMESPACE curvfit::
   FILE curvfitTargets.cmake

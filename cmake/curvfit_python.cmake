@@ -104,4 +104,21 @@ if(CURVFIT_INSTALL)
           COMPONENT python)
   install(FILES ${CURVFIT_PYTHON_FILES} DESTINATION ${CURVFIT_PYTHON_INSTALL_DIR}/curvfit
           COMPONENT python)
+  # The Debian package python3-curvfit: the module for the one Python version it was built
+  # for (its file name carries that version's ABI), and numpy, which it imports. The C and C++
+  # runtimes are added from the module itself by dpkg-shlibdeps.
+  math(EXPR python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(python_version ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})
+  curvfit_debian_package(python
+    NAME python3-curvfit
+    SECTION python
+    SUMMARY "fit a sum of integer powers of X to (X, Y) pairs, from Python 3"
+    DESCRIPTION "\
+The Python 3 module curvfit gives scripts and notebooks the fit of the
+curvfit program: its data file reader, its derivative-free simplex search
+over the powers X^-2 to X^5, its report byte for byte, the least-squares
+reference with standard errors and fit statistics, the scan of every power
+range and the SVG picture of a report, with the same bits as the programs
+and numpy arrays in and out."
+    DEPENDS "python3 (>= ${python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
 endif()

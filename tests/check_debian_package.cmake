@@ -149,6 +149,44 @@ foreach(run IN LISTS runs)
   endif()
 endforeach()
 
+# The Python module's package, where the build has the module: its fields and files, and the
+# unpacked module, run by the Python it was built for (PYTHON, empty where the module cannot
+# load in a plain interpreter, as under the address sanitizer), writes curvfit's report of an
+# example.
+file(GLOB python_package "${SCRATCH}/first/python3-curvfit_${VERSION}_*.deb")
+if(PYTHON_MODULE AND NOT python_package)
+  message(FATAL_ERROR "cpack made no python3-curvfit_${VERSION}_ARCH.deb: ${packages}")
+endif()
+if(python_package)
+  execute_process(COMMAND "${DPKG_DEB}" --info "${python_package}" OUTPUT_VARIABLE info)
+  foreach(field "Package: python3-curvfit\n" "Version: ${VERSION}\n" "Section: python\n"
+                "Depends: python3 \\(>= 3\\.[0-9]+~\\), python3 \\(<< 3\\.[0-9]+\\), python3-numpy, [^\n]*libstdc"
+                "Description: fit a sum of integer powers of X to \\(X, Y\\) pairs, from Python 3\n")
+    if(NOT info MATCHES " ${field}")
+      message(FATAL_ERROR "python3-curvfit has no field matching '${field}':\n${info}")
+    endif()
+  endforeach()
+  set(packages_folder "${SCRATCH}/unpacked/python3-curvfit/usr/lib/python3/dist-packages")
+  file(GLOB module "${packages_folder}/curvfit/_curvfit.*.so")
+  foreach(file __init__.py __init__.pyi py.typed)
+    if(NOT EXISTS "${packages_folder}/curvfit/${file}" OR NOT module)
+      message(FATAL_ERROR "python3-curvfit holds no curvfit/${file} or no extension module")
+    endif()
+  endforeach()
+endif()
+if(python_package AND PYTHON)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PYTHONPATH=${packages_folder}" "${PYTHON}" -c
+                          "import curvfit, sys; x, y, _ = curvfit.read_data('line.xy'); sys.stdout.buffer.write(curvfit.fit(x, y, 0, 1).report('line.xy'))"
+                  WORKING_DIRECTORY "${examples}" RESULT_VARIABLE status
+                  OUTPUT_FILE "${SCRATCH}/python_line.report")
+  file(SHA256 "${examples}/line.report" expected)
+  file(SHA256 "${SCRATCH}/python_line.report" actual)
+  if(NOT status EQUAL 0 OR NOT actual STREQUAL expected)
+    message(FATAL_ERROR "the unpacked Python module answered ${status}, its report differing "
+                        "from the shipped line.report")
+  endif()
+endif()
+
 # Packed again, after the seconds the checks above took: the same bytes, since every time
 # stamp in a package is SOURCE_DATE_EPOCH (by default the date of the newest changelog entry).
 pack("${SCRATCH}/second")

@@ -95,6 +95,42 @@ TEST(LeastSquares, FewerDistinctXThanTermsStillPassesThroughThePoints) {
     EXPECT_NEAR(model_value(fit.coefficients, 0, 3, 2.0), 6.0, 1e-12);
 }
 
+TEST(LeastSquares, ExactlyDependentPowersAreLeftOutWhateverTheirNumber) {
+    // 100 points on three distinct X (over decades and of both signs): three powers at most
+    // are independent, whatever the range; the fit is then exact at the three means.
+    struct dependent_case {
+        double xs[3];
+        int min_index;
+        int max_index;
+    };
+    const dependent_case cases[] = {
+        {{1.0, 2.0, 3.0}, 0, 5}, {{0.001, 1.0, 1000.0}, -2, 5}, {{-7.5, 0.25, 1e6}, 1, 4}};
+    for (const dependent_case& c : cases) {
+        SCOPED_TRACE(c.min_index);
+        double xs[MAX_POINTS];
+        double ys[MAX_POINTS];
+        for (int p = 0; p < MAX_POINTS; ++p) {
+            xs[p] = c.xs[p % 3];
+            ys[p] = (p % 3) * 10.0 + (p % 7) * 0.125;
+        }
+        const least_squares_result fit =
+            fit_least_squares(xs, ys, MAX_POINTS, c.min_index, c.max_index);
+        ASSERT_TRUE(fit.ok);
+        EXPECT_EQ(fit.rank, 3);
+        EXPECT_TRUE(fit.rank_deficient);
+        for (int p = 0; p < 3; ++p) {
+            double mean = 0.0;
+            int count = 0;
+            for (int q = p; q < MAX_POINTS; q += 3) {
+                mean += ys[q];
+                ++count;
+            }
+            mean /= count;
+            EXPECT_NEAR(ys[p] - fit.residuals[p], mean, 1e-12 * 30.0) << p;
+        }
+    }
+}
+
 TEST(LeastSquares, RefusesWhatItCannotFit) {
     const double xs[] = {0.0, 1.0, 2.0};
     const double ys[] = {1.0, 2.0, 3.0};

@@ -24,9 +24,11 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "child_emulator.h"
@@ -157,8 +159,39 @@ std::vector<std::string> strays(const fs::path& folder) {
 // whatever its permissions: the traditional "nobody".
 constexpr int UNPRIVILEGED_USER = 65534;
 
+// Whether that user may run the programs from where they were built: a build in a folder
+// only root may enter leaves the programs to root.
+bool unprivileged_user_runs_programs() {
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto id = static_cast<uid_t>(UNPRIVILEGED_USER);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(1);
+        for (const writer& w : WRITERS) {
+            if (access(w.binary, X_OK) != 0) _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The user the children run as: the unprivileged one when the tests run as root, who may
+// write any file whatever its permissions, and where that user can run the programs; else
+// the tests' own (-1).
 int child_user() {
-    return geteuid() == 0 ? UNPRIVILEGED_USER : -1;
+    static const int user =
+        geteuid() == 0 && unprivileged_user_runs_programs() ? UNPRIVILEGED_USER : -1;
+    return user;
+}
+
+// Why a row that needs the permissions to hold cannot run here, or nothing.
+std::string permissions_do_not_hold() {
+    if (geteuid() == 0 && child_user() < 0) {
+        return "run as root, and the unprivileged user cannot run the programs from this "
+               "build folder";
+    }
+    return {};
 }
 
 // Gives the folder and all in it to the user the child runs as.
@@ -302,6 +335,7 @@ void check_both_names(const row_state& state, const std::string& bytes) {
 
 // An existing file the user may write, in a folder where the user may make no file.
 void make_in_closed_folder(row_state& state) {
+    state.skip = permissions_do_not_hold();
     fs::create_directory(state.folder / "closed");
     state.output = "closed/out.file";
     state.written_to = state.folder / "closed" / "out.file";
@@ -433,6 +467,9 @@ void make_protected(row_state& state) {
     make_new(state);
     write_bytes(state.written_to, OLD_BYTES);
     fs::permissions(state.written_to, fs::perms::owner_read | fs::perms::group_read);
+#ifndef _WIN32
+    state.skip = permissions_do_not_hold();
+#endif
 }
 
 void check_protected_kept(const row_state& state, const std::string& bytes) {
@@ -478,6 +515,10 @@ std::vector<policy_case> all_cases() {
         for (const policy_row& row : ROWS) cases.push_back({&w, &row});
     }
     return cases;
+}
+
+void PrintTo(const policy_case& c, std::ostream* stream) {
+    *stream << c.program->name << " writing to " << c.row->name;
 }
 
 class OutputPolicy : public ::testing::TestWithParam<policy_case> {};

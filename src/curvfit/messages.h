@@ -12,9 +12,6 @@ namespace curvfit {
 // Neither of the two forms: the usage line, then the argument count (program included).
 std::string usage_message(int argument_count);
 
-inline constexpr std::string_view LIMIT_MESSAGE =
-    "X^I limits are  5 >= I >= -2  I must be an integer";
-
 std::string report_is_data_message(std::string_view report_name);
 
 // The report file could not be made: an empty line first, and no line end of its own.

@@ -4,7 +4,7 @@
 
 #include <istream>
 
-#include "fit/workspace.h"
+#include "../fit/workspace.h"
 
 namespace curvfit {
 

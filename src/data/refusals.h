@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/data_reader.h"
-#include "fit/simplex_search.h"
+#include "../fit/simplex_search.h"
+#include "data_reader.h"
 
 namespace curvfit {
 

@@ -2,8 +2,8 @@
 // Fitted values and mean deviation of a coefficient set over the data set.
 #pragma once
 
-#include "fit/ieee_doubles.h"
-#include "fit/workspace.h"
+#include "ieee_doubles.h"
+#include "workspace.h"
 
 namespace curvfit {
 

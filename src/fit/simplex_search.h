@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "fit/evaluation.h"
-#include "fit/workspace.h"
+#include "evaluation.h"
+#include "workspace.h"
 
 namespace curvfit {
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "data/data_reader.h"
 #include "data/refusals.h"
@@ -118,40 +120,60 @@ iterations nor figures).
 Raises curvfit.Refused with curvfit's message when every range is refused (all Y equal,
 values too large), and the errors of fit() for the points.)";
 
-constexpr const char* PLOT_SVG_DOC = R"(plot_svg(report, *, report_name='report') -> str
+constexpr const char* PLOT_SVG_DOC =
+    R"(plot_svg(report, *, report_name='report', title=None, xlabel=None, ylabel=None, data_file=None) -> str
 
 Draws a report as curvfit-plot draws it: the given points, the fitted values, the model
-curve from the report's coefficients, the least-squares curve for the same powers and a
-panel of the differences, as one self-contained SVG document.
+curve from the report's coefficients, the least-squares curve for the same powers, a panel
+of the differences and the figures of both fits, as one self-contained SVG document; the
+same text as 'curvfit-plot [--title T] [--xlabel X] [--ylabel Y] [--data DATA] REPORT'.
 
 report: the report's bytes (Fit.report() or a file curvfit wrote); str is taken as UTF-8.
-report_name: the name messages give for it.
+report_name: the name messages give for it. title, xlabel, ylabel: texts in place of the
+picture's own ('curvfit fit of NAME', 'X', 'Y'), escaped as the file name is. data_file:
+the data file the report was made from (str, bytes or os.PathLike), read with curvfit's
+reader: every figure then comes from its full-precision values instead of the report's 7
+digits, and it must match the report.
 
-Raises curvfit.Refused with curvfit-plot's message ('NAME:LINE: expected ...') when the
-text is not, byte for byte, a report in curvfit's layout.)";
+Raises curvfit.Refused with curvfit-plot's message ('NAME:LINE: ...') when the text is not a
+report in curvfit's layout, with curvfit's reader's message when the data file is refused,
+and with curvfit-plot's message when the data do not match the report.)";
+
+// Reads the data file named as curvfit reads it, into data; throws refused_error with curvfit's
+// message when curvfit would refuse it.
+void read_data_file_named(const std::string& name, fit_workspace& data, int& left_out) {
+    bool opened = false;
+    read_outcome read = read_outcome::read_error;
+    {
+        const py::gil_scoped_release unlocked;
+        std::ifstream file(file_path(name), std::ios::binary);
+        opened = file.is_open();
+        if (opened) read = read_data_file(file, data, left_out);
+    }
+    if (!opened) throw refused_error{open_refusal_message(name)};
+    if (read != read_outcome::complete) throw refused_error{read_refusal_message(read, name)};
+}
 
 py::tuple read_data(py::handle path) {
     const std::string name = file_name_bytes(path);
     const auto workspace = std::make_unique<fit_workspace>();
     int left_out = 0;
-    read_outcome read;
-    {
-        const py::gil_scoped_release unlocked;
-        std::ifstream data(file_path(name), std::ios::binary);
-        if (!data.is_open()) {
-            read = read_outcome::read_error;
-            left_out = -1;
-        } else {
-            read = read_data_file(data, *workspace, left_out);
-        }
-    }
-    if (left_out < 0) throw refused_error{open_refusal_message(name)};
-    if (read != read_outcome::complete) throw refused_error{read_refusal_message(read, name)};
+    read_data_file_named(name, *workspace, left_out);
     return py::make_tuple(float_array(workspace->data_set.x, workspace->point_count),
                           float_array(workspace->data_set.y, workspace->point_count), left_out);
 }
 
-py::str plot_svg(py::handle report, py::handle report_name) {
+// A text the picture shows in place of its own: str as UTF-8, or None for the picture's own.
+std::string picture_text(py::handle text, const char* argument_name) {
+    if (text.is_none()) return {};
+    if (!PyUnicode_Check(text.ptr())) {
+        throw py::type_error(std::string(argument_name) + " must be a str or None");
+    }
+    return text.cast<std::string>();
+}
+
+py::str plot_svg(py::handle report, py::handle report_name, py::handle title, py::handle xlabel,
+                 py::handle ylabel, py::handle data_file) {
     std::string text;
     if (PyUnicode_Check(report.ptr())) {
         text = report.cast<std::string>();
@@ -159,10 +181,29 @@ py::str plot_svg(py::handle report, py::handle report_name) {
         text = py::bytes(py::reinterpret_borrow<py::object>(report)).cast<std::string>();
     }
     const std::string name = file_name_bytes(report_name);
+    const std::string title_text = picture_text(title, "title");
+    const std::string x_text = picture_text(xlabel, "xlabel");
+    const std::string y_text = picture_text(ylabel, "ylabel");
+    const picture_texts texts{title_text, x_text, y_text};
+
+    // The data file, as curvfit-plot --data reads it, in place of the report's 7 digits.
+    const auto data = std::make_unique<fit_workspace>();
+    std::string data_name;
+    plot_data values{};
+    if (!data_file.is_none()) {
+        data_name = file_name_bytes(data_file);
+        int left_out = 0;
+        read_data_file_named(data_name, *data, left_out);
+        values = {data->data_set.x, data->data_set.y, data->point_count, left_out, data_name};
+    }
     std::ostringstream svg;
     std::ostringstream figures;
+    std::vector<std::string> notes;
     std::string message;
-    if (!plot_report(text, name, svg, figures, message)) throw refused_error{message};
+    if (!plot_report(text, name, data_file.is_none() ? nullptr : &values, figures_form::text, texts,
+                     svg, figures, notes, message)) {
+        throw refused_error{message};
+    }
     return py::str(svg.str());
 }
 
@@ -190,7 +231,9 @@ PYBIND11_MODULE(_curvfit, module) {
                py::kw_only(), py::arg("powers") = py::none(),
                py::arg("data_file_name") = py::none(), SCAN_DOC);
     module.def("plot_svg", &plot_svg, py::arg("report"), py::kw_only(),
-               py::arg("report_name") = "report", PLOT_SVG_DOC);
+               py::arg("report_name") = "report", py::arg("title") = py::none(),
+               py::arg("xlabel") = py::none(), py::arg("ylabel") = py::none(),
+               py::arg("data_file") = py::none(), PLOT_SVG_DOC);
     module.def("_search_seconds", &search_seconds, py::arg("x"), py::arg("y"), py::arg("min_index"),
                py::arg("max_index"), py::arg("repeats"),
                "_search_seconds(x, y, min_index, max_index, repeats) -> float\n\n"

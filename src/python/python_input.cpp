@@ -141,14 +141,13 @@ void take_points(py::handle x, py::handle y, const std::string& data_file_name,
 }
 
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace) {
-    // Checked as given, before narrowing to int: 2**32 must not pass as 0.
-    const auto in_range = [](long long index) {
-        return index >= LOWEST_INDEX && index <= HIGHEST_INDEX;
+    // An index beyond an int is outside the powers too: it must not wrap into them.
+    const auto as_index = [](long long index) {
+        return index < LOWEST_INDEX || index > HIGHEST_INDEX ? LOWEST_INDEX - 1
+                                                             : static_cast<int>(index);
     };
-    if (!in_range(first_index) || !in_range(second_index) ||
-        !set_power_range(workspace, static_cast<int>(first_index),
-                         static_cast<int>(second_index))) {
-        throw refused_error{"X^I limits are  5 >= I >= -2  I must be an integer"};
+    if (!set_power_range(workspace, as_index(first_index), as_index(second_index))) {
+        throw refused_error{std::string(LIMIT_MESSAGE)};
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "reference/double_double.h"
 
@@ -16,9 +18,10 @@ constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 constexpr double EPSILON = std::numeric_limits<double>::epsilon();  // 2^-52
 
 // What is left of a column after the kept ones counts as dependent when its length is at most
-// this share of the length of its rows' largest entries: 64 units of rounding, above the
-// rounding Householder steps leave in 100 rows and below any dependence double data can show.
-constexpr double DEPENDENCE_SHARE = 64.0 * EPSILON;
+// this share of the length of the magnitudes that went into it. Those magnitudes bound the
+// rounding from above, so a remainder of exactly dependent powers stays below 8 units of it,
+// while powers independent to within double precision keep remainders above it.
+constexpr double DEPENDENCE_SHARE = 8.0 * EPSILON;
 
 // Refinement steps before the refinement is judged not to settle. Each step gains about
 // 16 - log10(condition) digits, so a design the warnings still call solvable settles in a few.
@@ -26,7 +29,14 @@ constexpr int MAX_REFINEMENTS = 40;
 // A step below this share of the largest coefficient changes nothing a double can show; one
 // below the second share that stops shrinking has reached the rounding of the residuals.
 constexpr double SETTLED_SHARE = 0x1p-100;
-constexpr double STALLED_SHARE = 0x1p-70;
+constexpr double STALLED_SHARE = 0x1p-53;
+// The rounding of a residual computed in double-double: a few units of 2^-104 of the largest
+// term, for the dozen operations each term goes through.
+constexpr double RESIDUAL_ROUNDING = 0x1p-99;
+// A sum of squares is resolved when rounding moves it by less than this share.
+constexpr double RESOLVED_SHARE = 0x1p-40;
+// A standard error is wanted to a double's precision, not beyond.
+constexpr double ERROR_SETTLED_SHARE = 0x1p-56;
 
 // A rotation of the condition estimate is skipped when the two columns are orthogonal to
 // within this share of their lengths' product.
@@ -38,14 +48,14 @@ constexpr int MAX_SWEEPS = 60;
 struct design {
     int rows;
     int columns;
-    int row_of[MAX_POINTS];                  // the point held in working row i
-    double a[MAX_POINTS][MAX_TERMS];         // QR in place: R above, reflector vectors below
-    dd_number power[MAX_POINTS][MAX_TERMS];  // the scaled powers, never changed
-    double b[MAX_POINTS];                    // the scaled Y
-    double row_size[MAX_POINTS];             // largest |entry| of each row before the QR
-    int column_of[MAX_TERMS];                // the power index j of working column c
-    double alpha[MAX_TERMS];                 // R's diagonal
-    double tau[MAX_TERMS];                   // the reflectors' factors
+    int row_of[MAX_POINTS];                   // the point held in working row i
+    double a[MAX_POINTS][MAX_TERMS];          // QR in place: R above, reflector vectors below
+    dd_number power[MAX_POINTS][MAX_TERMS];   // the scaled powers, never changed
+    double b[MAX_POINTS];                     // the scaled Y
+    double magnitude[MAX_POINTS][MAX_TERMS];  // the sum of |terms| that went into each entry
+    int column_of[MAX_TERMS];                 // the power index j of working column c
+    double alpha[MAX_TERMS];                  // R's diagonal
+    double tau[MAX_TERMS];                    // the reflectors' factors
     int rank;
 };
 
@@ -97,51 +107,61 @@ dd_number power_dd(double x, int k) {
 void swap_rows(design& d, int i, int j) {
     if (i == j) return;
     for (int c = 0; c < d.columns; ++c) {
-        const double a = d.a[i][c];
-        d.a[i][c] = d.a[j][c];
-        d.a[j][c] = a;
+        std::swap(d.a[i][c], d.a[j][c]);
+        std::swap(d.magnitude[i][c], d.magnitude[j][c]);
     }
-    const int row = d.row_of[i];
-    d.row_of[i] = d.row_of[j];
-    d.row_of[j] = row;
-    const double size = d.row_size[i];
-    d.row_size[i] = d.row_size[j];
-    d.row_size[j] = size;
+    std::swap(d.row_of[i], d.row_of[j]);
 }
 
 void swap_columns(design& d, int i, int j) {
     if (i == j) return;
     for (int r = 0; r < d.rows; ++r) {
-        const double a = d.a[r][i];
-        d.a[r][i] = d.a[r][j];
-        d.a[r][j] = a;
+        std::swap(d.a[r][i], d.a[r][j]);
+        std::swap(d.magnitude[r][i], d.magnitude[r][j]);
     }
-    const int column = d.column_of[i];
-    d.column_of[i] = d.column_of[j];
-    d.column_of[j] = column;
+    std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// Householder QR with column pivoting (the longest remaining column first) and row pivoting
+// How the QR picks its next column.
+enum class pivot_rule {
+    longest,       // the longest remainder: the usual choice
+    concentrated,  // the remainder most concentrated in one row: keeps rows of very different
+                   // sizes apart when each power is large on other rows
+};
+
+// Householder QR with column pivoting (by the rule) and row pivoting
 // (the row with the largest entry of the pivot column first), which keeps rows of very
-// different magnitude accurate each to its own scale. Stops at the first column whose
-// remainder is at the rounding level of its rows: the rank.
-void factorise(design& d) {
+// different magnitude accurate each to its own scale. A column whose remainder is no longer
+// than DEPENDENCE_SHARE of the magnitudes that went into it (its rounding level, tracked entry
+// by entry) is dependent on the kept ones and takes no further part; the QR stops when only
+// such columns are left, at the rank. A column that is merely small where the others are
+// large stays: its remainder is measured against its own magnitudes, not theirs.
+void factorise(design& d, pivot_rule rule) {
     const int steps = d.rows < d.columns ? d.rows : d.columns;
     d.rank = steps;
     double column[MAX_POINTS];
     for (int k = 0; k < steps; ++k) {
-        int pivot = k;
-        double pivot_length = -1.0;
+        int pivot = -1;
+        double pivot_length = 0.0;
+        double pivot_score = 0.0;
         for (int c = k; c < d.columns; ++c) {
-            for (int r = k; r < d.rows; ++r) column[r] = d.a[r][c];
+            double largest = 0.0;
+            for (int r = k; r < d.rows; ++r) {
+                column[r] = d.a[r][c];
+                largest = std::fmax(largest, std::fabs(column[r]));
+            }
             const double length = length_of(column, k, d.rows, 1);
-            if (length > pivot_length) {
+            for (int r = k; r < d.rows; ++r) column[r] = d.magnitude[r][c];
+            const double rounding = DEPENDENCE_SHARE * length_of(column, k, d.rows, 1);
+            if (!(length > rounding)) continue;
+            const double score = rule == pivot_rule::longest ? length : largest / length;
+            if (score > pivot_score) {
+                pivot_score = score;
                 pivot_length = length;
                 pivot = c;
             }
         }
-        const double rows_length = length_of(d.row_size, k, d.rows, 1);
-        if (pivot_length <= DEPENDENCE_SHARE * rows_length) {
+        if (pivot < 0) {
             d.rank = k;
             return;
         }
@@ -162,10 +182,19 @@ void factorise(design& d) {
         d.tau[k] = -v_first / alpha;
         for (int c = k + 1; c < d.columns; ++c) {
             double t = d.a[k][c];
-            for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * d.a[r][c];
+            double t_magnitude = d.magnitude[k][c];
+            for (int r = k + 1; r < d.rows; ++r) {
+                t += d.a[r][k] * d.a[r][c];
+                t_magnitude += std::fabs(d.a[r][k]) * d.magnitude[r][c];
+            }
             t *= d.tau[k];
+            t_magnitude *= d.tau[k];
             d.a[k][c] -= t;
-            for (int r = k + 1; r < d.rows; ++r) d.a[r][c] -= t * d.a[r][k];
+            d.magnitude[k][c] += t_magnitude;
+            for (int r = k + 1; r < d.rows; ++r) {
+                d.a[r][c] -= t * d.a[r][k];
+                d.magnitude[r][c] += t_magnitude * std::fabs(d.a[r][k]);
+            }
         }
     }
 }
@@ -202,13 +231,15 @@ void solve_upper_transposed(const design& d, double* values) {
     }
 }
 
-// Iterative refinement of the augmented system r + A x = b, A^T r = 0 over the kept columns,
+// Iterative refinement of the augmented system r + A x = b, A^T r = c over the kept columns,
+// c = 0, or c = -e_unit_column for unit_column >= 0 (then x = (A^T A)^-1 e_unit_column),
 // with the residuals of both equations, the residual r and the solution x all in
 // double-double, each correction from the QR. The solution is kept to twice a double's
 // precision because some designs (rows of very different sizes) reach their minimum only
 // through coefficients whose large terms cancel beyond a double's digits. Returns whether the
 // solution settled.
-bool refine(const design& d, dd_number* solution) {
+bool refine(const design& d, const double* b, int unit_column, double settled_share,
+            dd_number* solution) {
     dd_number residual[MAX_POINTS];
     for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
     for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
@@ -216,7 +247,7 @@ bool refine(const design& d, dd_number* solution) {
     for (int step = 0; step < MAX_REFINEMENTS; ++step) {
         double f[MAX_POINTS];
         for (int r = 0; r < d.rows; ++r) {
-            dd_number sum = dd_add(dd_number{d.b[r], 0.0}, dd_negated(residual[r]));
+            dd_number sum = dd_add(dd_number{b[r], 0.0}, dd_negated(residual[r]));
             for (int c = 0; c < d.rank; ++c) {
                 sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
             }
@@ -224,7 +255,7 @@ bool refine(const design& d, dd_number* solution) {
         }
         double g[MAX_TERMS];
         for (int c = 0; c < d.rank; ++c) {
-            dd_number sum{0.0, 0.0};
+            dd_number sum{c == unit_column ? -1.0 : 0.0, 0.0};
             for (int r = 0; r < d.rows; ++r) {
                 sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
             }
@@ -249,7 +280,7 @@ bool refine(const design& d, dd_number* solution) {
             solution[c] = updated;
         }
         for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
-        if (!changed || largest_step <= SETTLED_SHARE * largest_value) return true;
+        if (!changed || largest_step <= settled_share * largest_value) return true;
         if (!std::isfinite(largest_step)) return false;
         // Steps far below a double's precision that no longer shrink are the rounding of the
         // double-double residuals: settled.
@@ -259,6 +290,41 @@ bool refine(const design& d, dd_number* solution) {
         previous_step = largest_step;
     }
     return false;
+}
+
+// How well double-double resolves the residuals of a solution.
+struct residual_check {
+    bool resolved;  // rounding moves the sum of squares by less than it matters
+    double upper;   // the sum of squares plus what rounding can add to it (scaled units)
+};
+
+// The residuals b - A x of the solution into residual (in the points' own order), computed in
+// double-double from the scaled powers, and whether they are resolved: whether the rounding of
+// that arithmetic, at most RESIDUAL_ROUNDING of the terms' magnitudes at each point, moves
+// their sum of squares by less than RESOLVED_SHARE of it or than a double's rounding of the
+// data does.
+residual_check check_residuals(const design& d, const dd_number* solution, double* residual) {
+    double change = 0.0;
+    double sum = 0.0;
+    double largest_b = 0.0;
+    for (int r = 0; r < d.rows; ++r) {
+        dd_number value{d.b[r], 0.0};
+        double magnitude = std::fabs(d.b[r]);
+        for (int c = 0; c < d.rank; ++c) {
+            const dd_number term = dd_multiply(d.power[r][c], solution[c]);
+            value = dd_add(value, dd_negated(term));
+            magnitude += std::fabs(term.high);
+        }
+        const double e = dd_value(value);
+        residual[d.row_of[r]] = e;
+        const double bound = RESIDUAL_ROUNDING * magnitude;
+        change += (2.0 * std::fabs(e) + bound) * bound;
+        sum += e * e;
+        largest_b = std::fmax(largest_b, std::fabs(d.b[r]));
+    }
+    const double data_rounding = EPSILON * largest_b;
+    const bool resolved = change <= RESOLVED_SHARE * sum + d.rows * data_rounding * data_rounding;
+    return {resolved, sum + change};
 }
 
 // The 2-norm condition number of R with each column scaled to length 1, by one-sided Jacobi
@@ -351,6 +417,70 @@ least_squares_result refused(least_squares_result result, least_squares_refusal 
     return result;
 }
 
+// What one factorisation and refinement reached.
+struct solve_outcome {
+    bool converged;  // the refinement settled
+    bool resolved;   // double-double resolves the residuals (check_residuals)
+    bool dropped;    // powers were left out because their residuals were not resolved
+    double upper;    // the sum of squares with all its rounding, scaled units
+};
+
+// Factorises d (the scaled design, in the points' and powers' order) by the rule, puts its
+// powers and Y in the QR's row and column order, and refines the solution of the kept powers
+// into solution, their residuals into residual (in the points' own order).
+solve_outcome solve_design(design& d, const double* y, int y_exponent, pivot_rule rule,
+                           dd_number* solution, double* residual) {
+    factorise(d, rule);
+    const int n = d.rows;
+    const int terms = d.columns;
+    // The powers and Y in the QR's row and column order.
+    {
+        dd_number power[MAX_POINTS][MAX_TERMS];
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < terms; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
+        }
+        double b[MAX_POINTS];
+        for (int r = 0; r < n; ++r) b[r] = std::ldexp(y[d.row_of[r]], -y_exponent);
+        for (int r = 0; r < n; ++r) {
+            d.b[r] = b[r];
+            for (int c = 0; c < terms; ++c) d.power[r][c] = power[r][c];
+        }
+    }
+    // A solution whose residuals double-double cannot resolve (its terms cancel beyond 32
+    // digits) may be worse than one without the last kept power: then the powers are
+    // dependent to within the arithmetic's precision, and of the solutions with fewer powers
+    // the one whose sum of squares is smallest even with all its rounding is kept.
+    solve_outcome outcome{};
+    {
+        const int full_rank = d.rank;
+        int best_rank = full_rank;
+        double best_upper = std::numeric_limits<double>::infinity();
+        bool best_resolved = false;
+        bool best_converged = false;
+        dd_number best_solution[MAX_TERMS] = {};
+        double best_residual[MAX_POINTS] = {};
+        for (int rank = full_rank; rank >= 1; --rank) {
+            d.rank = rank;
+            const bool converged = refine(d, d.b, -1, SETTLED_SHARE, solution);
+            const residual_check check = check_residuals(d, solution, residual);
+            if (check.upper < best_upper || rank == full_rank) {
+                best_rank = rank;
+                best_upper = check.upper;
+                best_resolved = check.resolved;
+                best_converged = converged;
+                for (int c = 0; c < rank; ++c) best_solution[c] = solution[c];
+                for (int p = 0; p < n; ++p) best_residual[p] = residual[p];
+            }
+            if (check.resolved) break;
+        }
+        d.rank = best_rank;
+        for (int c = 0; c < best_rank; ++c) solution[c] = best_solution[c];
+        for (int p = 0; p < n; ++p) residual[p] = best_residual[p];
+        outcome = {best_converged, best_resolved, best_rank < full_rank, best_upper};
+    }
+    return outcome;
+}
+
 }  // namespace
 
 least_squares_result fit_least_squares(const double* x, const double* y, int point_count,
@@ -416,27 +546,31 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     for (int p = 0; p < n; ++p) {
         d.row_of[p] = p;
         d.b[p] = std::ldexp(y[p], -y_exponent);
-        double size = 0.0;
-        for (int j = 0; j < terms; ++j) size = std::fmax(size, std::fabs(d.a[p][j]));
-        d.row_size[p] = size;
+        for (int j = 0; j < terms; ++j) d.magnitude[p][j] = std::fabs(d.a[p][j]);
     }
 
-    factorise(d);
-    // The powers and Y in the QR's row and column order.
-    {
-        dd_number power[MAX_POINTS][MAX_TERMS];
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < terms; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
-        }
-        double b[MAX_POINTS];
-        for (int r = 0; r < n; ++r) b[r] = std::ldexp(y[d.row_of[r]], -y_exponent);
-        for (int r = 0; r < n; ++r) {
-            d.b[r] = b[r];
-            for (int c = 0; c < terms; ++c) d.power[r][c] = power[r][c];
+    // The usual pivoting first; when it leaves powers out or cannot resolve its residuals,
+    // the other rule too, and the solution whose sum of squares is smallest even with all its
+    // rounding is kept.
+    const auto start = std::make_unique<design>(d);
+    dd_number solution[MAX_TERMS];
+    double residual[MAX_POINTS];
+    solve_outcome outcome = solve_design(d, y, y_exponent, pivot_rule::longest, solution, residual);
+    if (d.rank < terms || !outcome.resolved || !outcome.converged) {
+        const auto other = std::make_unique<design>(*start);
+        dd_number other_solution[MAX_TERMS];
+        double other_residual[MAX_POINTS];
+        const solve_outcome second = solve_design(*other, y, y_exponent, pivot_rule::concentrated,
+                                                  other_solution, other_residual);
+        if (second.upper < outcome.upper) {
+            d = *other;
+            outcome = second;
+            for (int c = 0; c < d.rank; ++c) solution[c] = other_solution[c];
+            for (int p = 0; p < n; ++p) residual[p] = other_residual[p];
         }
     }
-    dd_number solution[MAX_TERMS];
-    result.not_converged = !refine(d, solution);
+    result.not_converged = !outcome.converged;
+    result.limited_by_rounding = !outcome.resolved || outcome.dropped;
     result.rank = d.rank;
     result.condition = condition_of(d);
 
@@ -452,15 +586,6 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
         result.overflow = result.overflow || !std::isfinite(result.coefficients[j]);
     }
 
-    // The residuals of the solution, in double-double from the scaled powers.
-    double residual[MAX_POINTS];
-    for (int r = 0; r < n; ++r) {
-        dd_number sum{d.b[r], 0.0};
-        for (int c = 0; c < d.rank; ++c) {
-            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
-        }
-        residual[d.row_of[r]] = dd_value(sum);
-    }
     double residual_scale = 0.0;
     const double residual_sum = scaled_squares(residual, n, residual_scale);
     const double count = static_cast<double>(n);
@@ -469,17 +594,15 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     if (freedom > 0) {
         const double s = residual_scale * std::sqrt(residual_sum / freedom);
         result.residual_sd = std::ldexp(s, y_exponent);
-        // ((A^T A)^-1)_jj is the squared length of row j of R^-1.
-        double inverse[MAX_TERMS][MAX_TERMS] = {};
+        // ((A^T A)^-1)_jj from the same refinement with b = 0 and c = -e_j, as accurate as
+        // the coefficients: R^-1 R^-T alone carries the condition number's error.
+        const double zero[MAX_POINTS] = {};
         for (int c = 0; c < d.rank; ++c) {
-            double unit[MAX_TERMS] = {};
-            unit[c] = 1.0;
-            solve_upper(d, unit);
-            for (int i = 0; i < d.rank; ++i) inverse[i][c] = unit[i];
-        }
-        for (int c = 0; c < d.rank; ++c) {
+            dd_number column[MAX_TERMS];
+            result.not_converged =
+                !refine(d, zero, c, ERROR_SETTLED_SHARE, column) || result.not_converged;
             const int j = d.column_of[c];
-            const double error = s * length_of(inverse[c], 0, d.rank, 1);
+            const double error = s * std::sqrt(std::fabs(dd_value(column[c])));
             result.standard_errors[j] = std::ldexp(error, y_exponent - column_exponent[j]);
         }
     }

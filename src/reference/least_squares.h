@@ -68,7 +68,10 @@ struct least_squares_result {
     bool no_freedom;       // point_count <= term_count: s and standard errors undefined
     bool ill_conditioned;  // condition > ILL_CONDITIONED
     bool not_converged;    // the refinement did not settle: the figures may miss the minimum
-    bool overflow;         // a coefficient is beyond the range of doubles
+    // The residuals cancel beyond what double-double resolves: the figures are limited by
+    // rounding and may miss the minimum (a power left out for it counts as dependent).
+    bool limited_by_rounding;
+    bool overflow;  // a coefficient is beyond the range of doubles
     // Whole decimal digits the coefficients keep against the data's last digit, about
     // 16 - log10(condition), at least 0.
     int reliable_digits;

@@ -48,7 +48,9 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
             left_out += power_text(fit.min_index + j);
             ++count;
         }
-        warnings.push_back("the powers " + powers + " are dependent on these X values (only " +
+        warnings.push_back("the powers " + powers +
+                           " are dependent on these X values, exactly or to within the "
+                           "precision of the arithmetic (only " +
                            std::to_string(fit.rank) + " of " + std::to_string(fit.term_count) +
                            " are independent): the least-squares fit leaves out " + left_out +
                            " and gives " + (count == 1 ? "it" : "them") + " the coefficient 0");
@@ -78,6 +80,12 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
         warnings.push_back(
             "the least-squares refinement did not settle: its figures may miss the smallest sum "
             "of squares these powers can reach");
+    }
+    if (fit.limited_by_rounding) {
+        warnings.push_back("on these X values the terms of " + powers +
+                           " cancel beyond the 32 digits of the arithmetic: the least-squares "
+                           "figures are limited by rounding and may miss the smallest sum of "
+                           "squares these powers can reach");
     }
     if (fit.overflow) {
         warnings.push_back(

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "report/number_format.h"
+#include "number_format.h"
 
 namespace curvfit {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fit/workspace.h"
+#include "../fit/workspace.h"
 
 namespace curvfit {
 

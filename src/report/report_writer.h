@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "fit/workspace.h"
+#include "../fit/workspace.h"
 
 namespace curvfit {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Fits a line to ten points held in a string, and prints how the search ended.
+#include <curvfit/data/data_reader.h>
+#include <curvfit/fit/power_range.h>
+#include <curvfit/fit/simplex_search.h>
+#include <curvfit/fit/workspace.h>
+
 #include <cstdio>
 #include <sstream>
-
-#include "data/data_reader.h"
-#include "fit/power_range.h"
-#include "fit/simplex_search.h"
-#include "fit/workspace.h"
 
 int main() {
     static curvfit::fit_workspace workspace;

@@ -3,6 +3,7 @@
 # gives, and draws its picture where matplotlib is installed (here a stand-in that records the
 # curves, so that the drawing code runs on every machine).
 import json
+import os
 import subprocess
 import sys
 import textwrap
@@ -31,7 +32,7 @@ FAKE_PYPLOT = textwrap.dedent("""\
 
 
 def run_example(examples, folder, extra_path=None):
-    env = {"PYTHONPATH": ":".join(filter(None, [extra_path, *sys.path]))}
+    env = {**os.environ, "PYTHONPATH": ":".join(filter(None, [extra_path, *sys.path]))}
     return subprocess.run([sys.executable, str(examples / "python_fit.py")], cwd=folder,
                           env=env, stdout=subprocess.PIPE, timeout=60).stdout.decode()
 

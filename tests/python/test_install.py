@@ -25,8 +25,11 @@ def test_installed_package_imports_and_fits(examples, tmp_path):
               "x, y, _ = curvfit.read_data(sys.argv[1])\n"
               "sys.stdout.buffer.write(curvfit.fit(x, y, 0, 1).report('line.xy'))\n")
     done = subprocess.run([sys.executable, "-c", script, str(examples / "line.xy")],
-                          env={"PYTHONPATH": str(package.parent)}, cwd=tmp_path,
+                          env={**os.environ, "PYTHONPATH": str(package.parent)}, cwd=tmp_path,
                           stdout=subprocess.PIPE, timeout=60, check=True)
     assert done.stdout == (examples / "line.report").read_bytes()
-    # Nothing of the programs' components comes with the module's.
-    assert sorted(p.name for p in prefix.iterdir()) == ["lib"]
+    # Nothing of the programs' components comes with the module's, only its package's
+    # copyright and changelog.
+    assert sorted(p.name for p in prefix.iterdir()) == ["lib", "share"]
+    assert [p.name for p in (prefix / "share").iterdir()] == ["doc"]
+    assert [p.name for p in (prefix / "share" / "doc").iterdir()] == ["python3-curvfit"]

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Replays random scans against exact rational least squares.
+
+    least_squares_replay.py CURVFIT_SCAN SCRATCH_FOLDER [SCANS] [EMULATOR WORDS...]
+
+The data files go to a new folder of the run's own inside SCRATCH_FOLDER, removed when
+every check passed.
+
+Writes random small data sets (2 to 8 points, X and Y over many decades, now and then an X of 0
+or a Y near 1e305), runs curvfit-scan --json on each, and checks every range the search ran:
+its least-squares RMS is the exact minimum of the data's doubles (rational arithmetic, the
+dependent powers left out exactly) to within rounding, never above the search's own RMS beyond
+rounding, and its coefficients, the other figures and the count of points left out are those
+of the document's own schema. The seed is fixed: the same scans on every run.
+"""
+import json
+from decimal import Decimal, localcontext
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "tools"))
+from exact_least_squares import minimum  # noqa: E402
+
+PRACTICALLY_ZERO_X = 9.999999999999999e-151
+# Relative and absolute (against the largest |Y|) room for rounding in an RMS.
+RELATIVE = 1e-9
+ABSOLUTE = 1e-14
+# How the warning begins that says the figures are limited by rounding, and the one that says
+# the refinement did not settle.
+LIMITED = ("on these X values the terms of", "the least-squares refinement did not settle")
+# Part of the warning that powers are dependent to within the precision of the arithmetic.
+DEPENDENT = "exactly or to within the precision of the arithmetic"
+LEAST_SQUARES_KEYS = ["coefficients", "standard_errors", "residual_sd", "rms", "r_squared",
+                      "r_squared_kind", "rank", "condition", "warnings"]
+
+
+def reject_constant(name):
+    raise ValueError(f"not JSON: {name}")
+
+
+def random_value(rng):
+    magnitude = 10.0 ** rng.uniform(-7.0, 7.0)
+    return rng.choice([-1.0, 1.0]) * rng.uniform(0.1, 1.0) * magnitude
+
+
+def random_set(rng):
+    count = rng.randint(2, 8)
+    xs = [random_value(rng) for _ in range(count)]
+    ys = [random_value(rng) for _ in range(count)]
+    if rng.random() < 0.15:
+        xs[rng.randrange(count)] = 0.0
+    if rng.random() < 0.1:
+        ys = [y * 1e298 for y in ys]
+    if rng.random() < 0.2:
+        xs = [float(rng.randint(1, 4)) for _ in range(count)]  # repeated X: dependent powers
+    lo = rng.randint(-2, 5)
+    hi = rng.randint(lo, 5)
+    return xs, ys, lo, hi
+
+
+def exact_minimum(xs, ys, lo, hi):
+    """The exact minimum's RMS and the exact rank of the powers over these X."""
+    fx = [Fraction(x) for x in xs]
+    fy = [Fraction(y) for y in ys]
+    _, _, rss, rank = minimum(fx, fy, lo, hi)
+    mean = rss / len(xs)
+    with localcontext() as context:
+        context.prec = 30
+        return float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt()), rank
+
+
+def check_document(document, kept, left_out, failures, label):
+    if document["points"] != len(kept[0]) or document["points_left_out"] != left_out:
+        failures.append(f"{label}: points {document['points']}, left out "
+                        f"{document['points_left_out']}")
+    best = document["best"]
+    assert set(best) == {"min_index", "max_index", "fits", "reason"}, best
+    for row in document["ranges"]:
+        ls = row["least_squares"]
+        if row["iterations"] is None:
+            if ls is not None:
+                failures.append(f"{label}: a refused range has a least-squares fit")
+            continue
+        if ls is None or list(ls) != LEAST_SQUARES_KEYS:
+            failures.append(f"{label}: range {row['min_index']}..{row['max_index']} "
+                            f"has no least-squares object of the documented keys")
+            continue
+        terms = row["max_index"] - row["min_index"] + 1
+        if len(ls["coefficients"]) != terms or len(ls["standard_errors"]) != terms:
+            failures.append(f"{label}: wrong number of coefficients")
+        yield row, ls
+
+
+def main():
+    scan, scratch = sys.argv[1], sys.argv[2]
+    scans = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+    emulator = sys.argv[4:]
+    os.makedirs(scratch, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="run", dir=scratch)  # a folder of this run's own
+    rng = random.Random(19)
+    failures = []
+    checked = 0
+    limited = 0
+    for number in range(scans):
+        xs, ys, lo, hi = random_set(rng)
+        name = os.path.join(scratch, f"replay{number}.xy")
+        with open(name, "w") as file:
+            for x, y in zip(xs, ys):
+                file.write(f"{x!r} {y!r}\n")
+        done = subprocess.run([*emulator, scan, "--json", f"--powers={lo}..{hi}",
+                               "--threads=2", name], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        kept = ([x for x in xs if abs(x) > PRACTICALLY_ZERO_X],
+                [y for x, y in zip(xs, ys) if abs(x) > PRACTICALLY_ZERO_X])
+        left_out = len(xs) - len(kept[0])
+        if done.returncode == 1:
+            continue  # every range refused (all Y equal, values too large): nothing to check
+        label = f"scan {number} ({name})"
+        if done.returncode not in (0, 2):
+            failures.append(f"{label}: status {done.returncode}: {done.stderr.decode()}")
+            continue
+        document = json.loads(done.stdout, parse_constant=reject_constant)
+        largest_y = max(abs(y) for y in kept[1])
+        for row, ls in check_document(document, kept, left_out, failures, label):
+            checked += 1
+            truth, exact_rank = exact_minimum(*kept, row["min_index"], row["max_index"])
+            rms = ls["rms"]
+            room = RELATIVE * truth + ABSOLUTE * largest_y
+            where = f"{label}: powers {row['min_index']}..{row['max_index']}"
+            if ls["rank"] > exact_rank or ls["rank"] < 1 or (
+                    ls["r_squared_kind"] != ("centred" if row["min_index"] <= 0 <= row["max_index"]
+                                             else "uncentred")):
+                failures.append(f"{where}: rank {ls['rank']} of exactly {exact_rank}, "
+                                f"R^2 {ls['r_squared_kind']}")
+            if rms is None or rms < truth - room:
+                failures.append(f"{where}: LSq RMS {rms} below the exact minimum {truth}")
+                continue
+            dropped = ls["rank"] < exact_rank and any(DEPENDENT in w for w in ls["warnings"])
+            if dropped or any(w.startswith(LIMITED) for w in ls["warnings"]):
+                # The warning says the figures are limited by rounding; the search's own RMS,
+                # computed in doubles, may then hide differences its rounding cannot see.
+                limited += 1
+                continue
+            if abs(rms - truth) > room:
+                failures.append(f"{where}: LSq RMS {rms}, exact minimum {truth}")
+            search = row["rms_difference"]
+            if rms > max(search, truth) + room:
+                failures.append(f"{where}: LSq RMS {rms} above the search's {search}")
+
+        os.remove(name)
+    if not failures:
+        shutil.rmtree(scratch)
+    for failure in failures[:40]:
+        print(failure)
+    print(f"{scans} scans, {checked} ranges checked ({limited} of them limited by rounding, "
+          f"as their warning says), {len(failures)} failures")
+    return 1 if failures or checked < scans else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
