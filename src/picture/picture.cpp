@@ -713,14 +713,9 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const bool coincide = analysis.reference.ok &&
                           same_curve(main, report.coefficients, analysis.reference.coefficients,
                                      report.min_index, report.term_count, x_low, x_high);
+    // The model curve and the fitted values, the given points over them, and the dashed
+    // least-squares curve over the points, which it often follows closely.
     svg << "<g clip-path=\"url(#main-panel)\" fill=\"none\">\n";
-    if (analysis.reference.ok) {
-        svg << "<path stroke=\"" << REFERENCE_COLOUR
-            << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
-            << curve_data(main, analysis.reference.coefficients, report.min_index,
-                          report.term_count, x_low, x_high)
-            << "\"/>\n";
-    }
     svg << "<path stroke=\"" << CURVE_COLOUR << "\" stroke-width=\"2\" d=\""
         << curve_data(main, report.coefficients, report.min_index, report.term_count, x_low, x_high)
         << "\"/>\n";
@@ -736,7 +731,15 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     svg << "</g>\n<g fill=\"" << POINT_COLOUR << "\" stroke=\"none\">\n";
     int ignored = 0;
     write_values(svg, main, report.x, report.y, report.point_count, 3.5, ignored, ignored);
-    svg << "</g>\n</g>\n";
+    svg << "</g>\n";
+    if (analysis.reference.ok) {
+        svg << "<path stroke=\"" << REFERENCE_COLOUR
+            << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
+            << curve_data(main, analysis.reference.coefficients, report.min_index,
+                          report.term_count, x_low, x_high)
+            << "\"/>\n";
+    }
+    svg << "</g>\n";
     svg << "<g fill=\"" << FITTED_COLOUR << "\">\n";
     for (int p = 0; p < report.point_count; ++p) {
         if (!std::isfinite(report.x[p]) || !std::isfinite(report.fitted[p])) continue;
