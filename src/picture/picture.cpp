@@ -13,6 +13,7 @@
 #include "picture/picture_layout.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
+#include "reference/least_squares_warnings.h"
 #include "reference/power_model.h"
 #include "report/number_format.h"
 
@@ -42,6 +43,11 @@ constexpr double OUTLIER_FACTOR = 3.0;
 constexpr double SAME_CURVE_PIXELS = 1.0;
 // Significant digits of the figures, as the report prints its values.
 constexpr int FIGURE_DIGITS = FIELD_DIGITS;
+// Digits of a least-squares coefficient beside its standard error, and of the error.
+constexpr int REFERENCE_DIGITS = 4;
+constexpr int ERROR_DIGITS = 2;
+// The least-squares column's room, from the fit's column to the box's right edge.
+constexpr double REFERENCE_COLUMN_WIDTH = 110 - TEXT_GAP;
 constexpr double LARGEST = std::numeric_limits<double>::max();
 
 std::string power_name(int k) {
@@ -489,6 +495,91 @@ void write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
     }
 }
 
+// The text of to_chars in scientific form with digits significant digits, split into its
+// mantissa (with "-" as U+2212) and decimal exponent.
+void scientific_parts(double value, int digits, std::string& mantissa, int& exponent) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific, digits - 1)
+                         .ptr;
+    const std::string text(buffer, end);
+    const std::size_t e = text.find('e');
+    mantissa = text.substr(0, e);
+    if (!mantissa.empty() && mantissa[0] == '-') mantissa = "\u2212" + mantissa.substr(1);
+    exponent = std::stoi(text.substr(e + 1));
+}
+
+// A least-squares coefficient with its standard error in the concise form of the sciences,
+// the error's two digits in brackets in units of the coefficient's last digit: "1.0014(12)",
+// "−2.50010(15)×10⁻¹". The coefficient alone, in the box's digits, where there is no standard
+// error, where it is as large as the coefficient or below its last digit, or where the text
+// would not fit the column.
+std::string reference_coefficient(const report_analysis& analysis, int j, notation style) {
+    const least_squares_result& fit = analysis.reference;
+    if (!fit.ok) return "\u2014";
+    const double value = fit.coefficients[j];
+    const double error = fit.standard_errors[j];
+    const std::string alone = number_text(value, FIGURE_DIGITS, style);
+    if (!std::isfinite(value) || !std::isfinite(error) || !(error > 0.0) || value == 0.0) {
+        return alone;
+    }
+    std::string error_digits;
+    int error_exponent = 0;
+    scientific_parts(error, ERROR_DIGITS, error_digits, error_exponent);
+    error_digits.erase(std::remove(error_digits.begin(), error_digits.end(), '.'),
+                       error_digits.end());
+    std::string mantissa;
+    int exponent = 0;
+    scientific_parts(value, 17, mantissa, exponent);
+    const int digits = exponent - error_exponent + ERROR_DIGITS;
+    if (digits < ERROR_DIGITS || digits > 17) return alone;
+    int rounded_exponent = 0;
+    scientific_parts(value, digits, mantissa, rounded_exponent);
+    if (rounded_exponent != exponent) return alone;
+    std::string pair;
+    if (style == notation::natural && exponent >= -4 && exponent <= 6 &&
+        error_exponent - ERROR_DIGITS + 1 <= 0) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::fixed, ERROR_DIGITS - 1 - error_exponent)
+                             .ptr;
+        pair.assign(buffer, end);
+        if (!pair.empty() && pair[0] == '-') pair = "\u2212" + pair.substr(1);
+        pair += "(" + error_digits + ")";
+    } else {
+        pair = mantissa + "(" + error_digits + ")" + power_of_ten_text(exponent);
+    }
+    return text_width(pair, FIGURES_FONT) <= REFERENCE_COLUMN_WIDTH ? pair : alone;
+}
+
+// The lines below the figures: which values the reference was fitted to, the points the
+// reader left out, and the least-squares warnings in a few words, as many as the space holds.
+void write_reference_notes(svg_writer& svg, const report_analysis& analysis) {
+    std::vector<std::string> notes;
+    notes.push_back(analysis.full_precision
+                        ? "Least squares fitted to the data file's values"
+                        : "Least squares fitted to the report's 7-digit values");
+    if (analysis.left_out > 0) notes.push_back(left_out_text(analysis.left_out));
+    for (std::string& warning : least_squares_short_warnings(analysis.reference)) {
+        notes.push_back("\u26a0 " + warning);
+    }
+    const picture_box& box = NOTES_BOX;
+    constexpr double STEP = 13;
+    const int room = static_cast<int>(box.height / STEP);
+    svg << "<g font-size=\"" << NOTE_FONT << "\" fill=\"#202020\">\n";
+    double row = box.top + 11;
+    for (std::size_t i = 0; i < notes.size() && static_cast<int>(i) < room; ++i) {
+        std::string text = notes[i];
+        if (static_cast<int>(i) == room - 1 && notes.size() > i + 1) {
+            text = "\u2026 and " + std::to_string(notes.size() - i) + " more notes";
+        }
+        svg << "<text x=\"" << box.left + 10 << "\" y=\"" << row << "\">" << escaped(text)
+            << "</text>\n";
+        row += STEP;
+    }
+    svg << "</g>\n";
+}
+
 void write_figures_box(svg_writer& svg, const parsed_report& report,
                        const report_analysis& analysis) {
     const picture_box& box = FIGURES_BOX;
@@ -551,7 +642,7 @@ void write_figures_box(svg_writer& svg, const parsed_report& report,
     for (int j = 0; j < report.term_count; ++j) {
         std::string name(1, static_cast<char>('a' + j));
         name += " (" + power_name(report.min_index + j) + ")";
-        line(name, shown(report.coefficients[j]), other(analysis.reference.coefficients[j]));
+        line(name, shown(report.coefficients[j]), reference_coefficient(analysis, j, style));
     }
     if (ok && analysis.reference.rank < report.term_count) {
         line("rank of the powers", "", std::to_string(analysis.reference.rank));
@@ -623,6 +714,12 @@ std::string description(std::string_view name, const parsed_report& report,
                 shown(analysis.reference_figures.r_squared) + ".";
     } else {
         text += "No least-squares fit for these points and powers.";
+    }
+    text += analysis.full_precision ? " Least squares fitted to the data file's values."
+                                    : " Least squares fitted to the report's 7-digit values.";
+    if (analysis.left_out > 0) text += " " + left_out_text(analysis.left_out) + ".";
+    for (const std::string& warning : least_squares_warnings(analysis.reference)) {
+        text += " Warning: " + warning + ".";
     }
     return text;
 }
@@ -818,6 +915,7 @@ void write_picture(std::ostream& stream, const parsed_report& report,
         fitted_above + fitted_below + fit_above + fit_below + reference_above + reference_below >
             0);
     write_figures_box(svg, report, analysis);
+    write_reference_notes(svg, analysis);
     svg << "</svg>\n";
     stream << svg.out;
 }

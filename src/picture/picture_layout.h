@@ -25,6 +25,8 @@ inline constexpr picture_box RESIDUAL_PANEL = {96, 388, 512, 120};
 inline constexpr picture_box LEGEND_BOX = {636, 84, 350, 134};
 // The figures of the fit and of the least-squares reference.
 inline constexpr picture_box FIGURES_BOX = {636, 232, 350, 276};
+// Below it, what the least-squares figures rest on and what they warn of.
+inline constexpr picture_box NOTES_BOX = {636, 520, 350, 76};
 
 // Baselines of the title and the line below it.
 inline constexpr int TITLE_BASELINE = 28;

@@ -59,13 +59,14 @@ py::array as_float64(py::handle values, const char* name) {
     const py::dtype float64 = py::dtype::of<double>();
     if (!array.dtype().equal(float64)) {
         const char kind = array.dtype().kind();
-        // Too many values are refused by their count, before any is converted.
+        // Objects one by one, to name the one that is no number; more than a data set can
+        // hold, through numpy: they are refused by their count.
         if (kind == 'O' && array.shape(0) <= MAX_POINTS) return objects_as_float64(array, name);
         if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f' && kind != 'O') {
             throw py::type_error(std::string(name) + " holds values of type " +
                                  py::str(array.dtype()).cast<std::string>() + ", not real numbers");
         }
-        if (kind != 'O') array = numpy_asarray()(array, float64);
+        array = numpy_asarray()(array, float64);
     }
     return array;
 }

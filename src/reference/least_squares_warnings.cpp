@@ -94,6 +94,36 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
     return warnings;
 }
 
+std::vector<std::string> least_squares_short_warnings(const least_squares_result& fit) {
+    std::vector<std::string> warnings;
+    if (!fit.ok) return warnings;
+    if (fit.rank_deficient) {
+        std::string left_out;
+        for (int j = 0; j < fit.term_count; ++j) {
+            if (fit.kept[j]) continue;
+            if (!left_out.empty()) left_out += ", ";
+            left_out += power_text(fit.min_index + j);
+        }
+        warnings.push_back(left_out + " left out: dependent on the other powers");
+    }
+    if (fit.no_freedom) {
+        warnings.push_back(fit.rank == fit.point_count
+                               ? "passes through every point: s and errors undefined"
+                               : "as many terms as points or more");
+    }
+    if (fit.ill_conditioned) {
+        warnings.push_back("nearly dependent powers (condition " + condition_text(fit.condition) +
+                           "): " +
+                           (fit.reliable_digits == 0
+                                ? std::string("no reliable digit")
+                                : "about " + count_text(fit.reliable_digits, "digit", "digits")));
+    }
+    if (fit.not_converged) warnings.push_back("refinement did not settle: may miss the minimum");
+    if (fit.limited_by_rounding) warnings.push_back("limited by rounding: may miss the minimum");
+    if (fit.overflow) warnings.push_back("a coefficient is beyond the range of doubles");
+    return warnings;
+}
+
 std::string left_out_text(int count) {
     return count_text(count, "point", "points") + " with X = 0 left out, as curvfit leaves " +
            (count == 1 ? "it" : "them") + " out";

@@ -16,6 +16,9 @@ namespace curvfit {
 // Empty when the fit has none of them, or is refused.
 std::vector<std::string> least_squares_warnings(const least_squares_result& fit);
 
+// The same warnings in a few words each, for a picture's line (at most about 60 characters).
+std::vector<std::string> least_squares_short_warnings(const least_squares_result& fit);
+
 // Why a refused fit has no figures, as one sentence without a full stop ("" for none).
 std::string least_squares_refusal_text(least_squares_refusal refusal);
 

@@ -78,6 +78,7 @@ VALUE_ERRORS = [
     ([1, 2, 3], [1, 2, -math.inf], ValueError, r"^y\[2\] is -inf: "),
     ([1, 2, 3], [1, 2], ValueError, r"^x holds 3 values and y 2: they must be as many$"),
     (range(1, 102), range(101), ValueError, r"^x and y hold 101 points: curvfit fits at most 100$"),
+    (numpy.array(range(1, 102), dtype=object), [1.0] * 101, ValueError, r"^x and y hold 101 points"),
     ([1, 0.0, 3], [1, 2, 3], ValueError, r"^x\[1\] is 0.0, practically zero"),
     ([1, 1e-151], [1, 2], ValueError, r"^x\[1\] is 1e-151, practically zero"),
     ([[1, 2], [3, 4]], [1, 2], ValueError, r"^x must be one-dimensional, not of shape \(2, 2\)$"),

@@ -77,6 +77,10 @@ def test_stub_names_what_the_package_holds():
     assert (PACKAGE / "py.typed").exists()
 
 
+def test_version_is_the_projects():
+    assert curvfit.__version__ == os.environ["CURVFIT_VERSION"]
+
+
 def test_everything_has_a_docstring():
     for name in curvfit.__all__:
         item = getattr(curvfit, name)
