@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
 #include "picture/number_text.h"
@@ -484,16 +485,7 @@ TEST(Plot, CoordinatesWithoutTheLocale) {
 class PlotCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("curvfit_plot_test_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.report", folder / "line.report");
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
     }
     int run(std::vector<std::string> args) {
         std::vector<const char*> argv{"curvfit-plot"};
@@ -505,7 +497,9 @@ class PlotCommand : public ::testing::Test {
         err.clear();
         return run_plot(static_cast<int>(argv.size()), argv.data(), out, err);
     }
-    fs::path folder;
+    // A new folder of this test's own, never one another run on the machine may be using.
+    testing::temporary_folder scratch;
+    const fs::path& folder = scratch.path();
     std::string out;
     std::string err;
 };
@@ -623,7 +617,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
 
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
+    EXPECT_EQ(out, "curvfit-plot " CURVFIT_VERSION "\n");
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");

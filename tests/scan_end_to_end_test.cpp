@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "data/data_reader.h"
 #include "fit/simplex_search.h"
 #include "process_runner.h"
