@@ -43,8 +43,7 @@ constexpr double OUTLIER_FACTOR = 3.0;
 constexpr double SAME_CURVE_PIXELS = 1.0;
 // Significant digits of the figures, as the report prints its values.
 constexpr int FIGURE_DIGITS = FIELD_DIGITS;
-// Digits of a least-squares coefficient beside its standard error, and of the error.
-constexpr int REFERENCE_DIGITS = 4;
+// Digits of a least-squares coefficient's standard error.
 constexpr int ERROR_DIGITS = 2;
 // The least-squares column's room, from the fit's column to the box's right edge.
 constexpr double REFERENCE_COLUMN_WIDTH = 110 - TEXT_GAP;
