@@ -62,7 +62,7 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
                            examples / (std::string(name) + ".svg"));
     }
     for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
-                             "negative", "two_points", "long_name", "coincide"}) {
+                             "negative", "two_points", "long_name", "coincide", "pole_approach"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -406,6 +406,30 @@ TEST(Plot, VerdictIsTheSearchsStopTest) {
         const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
         EXPECT_EQ(analysis->within_one_percent, within);
         EXPECT_EQ(meets_stop_test(deviation, 52.14175), within);
+    }
+}
+
+// Near a pole the curves stop short of it, on both sides, rather than run down its length.
+TEST(Plot, CurvesLeaveAGapAtThePole) {
+    // pole_approach: the least-squares curve of X^-1 to X^2 falls and rises to the pole within
+    // a pixel of it; pole: both curves leave the panel long before.
+    for (const char* name : {"pole_approach", "pole"}) {
+        SCOPED_TRACE(name);
+        const plotted picture =
+            plot(fs::path(CURVFIT_TEST_DATA) / "plot" / (std::string(name) + ".report"));
+        // The X tick label 0 stands at X = 0.
+        const std::string zero_label =
+            "\" y=\"" + std::to_string(RESIDUAL_PANEL.top + RESIDUAL_PANEL.height + 16) +
+            "\">0</text>";
+        const std::size_t label = picture.svg.find(zero_label);
+        ASSERT_NE(label, std::string::npos);
+        const std::size_t x_at = picture.svg.rfind("x=\"", label) + 3;
+        const double zero = std::stod(picture.svg.substr(x_at, label - x_at));
+        for (std::string_view colour : {CURVE_COLOUR, REFERENCE_COLOUR}) {
+            const auto points = path_points(picture.svg, colour);
+            ASSERT_FALSE(points.empty());
+            for (const auto& [x, y] : points) EXPECT_GE(std::fabs(x - zero), 1.49) << colour;
+        }
     }
 }
 
