@@ -76,7 +76,7 @@ foreach(room IN LISTS curvfit_python_rooms)
                              $<TARGET_PROPERTY:${room},COMPILE_DEFINITIONS>)
 endforeach()
 target_link_libraries(curvfit_python PRIVATE Eigen3::Eigen Threads::Threads)
-target_compile_definitions(curvfit_python PRIVATE CURVFIT_VERSION="${PROJECT_VERSION}")
+target_link_libraries(curvfit_python PRIVATE curvfit_version)
 curvfit_target_options(curvfit_python)
 
 # The package's Python files beside the extension module.

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Configures curvfit from scratch as a newcomer without GoogleTest and Google Benchmark would:
 # the configure says what it skips, and the example builds and prints its report.
-file(REMOVE_RECURSE "${SCRATCH}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(SCRATCH "${SCRATCH}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SCRATCH}" -G "${GENERATOR}"
           "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
@@ -23,4 +24,4 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${SCRATCH}" --target example
 if(NOT status EQUAL 0 OR NOT output MATCHES "Results of analysis of data file : line.xy")
   message(FATAL_ERROR "building the example failed (${status}):\n${output}")
 endif()
-file(REMOVE_RECURSE "${SCRATCH}")
+curvfit_remove_scratch_folder("${SCRATCH}")

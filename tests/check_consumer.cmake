@@ -2,7 +2,8 @@
 # Builds the program in consumer/ against curvfit, through the installed package
 # (ROUTE=package: installs BUILD_DIR into a scratch prefix first) or through add_subdirectory
 # (ROUTE=subdirectory), with the compiler and flags of the build under test, and runs it.
-file(REMOVE_RECURSE "${SCRATCH}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(SCRATCH "${SCRATCH}")
 
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -30,4 +31,4 @@ set(expected "10 points, converged after 5 iterations: y = 1.875 + 1.359375 x\n"
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the consumer answered ${status}:\n${output}\nexpected:\n${expected}")
 endif()
-file(REMOVE_RECURSE "${SCRATCH}")
+curvfit_remove_scratch_folder("${SCRATCH}")

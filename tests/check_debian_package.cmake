@@ -5,7 +5,8 @@
 # and packs again to check that the same build gives the same package bytes.
 # LINTIAN may be empty (the lint is then skipped); GZIP decompresses the manual pages.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE "${SCRATCH}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(SCRATCH "${SCRATCH}")
 
 # Packs into FOLDER and sets `packages` to the .deb files made.
 function(pack folder)
@@ -198,3 +199,4 @@ foreach(deb IN LISTS packages)
     message(FATAL_ERROR "packed twice, ${name} differs: the package is not reproducible")
   endif()
 endforeach()
+curvfit_remove_scratch_folder("${SCRATCH}")

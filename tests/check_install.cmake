@@ -3,7 +3,8 @@
 # executable suffix, EMULATOR the command a cross build's programs run under (both may be
 # empty); BINDIR and DOCDIR are where the programs and their documents go under the prefix,
 # and WINDOWS says whether it is the flat Windows folder (else manual pages are compressed).
-file(REMOVE_RECURSE "${PREFIX}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(PREFIX "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
@@ -54,3 +55,4 @@ if(EXISTS "${BUILD_DIR}/curvfit-scan${SUFFIX}")
     message(FATAL_ERROR "the installed curvfit-scan answered ${status}: ${version}")
   endif()
 endif()
+curvfit_remove_scratch_folder("${PREFIX}")

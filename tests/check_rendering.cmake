@@ -2,11 +2,11 @@
 # Renders pictures of curvfit-plot in a real browser and checks the pixels.
 # -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPNG_CHECK=png_check -DOUT=folder
 # -DREPORTS=a.report|b.report
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}/profile")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(OUT "${OUT}")
 set(flags --headless --disable-gpu --disable-background-networking --disable-component-update
           --disable-sync --no-first-run --hide-scrollbars --force-device-scale-factor=1
-          "--user-data-dir=${OUT}/profile" --window-size=1000,600)
+          --window-size=1000,600)
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   # The browser's sandbox refuses to run as root.
@@ -20,10 +20,12 @@ foreach(report IN LISTS reports)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "curvfit-plot ${report}: status ${status}")
   endif()
-  execute_process(COMMAND "${BROWSER}" ${flags} "--screenshot=${OUT}/${name}.png"
-                          "file://${OUT}/${name}.svg"
+  # A fresh profile for every picture, so that no call sees another's state.
+  execute_process(COMMAND "${BROWSER}" ${flags} "--user-data-dir=${OUT}/profile-${name}"
+                          "--screenshot=${OUT}/${name}.png" "file://${OUT}/${name}.svg"
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE browser_log
                   TIMEOUT 60)
+  file(REMOVE_RECURSE "${OUT}/profile-${name}")
   if(NOT status EQUAL 0 OR NOT EXISTS "${OUT}/${name}.png")
     message(FATAL_ERROR "${BROWSER} could not render ${name}.svg (${status}):\n${browser_log}")
   endif()
@@ -32,3 +34,4 @@ foreach(report IN LISTS reports)
     message(FATAL_ERROR "pixel check of ${name}.png failed")
   endif()
 endforeach()
+curvfit_remove_scratch_folder("${OUT}")

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Every picture curvfit-plot writes is well-formed XML.
 # -DPLOT=curvfit-plot -DXMLLINT=xmllint -DOUT=folder -DREPORTS=a.report|b.report
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(OUT "${OUT}")
 string(REPLACE "|" ";" reports "${REPORTS}")
 foreach(report IN LISTS reports)
   get_filename_component(name "${report}" NAME_WE)
@@ -16,3 +16,4 @@ foreach(report IN LISTS reports)
     message(FATAL_ERROR "${name}.svg is not well-formed")
   endif()
 endforeach()
+curvfit_remove_scratch_folder("${OUT}")

@@ -4,8 +4,8 @@
 # -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPAGE=text_layout_page.html.in
 # -DOUT=folder -DTEXT_GAP=6 -DREPORTS=a.report|b.report
 # -DLABELLED=report (drawn once more with long --title, --xlabel and --ylabel)
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(OUT "${OUT}")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REPLACE "|" ";" reports "${REPORTS}")
 set(runs "")
@@ -61,3 +61,4 @@ endforeach()
 if(faults)
   message(FATAL_ERROR "texts of the pictures collide or leave them:\n${faults}")
 endif()
+curvfit_remove_scratch_folder("${OUT}")

@@ -6,7 +6,8 @@
 # with the shipped ones byte for byte. HTML says whether the build made the HTML manual pages;
 # XMLLINT may be empty (the well-formedness check is then skipped).
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE "${SCRATCH}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
+curvfit_scratch_folder(SCRATCH "${SCRATCH}")
 execute_process(COMMAND "${CPACK}" -G ZIP -B "${SCRATCH}" WORKING_DIRECTORY "${BUILD_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 set(name curvfit-${VERSION}-win64)
@@ -121,3 +122,4 @@ foreach(run IN LISTS runs)
                         "${shipped}")
   endif()
 endforeach()
+curvfit_remove_scratch_folder("${SCRATCH}")

@@ -140,7 +140,8 @@ TEST_F(CompanionOutput, PlotJsonHoldsTheNumbersOfTheText) {
                                                   "condition", "warnings"}));
         const char* const names[] = {"a (X^-2)", "b (X^-1)", "c (X^0)", "d (X^1)", "e (X^2)"};
         for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(bits(number(ls["coefficients"][k])), bits(text_value(text.out, names[k])))
+            EXPECT_EQ(bits(number(ls["coefficients"][static_cast<std::size_t>(k)])),
+                      bits(text_value(text.out, names[k])))
                 << names[k];
         }
         const std::size_t error_at = text.out.find("standard error ");
@@ -203,7 +204,8 @@ TEST_F(CompanionOutput, PlotWithDataGivesTheScansBits) {
             const int lo = range["min_index"];
             for (int k = lo; k <= range["max_index"].get<int>(); ++k) {
                 const std::string& field = fields[static_cast<std::size_t>(9 + k + 2)];
-                EXPECT_EQ(bits(std::stod(field)), bits(number(ls["coefficients"][k - lo])));
+                EXPECT_EQ(bits(std::stod(field)),
+                          bits(number(ls["coefficients"][static_cast<std::size_t>(k - lo)])));
             }
         }
     }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
 #include "picture/number_text.h"
@@ -61,7 +62,7 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
                            examples / (std::string(name) + ".svg"));
     }
     for (const char* name : {"hostile_name", "pole", "huge", "tiny", "edge_markers", "far_fitted",
-                             "negative", "two_points", "long_name", "coincide"}) {
+                             "negative", "two_points", "long_name", "coincide", "pole_approach"}) {
         cases.emplace_back(data / "plot" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
@@ -405,6 +406,30 @@ TEST(Plot, VerdictIsTheSearchsStopTest) {
     }
 }
 
+// Near a pole the curves stop short of it, on both sides, rather than run down its length.
+TEST(Plot, CurvesLeaveAGapAtThePole) {
+    // pole_approach: the least-squares curve of X^-1 to X^2 falls and rises to the pole within
+    // a pixel of it; pole: both curves leave the panel long before.
+    for (const char* name : {"pole_approach", "pole"}) {
+        SCOPED_TRACE(name);
+        const plotted picture =
+            plot(fs::path(CURVFIT_TEST_DATA) / "plot" / (std::string(name) + ".report"));
+        // The X tick label 0 stands at X = 0.
+        const std::string zero_label =
+            "\" y=\"" + std::to_string(RESIDUAL_PANEL.top + RESIDUAL_PANEL.height + 16) +
+            "\">0</text>";
+        const std::size_t label = picture.svg.find(zero_label);
+        ASSERT_NE(label, std::string::npos);
+        const std::size_t x_at = picture.svg.rfind("x=\"", label) + 3;
+        const double zero = std::stod(picture.svg.substr(x_at, label - x_at));
+        for (std::string_view colour : {CURVE_COLOUR, REFERENCE_COLOUR}) {
+            const auto points = path_points(picture.svg, colour);
+            ASSERT_FALSE(points.empty());
+            for (const auto& [x, y] : points) EXPECT_GE(std::fabs(x - zero), 1.49) << colour;
+        }
+    }
+}
+
 TEST(Plot, NamesOfAnyBytesAreEscaped) {
     const plotted hostile = plot(fs::path(CURVFIT_TEST_DATA) / "plot" / "hostile_name.report");
     EXPECT_EQ(hostile.svg.find("<script"), std::string::npos);
@@ -460,16 +485,7 @@ TEST(Plot, CoordinatesWithoutTheLocale) {
 class PlotCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("curvfit_plot_test_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.report", folder / "line.report");
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
     }
     int run(std::vector<std::string> args) {
         std::vector<const char*> argv{"curvfit-plot"};
@@ -481,7 +497,9 @@ class PlotCommand : public ::testing::Test {
         err.clear();
         return run_plot(static_cast<int>(argv.size()), argv.data(), out, err);
     }
-    fs::path folder;
+    // A new folder of this test's own, never one another run on the machine may be using.
+    testing::temporary_folder scratch;
+    const fs::path& folder = scratch.path();
     std::string out;
     std::string err;
 };
@@ -599,7 +617,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
 
 TEST_F(PlotCommand, HelpAndVersion) {
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(out, "curvfit-plot 1.0.0\n");
+    EXPECT_EQ(out, "curvfit-plot " CURVFIT_VERSION "\n");
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(out.rfind("Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] ", 0), 0u);
     EXPECT_EQ(err, "");

@@ -195,7 +195,9 @@ int main(int argc, char* argv[]) {
         "%s: inside the main panel %ld curve, %ld point, %ld least-squares pixels; "
         "%ld mark pixels outside the panels, %ld curve pixels in the residual panel\n",
         argv[1], curve_inside, points_inside, reference_inside, outside, curve_in_residuals);
-    const bool ok = curve_inside >= 100 && points_inside >= 50 && reference_inside >= 50 &&
+    // Two given points of radius 3.5 cover about 76 pixels, less what the dashed
+    // least-squares curve drawn over them hides.
+    const bool ok = curve_inside >= 100 && points_inside >= 40 && reference_inside >= 50 &&
                     outside == 0 && curve_in_residuals == 0;
     if (!ok) std::fprintf(stderr, "%s: the rendering is not as expected\n", argv[1]);
     return ok ? 0 : 1;

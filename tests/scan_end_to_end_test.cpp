@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "data/data_reader.h"
 #include "fit/simplex_search.h"
 #include "process_runner.h"
@@ -379,6 +380,22 @@ TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
     EXPECT_EQ(report.err.substr(0, report.err.find('\n') + 1),
               "curvfit-scan: warning: line.report, line 1: \"Results\" is not a number (curvfit "
               "reads it as 0)\n");
+}
+
+// The picture's texts reach the best range's picture as curvfit-plot puts them there.
+TEST(ScanCommand, PassesThePicturesTextsToThePlot) {
+    temporary_folder scratch;
+    const fs::path picture = scratch.path() / "best.svg";
+    const program_run run =
+        run_program(CURVFIT_SCAN_BINARY,
+                    {"--powers", "0..1", "--plot", picture.string(), "--title", "Eichgerade <A>",
+                     "--xlabel=Spannung / V", "--ylabel", "Strom / mA", "line.xy"},
+                    CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string svg = read_bytes(picture);
+    EXPECT_NE(svg.find(">Eichgerade &lt;A&gt;</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Spannung / V</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Strom / mA</text>"), std::string::npos);
 }
 
 // As many terms as points: marked, ranked after the others, never the best.

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit ARM Linux with Debian's cross compiler. The tests run under qemu-user through CTest's
-# cross-compiling emulator, with the target's C library from Debian's cross packages.
+# cross-compiling emulator, with the target's C library from Debian's cross packages. What the
+# project builds with it (Eigen from the build machine) is in the aarch64 preset, not here.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -14,6 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-
-# Eigen is headers only and the same for every target: the host's copy serves the cross build.
-set(Eigen3_DIR /usr/share/eigen3/cmake CACHE PATH "Eigen's CMake package (headers only)")

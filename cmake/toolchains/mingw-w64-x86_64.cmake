@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Windows x86-64 with Debian's mingw-w64 cross compiler (posix thread model). The tests run
-# under Wine through CTest's cross-compiling emulator.
+# under Wine through CTest's cross-compiling emulator. What the project builds with it (static
+# runtimes, Eigen from the build machine) is in the windows preset, not here.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,10 +15,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C and C++ runtimes linked in, so an .exe runs without DLLs copied beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
-
-# Eigen is headers only and the same for every target: the host's copy serves the cross build.
-set(Eigen3_DIR /usr/share/eigen3/cmake CACHE PATH "Eigen's CMake package (headers only)")

@@ -23,6 +23,8 @@ namespace {
 // Samples of a curve across the X range, and halvings towards a pole at X = 0 on each side.
 constexpr int CURVE_SAMPLES = 480;
 constexpr int POLE_HALVINGS = 40;
+// Pixels on each side of a pole where no curve is drawn.
+constexpr double POLE_GAP_PIXELS = 1.5;
 // A curve is cut this many pixels beyond its panel; the clip path hides the rest of its width.
 constexpr double CLIP_MARGIN = 2.0;
 // Fractions of an axis beyond which a value is held, so that pixel values stay small.
@@ -41,8 +43,7 @@ constexpr double OUTLIER_FACTOR = 3.0;
 constexpr double SAME_CURVE_PIXELS = 1.0;
 // Significant digits of the figures, as the report prints its values.
 constexpr int FIGURE_DIGITS = FIELD_DIGITS;
-// Digits of a least-squares coefficient beside its standard error, and of the error.
-constexpr int REFERENCE_DIGITS = 4;
+// Digits of a least-squares coefficient's standard error.
 constexpr int ERROR_DIGITS = 2;
 // The least-squares column's room, from the fit's column to the box's right edge.
 constexpr double REFERENCE_COLUMN_WIDTH = 110 - TEXT_GAP;
@@ -156,31 +157,41 @@ struct curve_path {
 };
 
 // Calls sample(x) for every X at which a curve over low..high is sampled, and lift() where
-// the pen must be lifted: with a negative power the curve runs towards X = 0 on each side by
-// halvings of the last sample's X, and the pen is lifted between the sides.
+// the pen must be lifted. With a negative power the curve runs towards the pole at X = 0 on
+// each side by halvings of the last sample's X, but no nearer than gap: within a pixel or two
+// of the pole the curve is steeper than the pixels can show, and drawn there the two sides
+// would join into one line that looks like an asymptote. The pen is lifted across the gap.
 template <typename sample_function, typename lift_function>
-void for_each_sample(bool pole, double low, double high, sample_function sample,
+void for_each_sample(bool pole, double gap, double low, double high, sample_function sample,
                      lift_function lift) {
-    double last = 0.0;  // last sample's X that is not 0, or 0 before the first one
-    bool after_zero = false;
+    double last = 0.0;  // last sample's X outside the gap, or 0 before the first one
+    bool after_pole = false;
     for (int i = 0; i <= CURVE_SAMPLES; ++i) {
         const double t = static_cast<double>(i) / CURVE_SAMPLES;
         const double x = i == CURVE_SAMPLES ? high : low * (1.0 - t) + high * t;
         if (pole) {
-            const bool crossed = last != 0.0 && (x == 0.0 || (x < 0.0) != (last < 0.0));
+            const bool in_gap = std::fabs(x) < gap;
+            const bool crossed = last != 0.0 && (in_gap || (x < 0.0) != (last < 0.0));
             if (crossed) {
-                for (int h = 1; h <= POLE_HALVINGS; ++h) sample(std::ldexp(last, -h));
+                for (int h = 1; h <= POLE_HALVINGS; ++h) {
+                    const double nearer = std::ldexp(last, -h);
+                    if (std::fabs(nearer) < gap) break;
+                    sample(nearer);
+                }
                 lift();
                 last = 0.0;
-                after_zero = true;
+                after_pole = true;
             }
-            if (x == 0.0) {
-                after_zero = true;
+            if (in_gap) {
+                after_pole = true;
                 continue;
             }
-            if (after_zero) {
-                for (int h = POLE_HALVINGS; h >= 1; --h) sample(std::ldexp(x, -h));
-                after_zero = false;
+            if (after_pole) {
+                for (int h = POLE_HALVINGS; h >= 1; --h) {
+                    const double nearer = std::ldexp(x, -h);
+                    if (std::fabs(nearer) >= gap) sample(nearer);
+                }
+                after_pole = false;
             }
             last = x;
         }
@@ -188,12 +199,17 @@ void for_each_sample(bool pole, double low, double high, sample_function sample,
     }
 }
 
+// How near a curve is drawn to the pole at X = 0: POLE_GAP_PIXELS, in X.
+double pole_gap(const panel_axes& axes) {
+    return (axes.x->high / 2 - axes.x->low / 2) / axes.box.width * (2 * POLE_GAP_PIXELS);
+}
+
 // The model curve of the coefficients over low..high, as SVG path data.
 std::string curve_data(const panel_axes& axes, const double* coefficients, int min_index,
                        int term_count, double low, double high) {
     curve_path path{axes, {}};
     for_each_sample(
-        min_index < 0, low, high,
+        min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
             const double y = model_value(coefficients, min_index, term_count, x);
             if (!std::isfinite(y)) {
@@ -212,7 +228,7 @@ bool same_curve(const panel_axes& axes, const double* a, const double* b, int mi
                 int term_count, double low, double high) {
     bool same = true;
     for_each_sample(
-        min_index < 0, low, high,
+        min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
             const double ya = model_value(a, min_index, term_count, x);
             const double yb = model_value(b, min_index, term_count, x);
@@ -793,14 +809,9 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const bool coincide = analysis.reference.ok &&
                           same_curve(main, report.coefficients, analysis.reference.coefficients,
                                      report.min_index, report.term_count, x_low, x_high);
+    // The model curve and the fitted values, the given points over them, and the dashed
+    // least-squares curve over the points, which it often follows closely.
     svg << "<g clip-path=\"url(#main-panel)\" fill=\"none\">\n";
-    if (analysis.reference.ok) {
-        svg << "<path stroke=\"" << REFERENCE_COLOUR
-            << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
-            << curve_data(main, analysis.reference.coefficients, report.min_index,
-                          report.term_count, x_low, x_high)
-            << "\"/>\n";
-    }
     svg << "<path stroke=\"" << CURVE_COLOUR << "\" stroke-width=\"2\" d=\""
         << curve_data(main, report.coefficients, report.min_index, report.term_count, x_low, x_high)
         << "\"/>\n";
@@ -816,7 +827,15 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     svg << "</g>\n<g fill=\"" << POINT_COLOUR << "\" stroke=\"none\">\n";
     int ignored = 0;
     write_values(svg, main, report.x, report.y, report.point_count, 3.5, ignored, ignored);
-    svg << "</g>\n</g>\n";
+    svg << "</g>\n";
+    if (analysis.reference.ok) {
+        svg << "<path stroke=\"" << REFERENCE_COLOUR
+            << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
+            << curve_data(main, analysis.reference.coefficients, report.min_index,
+                          report.term_count, x_low, x_high)
+            << "\"/>\n";
+    }
+    svg << "</g>\n";
     svg << "<g fill=\"" << FITTED_COLOUR << "\">\n";
     for (int p = 0; p < report.point_count; ++p) {
         if (!std::isfinite(report.x[p]) || !std::isfinite(report.fitted[p])) continue;

@@ -4,9 +4,7 @@
 
 #include <initializer_list>
 
-#ifndef CURVFIT_VERSION
-#error "CURVFIT_VERSION must name the project's version"
-#endif
+#include "curvfit_version.h"
 
 namespace curvfit::plot_messages {
 namespace {

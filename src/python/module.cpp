@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "curvfit_version.h"
 #include "data/data_reader.h"
 #include "data/refusals.h"
 #include "picture/plot.h"
@@ -17,10 +18,6 @@
 #include "python/python_input.h"
 #include "python/python_reference.h"
 #include "python/python_scan.h"
-
-#ifndef CURVFIT_VERSION
-#error "CURVFIT_VERSION must name the project's version"
-#endif
 
 namespace curvfit {
 namespace py = pybind11;
