@@ -174,8 +174,14 @@ py::str plot_svg(py::handle report, py::handle report_name, py::handle title, py
     std::string text;
     if (PyUnicode_Check(report.ptr())) {
         text = report.cast<std::string>();
+    } else if (PyObject_CheckBuffer(report.ptr()) != 0) {
+        const auto bytes = py::reinterpret_steal<py::bytes>(PyBytes_FromObject(report.ptr()));
+        if (!bytes) throw py::error_already_set();
+        text = bytes.cast<std::string>();
     } else {
-        text = py::bytes(py::reinterpret_borrow<py::object>(report)).cast<std::string>();
+        throw py::type_error(
+            "report must be bytes or str, not " +
+            py::str(py::type::handle_of(report).attr("__name__")).cast<std::string>());
     }
     const std::string name = file_name_bytes(report_name);
     const std::string title_text = picture_text(title, "title");

@@ -60,3 +60,6 @@ def test_refusals_of_the_picture(examples, tmp_path):
         curvfit.plot_svg(report, data_file=examples / "decay.xy")
     with pytest.raises(TypeError, match="^title must be a str or None$"):
         curvfit.plot_svg(report, title=b"bytes")
+    with pytest.raises(TypeError, match="^report must be bytes or str, not int$"):
+        curvfit.plot_svg(5)
+    assert curvfit.plot_svg(bytearray(report)) == curvfit.plot_svg(report.decode())

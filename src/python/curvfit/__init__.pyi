@@ -91,6 +91,6 @@ def least_squares(x: _Numbers, y: _Numbers, min_index: int = -2,
 def scan(x: _Numbers, y: _Numbers, threads: Optional[int] = None, *,
          powers: Optional[Tuple[int, int]] = None,
          data_file_name: Optional[_FileName] = None) -> list[ScanRow]: ...
-def plot_svg(report: Union[bytes, str], *, report_name: _FileName = "report",
+def plot_svg(report: Union[bytes, bytearray, memoryview, str], *, report_name: _FileName = "report",
              title: Optional[str] = None, xlabel: Optional[str] = None,
              ylabel: Optional[str] = None, data_file: Optional[_FileName] = None) -> str: ...
