@@ -35,6 +35,8 @@ constexpr double STALLED_SHARE = 0x1p-53;
 constexpr double RESIDUAL_ROUNDING = 0x1p-99;
 // A sum of squares is resolved when rounding moves it by less than this share.
 constexpr double RESOLVED_SHARE = 0x1p-40;
+// Up to this condition number the standard errors come from R^-1 alone, to 12 digits or more.
+constexpr double PLAIN_ERRORS_CONDITION = 1e3;
 // A standard error is wanted to a double's precision, not beyond.
 constexpr double ERROR_SETTLED_SHARE = 0x1p-56;
 
@@ -594,16 +596,31 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     if (freedom > 0) {
         const double s = residual_scale * std::sqrt(residual_sum / freedom);
         result.residual_sd = std::ldexp(s, y_exponent);
-        // ((A^T A)^-1)_jj from the same refinement with b = 0 and c = -e_j, as accurate as
-        // the coefficients: R^-1 R^-T alone carries the condition number's error.
+        // ((A^T A)^-1)_jj: the squared length of row j of R^-1 where that carries 12 digits
+        // and more (R's error is about the condition number times a double's rounding), else
+        // from the same refinement as the solution with b = 0 and c = -e_j.
+        const bool refined_errors = !(result.condition <= PLAIN_ERRORS_CONDITION);
+        double inverse[MAX_TERMS][MAX_TERMS] = {};
+        for (int c = 0; c < d.rank && !refined_errors; ++c) {
+            double unit[MAX_TERMS] = {};
+            unit[c] = 1.0;
+            solve_upper(d, unit);
+            for (int i = 0; i < d.rank; ++i) inverse[i][c] = unit[i];
+        }
         const double zero[MAX_POINTS] = {};
         for (int c = 0; c < d.rank; ++c) {
-            dd_number column[MAX_TERMS];
-            result.not_converged =
-                !refine(d, zero, c, ERROR_SETTLED_SHARE, column) || result.not_converged;
+            double diagonal_root = 0.0;
+            if (refined_errors) {
+                dd_number column[MAX_TERMS];
+                result.not_converged =
+                    !refine(d, zero, c, ERROR_SETTLED_SHARE, column) || result.not_converged;
+                diagonal_root = std::sqrt(std::fabs(dd_value(column[c])));
+            } else {
+                diagonal_root = length_of(inverse[c], 0, d.rank, 1);
+            }
             const int j = d.column_of[c];
-            const double error = s * std::sqrt(std::fabs(dd_value(column[c])));
-            result.standard_errors[j] = std::ldexp(error, y_exponent - column_exponent[j]);
+            result.standard_errors[j] =
+                std::ldexp(s * diagonal_root, y_exponent - column_exponent[j]);
         }
     }
     for (int j = 0; j < terms; ++j) {
