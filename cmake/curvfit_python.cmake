@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The Python module `curvfit` (src/python/): the fit, the reader, the report, the
 # least-squares reference, the scan and the picture for Debian's Python 3, built with pybind11.
-# On by default; skipped with one configure line where a part it needs is missing, and in cross
-# builds (the build machine's Python cannot load a module for another system).
+# On by default when curvfit is the project being built (a project that adds it with
+# add_subdirectory turns it on itself); skipped with one configure line where a part it needs
+# is missing, and in cross builds (the build machine's Python cannot load a module for another
+# system).
 option(CURVFIT_PYTHON "Build the Python module (needs pybind11, Python 3 with numpy, and Eigen)"
-       ON)
+       ${PROJECT_IS_TOP_LEVEL})
 
 set(CURVFIT_PYTHON_BUILT OFF)
 if(NOT CURVFIT_PYTHON)
