@@ -3,6 +3,7 @@
 // by the program and by the step-by-step reference side by side.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -136,19 +137,54 @@ void BM_OrderVertices(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderVertices);
 
-// The floor of an iteration: the 2 x 100 additions of differences that must follow one
-// another, with nothing else.
+// The 2 x 100 additions of differences that must follow one another in an iteration, with
+// nothing else; total carries on from one call to the next, so that consecutive calls chain as
+// consecutive iterations of the search do.
+void dependent_additions(const fit_workspace& workspace, double& total) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int p = 0; p < MAX_POINTS; ++p) total += workspace.data_set.y[p];
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+// The floor of an iteration: one chain of additions through every iteration of the loop,
+// never two overlapping.
 void BM_DependentAdditionFloor(benchmark::State& state) {
     const fit_workspace workspace = hundred_point_workspace();
-    for (auto _ : state) {
-        double total = 0.0;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int p = 0; p < MAX_POINTS; ++p) total += workspace.data_set.y[p];
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    double total = 0.0;
+    for (auto _ : state) dependent_additions(workspace, total);
 }
 BENCHMARK(BM_DependentAdditionFloor);
+
+// The program's search iteration against that floor in one run, batch by batch in turn, so
+// that both see the same machine: the counters are each one's time in ns and their ratio.
+void BM_IterationOverFloor(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    constexpr int BATCH = 1000;  // calls between two clock readings: the clock costs ~20 ns
+    fit_workspace workspace = hundred_point_workspace();
+    power_table table;
+    start_search(workspace, table);
+    double total = 0.0;
+    clock::duration iteration_time{};
+    clock::duration floor_time{};
+    for (auto _ : state) {
+        const clock::time_point start = clock::now();
+        for (int i = 0; i < BATCH; ++i)
+            benchmark::DoNotOptimize(search_iteration(workspace, table));
+        const clock::time_point middle = clock::now();
+        for (int i = 0; i < BATCH; ++i) dependent_additions(workspace, total);
+        const clock::time_point end = clock::now();
+        iteration_time += middle - start;
+        floor_time += end - middle;
+    }
+    const double calls = static_cast<double>(state.iterations()) * BATCH;
+    const double iteration_ns = std::chrono::duration<double, std::nano>(iteration_time).count();
+    const double floor_ns = std::chrono::duration<double, std::nano>(floor_time).count();
+    state.counters["iteration_ns"] = iteration_ns / calls;
+    state.counters["floor_ns"] = floor_ns / calls;
+    state.counters["ratio"] = iteration_ns / floor_ns;
+}
+BENCHMARK(BM_IterationOverFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace curvfit

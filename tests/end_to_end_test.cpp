@@ -240,11 +240,13 @@ TEST_P(EndToEnd, MatchesTheExpectedBytes) {
     const fs::path expected_console = expected_file(c.name, ".stdout");
     const fs::path expected_report = expected_file(c.name, ".report");
 
-    if (std::getenv("CURVFIT_REGENERATE") != nullptr) {
+    if (curvfit::testing::regenerating()) {
         fs::remove(expected_console);
         fs::remove(expected_report);
         if (!run.console.empty()) write_bytes(expected_console, run.console);
         if (fs::exists(report)) write_bytes(expected_report, read_bytes(report));
+        EXPECT_EQ(run.status, c.status);
+        GTEST_SKIP() << "regenerated the expected files of " << c.name;
     }
 
     EXPECT_EQ(run.status, c.status);
@@ -374,8 +376,11 @@ TEST_P(Example, ReportMatchesTheOneShipped) {
     args.push_back(std::string(c.data) + ".xy");
     args.push_back(name_of(report));
     const program_run run = run_curvfit(args, examples, folder.path() / "console");
-    if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_bytes(shipped, read_bytes(report));
     EXPECT_EQ(run.status, c.status);
+    if (curvfit::testing::regenerating()) {
+        write_bytes(shipped, read_bytes(report));
+        GTEST_SKIP() << "regenerated " << shipped.string();
+    }
     EXPECT_EQ(read_bytes(report), read_bytes(shipped));
 }
 

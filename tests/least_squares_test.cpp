@@ -7,6 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -142,15 +144,36 @@ TEST(LeastSquares, RefusesWhatItCannotFit) {
     EXPECT_NEAR(fit.coefficients[1], 1.0, 1e-14);
 }
 
-TEST(LeastSquares, SameInputSameBits) {
+// The same bits on every compiler, C library and CPU (the cross builds run this too): the
+// fit of all eight powers to 50 points whose X and Y come from exactly rounded operations
+// alone. After a deliberate change of the method, print the new bits with
+// CURVFIT_PRINT_BITS=1 and put them here.
+TEST(LeastSquares, SameBitsOnEveryPlatform) {
     const std::vector<double> xs = spaced(-2.0, 7.0, 50);
     std::vector<double> ys;
-    for (double x : xs) ys.push_back(std::sin(x) * 3.0);
-    const least_squares_result first = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
-    const least_squares_result second = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
-    for (int j = 0; j < MAX_TERMS; ++j) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(first.coefficients[j]),
-                  std::bit_cast<std::uint64_t>(second.coefficients[j]));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        ys.push_back(static_cast<double>(p * 37 % 23) / 4.0 - 2.5 + xs[p] * 0.75);
+    }
+    const least_squares_result fit = fit_least_squares(xs.data(), ys.data(), 50, -2, 5);
+    ASSERT_TRUE(fit.ok);
+    const double figures[] = {fit.coefficients[0], fit.coefficients[1], fit.coefficients[2],
+                              fit.coefficients[3], fit.coefficients[4], fit.coefficients[5],
+                              fit.coefficients[6], fit.coefficients[7], fit.rms,
+                              fit.r_squared};
+    if (std::getenv("CURVFIT_PRINT_BITS") != nullptr) {
+        for (double figure : figures) {
+            std::printf("0x%016llx,\n",
+                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(figure)));
+        }
+    }
+    // a to h (X^-2 to X^5), the RMS difference and R squared.
+    const std::uint64_t EXPECTED[] = {
+        0xbf6f955e96703f27, 0x3fcac92b7b7194f6, 0x3fded0988283e696, 0x3fd3e397334602f1,
+        0xbfc08dfab4f49d51, 0x3fc59253ff3b71ca, 0xbfa35e83d3c0f840, 0x3f64a7320add4c11,
+        0x3ffa005c8a602c63, 0x3fe43b942ddc2a0b,
+    };
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(figures[i]), EXPECTED[i]) << "figure " << i;
     }
 }
 

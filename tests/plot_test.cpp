@@ -70,10 +70,13 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         cases.emplace_back(data / "expected" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
+    if (testing::regenerating()) {
+        for (const auto& [report, golden] : cases) write_file(golden, plot(report).svg);
+        GTEST_SKIP() << "regenerated the " << cases.size() << " pictures";
+    }
     for (const auto& [report, golden] : cases) {
         SCOPED_TRACE(report.string());
         const plotted first = plot(report);
-        if (std::getenv("CURVFIT_REGENERATE") != nullptr) write_file(golden, first.svg);
         EXPECT_EQ(first.svg, read_bytes(golden));
         EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
     }
@@ -525,6 +528,9 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "empty.report", "");
     write_file(folder / "fake.report",
                "Results of analysis of data file : x after 1 iterations\r\n");
+    // 16 MiB is read (and is no report); one byte more is refused unread.
+    write_file(folder / "largest.report", std::string(16u << 20, 'x'));
+    write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
         "TEXT]\n                    REPORT [SVG]\n";
@@ -557,6 +563,16 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
              "MAX "
              "<= "
              "5, found the end of the file\n"},
+        {{"@largest.report"},
+         1,
+         "curvfit-plot: " + (folder / "largest.report").string() +
+             ": line 1: expected the results line \"Results of analysis of data file : NAME after "
+             "N iterations\", found \"" +
+             std::string(40, 'x') + "...\"\n"},
+        {{"@too_large.report"},
+         1,
+         "curvfit-plot: report " + (folder / "too_large.report").string() +
+             " is larger than any report curvfit writes\n"},
         {{"@line.report", "@line.report"},
          1,
          "curvfit-plot: cannot write picture " + (folder / "line.report").string() +
@@ -576,6 +592,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
               read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report"));
     EXPECT_FALSE(fs::exists(folder / "empty.svg"));
     EXPECT_FALSE(fs::exists(folder / "fake.svg"));
+    EXPECT_FALSE(fs::exists(folder / "largest.svg"));
+    EXPECT_FALSE(fs::exists(folder / "too_large.svg"));
 }
 
 // The user's texts reach the picture escaped; "-" puts the picture on standard output and the

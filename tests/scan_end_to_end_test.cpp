@@ -288,6 +288,15 @@ const refusal_case REFUSALS[] = {
     {"plot_over_a_file_that_is_no_picture",
      {"--plot", "half.xy", "line.xy"},
      "cannot write picture half.xy: the file exists and is not an SVG picture"},
+    // After --, every argument is a data file's name, one that starts with - too.
+    {"option_name_after_double_dash",
+     {"--", "--csv"},
+     "cannot open data file --csv: No such file or directory"},
+    {"option_after_double_dash_and_the_data_file",
+     {"--", "line.xy", "--csv"},
+     "more than one data file: --csv",
+     true},
+    {"name_like_an_option_without_double_dash", {"-line.xy"}, "unknown option -line.xy", true},
     {"missing_data_file", {"no_such_file.xy"}, "{}: No such file or directory"},
     // curvfit reads a folder on Linux and says it cannot read it; the scan does not open one.
     {"data_file_is_a_folder", {"expected"}, "cannot open data file expected: Is a directory"},
@@ -338,6 +347,35 @@ TEST_P(ScanRefusal, SaysWhyOnStandardErrorWithStatus1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanRefusal, ::testing::ValuesIn(REFUSALS));
+
+// -- ends the options: a data file whose name starts with - is scanned as any other, and
+// options before -- still count.
+TEST(ScanCommand, DoubleDashEndsTheOptions) {
+    temporary_folder scratch;
+    const fs::path folder = scratch.path() / "data";
+    fs::create_directory(folder);
+    fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.xy", folder / "line.xy");
+    fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.xy", folder / "-line.xy");
+
+    const program_run plain = run_program(CURVFIT_SCAN_BINARY, {"line.xy"}, folder, scratch.path());
+    const program_run dashed =
+        run_program(CURVFIT_SCAN_BINARY, {"--", "-line.xy"}, folder, scratch.path());
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(dashed.status, 0);
+    EXPECT_EQ(dashed.err, "");
+    std::string expected = plain.out;
+    const std::string named = "Scan of data file line.xy:";
+    ASSERT_EQ(expected.rfind(named, 0), 0u) << expected;
+    expected.replace(0, named.size(), "Scan of data file -line.xy:");
+    EXPECT_EQ(dashed.out, expected);
+
+    const program_run csv =
+        run_program(CURVFIT_SCAN_BINARY, {"--csv", "line.xy"}, folder, scratch.path());
+    const program_run csv_dashed =
+        run_program(CURVFIT_SCAN_BINARY, {"--csv", "--", "-line.xy"}, folder, scratch.path());
+    EXPECT_EQ(csv_dashed.status, 0);
+    EXPECT_EQ(csv_dashed.out, csv.out);
+}
 
 // Data curvfit reads without a word: the scan warns on standard error with the first line
 // where it happens, and goes on as curvfit would.

@@ -2,6 +2,7 @@
 // Files of the end-to-end tests: whole files as bytes, and a scratch folder per test.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +11,14 @@
 #include <system_error>
 
 namespace curvfit::testing {
+
+// Whether this run rewrites the expected files from what the programs write today
+// (CURVFIT_REGENERATE=1). A test that rewrote its files compared nothing: it reports itself
+// skipped, never passed.
+inline bool regenerating() {
+    const char* value = std::getenv("CURVFIT_REGENERATE");
+    return value != nullptr && *value != '\0';
+}
 
 // The file's bytes, or nothing when it cannot be read.
 inline std::string read_bytes(const std::filesystem::path& path) {
