@@ -84,8 +84,9 @@ function(curvfit_add_program name)
   target_link_options(${name} PRIVATE
     "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")
   if(MINGW)
-    # Every program starts at wmain, which takes the command line in UTF-16.
-    target_link_options(${name} PRIVATE -municode)
+    # Every program starts at wmain, which takes the command line in UTF-16. The linker's time
+    # stamp stays out of the .exe, so that the same sources give the same bytes (and zip).
+    target_link_options(${name} PRIVATE -municode -Wl,--no-insert-timestamp)
   endif()
   if(CURVFIT_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CURVFIT_INSTALL_BINDIR} COMPONENT runtime)

@@ -130,6 +130,28 @@ TEST(ReadDataFile, ReportsEveryRefusal) {
     }
 }
 
+TEST(ReadDataFile, CountsThePairsItLeavesOut) {
+    struct left_out_case {
+        const char* text;
+        int left_out;
+        int points;
+    };
+    const left_out_case cases[] = {
+        {"0 5\n1 2\n", 1, 1},
+        {"1e-151 1\n-0 2\n1e-150 3\n2 4\n", 2, 2},  // 1e-150 is just above practically zero
+        {"1 2\n3 4\n", 0, 2},
+        {"0 1 0 2 0 3 5 6 0", 3, 1},  // a lone X of 0 at the end is no pair
+    };
+    for (const left_out_case& c : cases) {
+        std::istringstream stream(c.text);
+        fit_workspace workspace{};
+        int left_out = -1;
+        EXPECT_EQ(read_data_file(stream, workspace, left_out), read_outcome::complete) << c.text;
+        EXPECT_EQ(left_out, c.left_out) << c.text;
+        EXPECT_EQ(workspace.point_count, c.points) << c.text;
+    }
+}
+
 TEST(ReadDataFile, NeverStoresMoreThanItsCapacity) {
     std::string text;
     for (int p = 1; p <= 500; ++p) text += std::to_string(p) + " 1 ";
