@@ -6,14 +6,15 @@
 # ASCII in their names. Then checks each companion's option list against its --help: every
 # option there, with a value exactly where the help gives one, and no other.
 # Usage: check_completion.bash COMPLETION SCRATCH [curvfit-plot BINARY] [curvfit-scan BINARY]
+# The files go to a new folder of the run's own under SCRATCH, removed when the run has passed.
 set -u
 completion=$1
-scratch=$2
+mkdir -p "$2" || exit 1
+scratch=$(mktemp -d "$2/run-XXXXXXXX") || exit 1
 shift 2
 
 # shellcheck source=../completion/curvfit.bash
 source "$completion" || exit 1
-rm -rf "$scratch"
 mkdir -p "$scratch/sub dir" "$scratch/other" || exit 1
 cd "$scratch" || exit 1
 touch line.xy "my data.xy" données.xy notes.txt run.dat fit.report "old fit.report" pic.svg \
@@ -161,3 +162,4 @@ if ((failures)); then
   echo "$failures failures"
   exit 1
 fi
+cd / && rm -rf "$scratch"
