@@ -14,6 +14,23 @@ _curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=n
 _curvfit_plot_operands=(report new-svg)
 _curvfit_scan_operands=(data)
 
+# The word as typed without its quoting: an opening quote, and backslashes before a character
+# ("my\ da" and "'my da" are both the name "my da"), as bash quotes the names it completes.
+_curvfit_dequote() {
+  local word=$1 plain="" i
+  case $word in
+  \'*) printf '%s' "${word#\'}" && return ;;
+  \"*) word=${word#\"} ;;
+  esac
+  for ((i = 0; i < ${#word}; i++)); do
+    if [[ ${word:i:1} == \\ ]]; then
+      ((i++))
+    fi
+    plain+=${word:i:1}
+  done
+  printf '%s' "$plain"
+}
+
 # Sets COMPREPLY to what fits CUR for a value of KIND: data (data files: .xy, .dat, .txt),
 # report (.report files), new-report and new-svg (a report or a picture to write: existing
 # ones of that kind), powers (every range LO..HI), or nothing for any other kind (text,
@@ -42,6 +59,7 @@ _curvfit_offer() {
   *) return ;;
   esac
   compopt -o filenames 2>/dev/null
+  cur=$(_curvfit_dequote "$cur")
   local name extension lower matched=() folders=() others=()
   while IFS= read -r name; do
     if [[ -d $name ]]; then

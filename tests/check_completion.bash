@@ -62,6 +62,9 @@ indices='-1|-2|0|1|2|3|4|5'
 # curvfit: an index or the data file first; an index there means the four-argument form.
 check "$indices|$data" curvfit ""
 check "my data.xy" curvfit "my"
+check "my data.xy" curvfit "my\\ d"
+check "my data.xy" curvfit "\"my d"
+check "my data.xy" curvfit "'my d"
 check "données.xy" curvfit "do"
 check "sub dir/inner.xy" curvfit "sub dir/"
 check "$indices" curvfit 0 ""
