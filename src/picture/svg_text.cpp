@@ -197,9 +197,11 @@ void append_coordinate(std::string& out, double value) {
         int binary_exponent = 0;
         const double fraction = std::frexp(magnitude, &binary_exponent);
         const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-        const int shift = 53 - binary_exponent;  // magnitude = mantissa 2^-shift, shift > 0
+        const int shift = 53 - binary_exponent;  // magnitude = mantissa 2^-shift, shift >= 0
         std::uint64_t hundredths = 0;
-        if (shift < 64) {
+        if (shift == 0) {
+            hundredths = mantissa * 100;
+        } else if (shift < 64) {
             const std::uint64_t scaled = mantissa * 100;
             hundredths = scaled >> shift;
             const std::uint64_t rest = scaled - (hundredths << shift);
