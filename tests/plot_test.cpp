@@ -21,6 +21,7 @@
 #include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
+#include "picture/figure_text.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/report_analysis.h"
@@ -215,6 +216,71 @@ TEST(Plot, NumbersOfThePicture) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(number_text(c.value, c.digits, c.style), c.text) << c.value;
+}
+
+// The figures box: each figure plain where its 7-digit form is short, so that one figure of
+// rounding noise leaves its neighbours plain; the power of ten only where the exponent is
+// beyond -4..6 after rounding.
+TEST(Plot, FiguresOfTheBoxArePlainWhereShort) {
+    const struct {
+        double value;
+        const char* text;
+    } figures[] = {
+        {0.0084375, "0.0084375"},
+        {0.4915368, "0.4915368"},
+        {1.875, "1.875"},
+        {10, "10"},
+        {7, "7"},
+        {1, "1"},
+        {-114.4213, "\u2212114.4213"},
+        {4.163336e-18, "4.163336\u00d710\u207b\u00b9\u2078"},
+        {-0.0001157932, "\u22120.0001157932"},
+        {0.00009999999, "9.999999\u00d710\u207b\u2075"},
+        {0.000099999996, "0.0001"},
+        {1234567, "1234567"},
+        {9999999.6, "1\u00d710\u2077"},
+        {20401960, "2.040196\u00d710\u2077"},
+        {-7.656749e34, "\u22127.656749\u00d710\u00b3\u2074"},
+        {0.0, "0"},
+        {-0.0, "0"},
+    };
+    for (const auto& c : figures) EXPECT_EQ(figure_text(c.value), c.text) << c.value;
+
+    constexpr double ROOM = 104;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        double error;
+        const char* text;
+    } coefficients[] = {
+        {1.0619999999999998, 0.1831623720785864, "1.06(18)"},
+        {1.5087272727272727, 0.029519289113257217, "1.509(30)"},
+        {1163.2, 29, "1163(29)"},
+        {-0.00025001, 1.5e-7, "\u22120.00025001(15)"},
+        // The error reaches beyond the units, or the coefficient is not short: a power of ten.
+        {12345.6, 230, "1.235(23)\u00d710\u2074"},
+        {-5042000, 42000, "\u22125.042(42)\u00d710\u2076"},
+        {2.5001e-7, 1.5e-11, "2.50010(15)\u00d710\u207b\u2077"},
+        {-1.6e-49, 1.2e-49, "\u22121.6(12)\u00d710\u207b\u2074\u2079"},
+        // The coefficient alone: an error as large as it, none, one too small or too wide for
+        // the column, a rounding that carries into the next power, a zero or infinite value.
+        {0.000873011, 0.00111736, "0.000873011"},
+        {-7.691111e-6, 4.04e-5, "\u22127.691111\u00d710\u207b\u2076"},
+        {2, 0, "2"},
+        {2, nan, "2"},
+        {2, inf, "2"},
+        {1, 1e-17, "1"},
+        {1, 1e-14, "1"},
+        {-0.00025001, 1.5e-8, "\u22120.00025001"},
+        {9.9996, 0.01, "9.9996"},
+        {0, 0.5, "0"},
+        {inf, 0.5, "\u221e"},
+    };
+    for (const auto& c : coefficients) {
+        EXPECT_EQ(coefficient_with_error_text(c.value, c.error, ROOM), c.text)
+            << c.value << " " << c.error;
+    }
 }
 
 TEST(Plot, LongNamesKeepTheFilesOwnName) {
