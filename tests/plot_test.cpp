@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -540,13 +542,57 @@ TEST(Plot, CoordinatesWithoutTheLocale) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "0"},     {-0.0, "0"},     {-0.001, "0"},
-                 {1.005, "1"},   {1.015, "1.01"}, {1.25, "1.25"},
-                 {-3.5, "-3.5"}, {80.0, "80"},    {1234567.125, "1234567.12"}};
+    } cases[] = {{0.0, "0"},
+                 {-0.0, "0"},
+                 {-0.001, "0"},
+                 {1.005, "1"},
+                 {1.015, "1.01"},
+                 {1.25, "1.25"},
+                 {-3.5, "-3.5"},
+                 {80.0, "80"},
+                 {1234567.125, "1234567.12"},
+                 // Exact ties go to the even hundredth; 2.675 is a little below its decimal.
+                 {0.125, "0.12"},
+                 {0.375, "0.38"},
+                 {-0.125, "-0.12"},
+                 {2.675, "2.67"},
+                 {0.005, "0.01"},
+                 {-0.005, "-0.01"},
+                 {5e-324, "0"},
+                 {-0.004999, "0"},
+                 {4503599627370497.0, "4503599627370497"},
+                 {9007199254740991.0, "9007199254740991"},
+                 {9007199254740992.0, "9007199254740992"},
+                 {1e20, "100000000000000000000"}};
     for (const auto& c : cases) {
         std::string text;
         append_coordinate(text, c.value);
         EXPECT_EQ(text, c.text) << c.value;
+    }
+    // Any double: the digits of to_chars's correctly rounded fixed form.
+    std::uint64_t state = 99;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double values[] = {
+            std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 72)),
+            static_cast<double>(static_cast<std::int64_t>(state >> 40) - (1 << 23)) / 8.0,
+            std::nextafter(static_cast<double>(state >> 44) / 100.0, 0.0),
+            std::nextafter(static_cast<double>(state >> 44) / 100.0, 1e9)};
+        for (double value : values) {
+            for (double signed_value : {value, -value}) {
+                char buffer[400];
+                const auto end = std::to_chars(buffer, buffer + sizeof buffer, signed_value,
+                                               std::chars_format::fixed, 2)
+                                     .ptr;
+                std::string expected(buffer, end);
+                while (expected.back() == '0') expected.pop_back();
+                if (expected.back() == '.') expected.pop_back();
+                if (expected == "-0") expected = "0";
+                std::string text;
+                append_coordinate(text, signed_value);
+                ASSERT_EQ(text, expected) << signed_value;
+            }
+        }
     }
 }
 

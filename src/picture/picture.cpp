@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "fit/exact_power.h"
 #include "picture/axis_scale.h"
 #include "picture/figure_text.h"
 #include "picture/number_text.h"
@@ -203,14 +206,52 @@ double pole_gap(const panel_axes& axes) {
     return (axes.x->high / 2 - axes.x->low / 2) / axes.box.width * (2 * POLE_GAP_PIXELS);
 }
 
+// The powers of X at the samples of a panel's curves, each worked out once: every curve of
+// the panel samples the same X in the same order. A sample that is not the one met at its
+// place before has its powers worked out anew, so the values never depend on that order.
+struct sampled_powers {
+    int min_index;
+    int term_count;
+    std::vector<double> x;       // the samples, in the order met
+    std::vector<double> powers;  // term_count powers of each sample, lowest first
+    std::size_t next = 0;        // the place of the next sample of the curve being drawn
+
+    // Starts a curve.
+    void rewind() {
+        next = 0;
+    }
+    // The powers of the curve's next sample x.
+    const double* at(double value) {
+        const auto count = static_cast<std::size_t>(term_count);
+        if (next == x.size()) {
+            x.push_back(value);
+            powers.resize(powers.size() + count);
+        } else if (std::memcmp(&x[next], &value, sizeof value) == 0) {
+            return &powers[next++ * count];
+        } else {
+            x[next] = value;
+        }
+        double* own = &powers[next++ * count];
+        for (int j = 0; j < term_count; ++j) own[j] = exact_power(value, min_index + j);
+        return own;
+    }
+    // model_value at the sample whose powers these are: the same sum in the same order.
+    double model_value(const double* coefficients, const double* of_x) const {
+        double sum = 0.0;
+        for (int j = term_count - 1; j >= 0; --j) sum += coefficients[j] * of_x[j];
+        return sum;
+    }
+};
+
 // The model curve of the coefficients over low..high, as SVG path data.
-std::string curve_data(const panel_axes& axes, const double* coefficients, int min_index,
-                       int term_count, double low, double high) {
+std::string curve_data(const panel_axes& axes, const double* coefficients, sampled_powers& powers,
+                       double low, double high) {
     curve_path path{axes, {}};
+    powers.rewind();
     for_each_sample(
-        min_index < 0, pole_gap(axes), low, high,
+        powers.min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
-            const double y = model_value(coefficients, min_index, term_count, x);
+            const double y = powers.model_value(coefficients, powers.at(x));
             if (!std::isfinite(y)) {
                 path.lift();
                 return;
@@ -223,14 +264,16 @@ std::string curve_data(const panel_axes& axes, const double* coefficients, int m
 
 // Whether the two curves are drawn within SAME_CURVE_PIXELS of each other wherever either
 // shows in the panel.
-bool same_curve(const panel_axes& axes, const double* a, const double* b, int min_index,
-                int term_count, double low, double high) {
+bool same_curve(const panel_axes& axes, const double* a, const double* b, sampled_powers& powers,
+                double low, double high) {
     bool same = true;
+    powers.rewind();
     for_each_sample(
-        min_index < 0, pole_gap(axes), low, high,
+        powers.min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
-            const double ya = model_value(a, min_index, term_count, x);
-            const double yb = model_value(b, min_index, term_count, x);
+            const double* of_x = powers.at(x);
+            const double ya = powers.model_value(a, of_x);
+            const double yb = powers.model_value(b, of_x);
             if (!std::isfinite(ya) && !std::isfinite(yb)) return;
             if (!std::isfinite(ya) || !std::isfinite(yb)) {
                 same = false;
@@ -737,15 +780,15 @@ void write_picture(std::ostream& stream, const parsed_report& report,
 
     // The main panel.
     write_grid(svg, main, false);
-    const bool coincide = analysis.reference.ok &&
-                          same_curve(main, report.coefficients, analysis.reference.coefficients,
-                                     report.min_index, report.term_count, x_low, x_high);
+    sampled_powers powers{report.min_index, report.term_count, {}, {}};
+    const bool coincide =
+        analysis.reference.ok && same_curve(main, report.coefficients,
+                                            analysis.reference.coefficients, powers, x_low, x_high);
     // The model curve and the fitted values, the given points over them, and the dashed
     // least-squares curve over the points, which it often follows closely.
     svg << "<g clip-path=\"url(#main-panel)\" fill=\"none\">\n";
     svg << "<path stroke=\"" << CURVE_COLOUR << "\" stroke-width=\"2\" d=\""
-        << curve_data(main, report.coefficients, report.min_index, report.term_count, x_low, x_high)
-        << "\"/>\n";
+        << curve_data(main, report.coefficients, powers, x_low, x_high) << "\"/>\n";
     int fitted_above = 0;
     int fitted_below = 0;
     svg << "<g stroke=\"" << FITTED_COLOUR << "\" stroke-width=\"1.5\">\n";
@@ -762,9 +805,7 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     if (analysis.reference.ok) {
         svg << "<path stroke=\"" << REFERENCE_COLOUR
             << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
-            << curve_data(main, analysis.reference.coefficients, report.min_index,
-                          report.term_count, x_low, x_high)
-            << "\"/>\n";
+            << curve_data(main, analysis.reference.coefficients, powers, x_low, x_high) << "\"/>\n";
     }
     svg << "</g>\n";
     svg << "<g fill=\"" << FITTED_COLOUR << "\">\n";

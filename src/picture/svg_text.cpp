@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "picture/text_width.h"
@@ -188,6 +189,41 @@ std::string fitted_file_name(std::string_view shown, double width, double font_s
 
 void append_coordinate(std::string& out, double value) {
     assert(std::isfinite(value));
+    // Below 2^53 the value is m 2^-k with an integer m below 2^53, so 100 m fits in 64 bits
+    // and the hundredths, rounded half to even, are an integer quotient: the digits to_chars
+    // gives, without its general machinery. Larger values take to_chars itself.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0x1p53) {
+        int binary_exponent = 0;
+        const double fraction = std::frexp(magnitude, &binary_exponent);
+        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+        const int shift = 53 - binary_exponent;  // magnitude = mantissa 2^-shift, shift >= 0
+        std::uint64_t hundredths = 0;
+        if (shift == 0) {
+            hundredths = mantissa * 100;
+        } else if (shift < 64) {
+            const std::uint64_t scaled = mantissa * 100;
+            hundredths = scaled >> shift;
+            const std::uint64_t rest = scaled - (hundredths << shift);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+        }  // else below 2^60 2^-64 = 1/16 hundredth: rounds to 0
+        if (hundredths == 0) {
+            out += '0';
+            return;
+        }
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+        const auto cents = static_cast<int>(hundredths % 100);
+        if (cents != 0) {
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0) *end++ = static_cast<char>('0' + cents % 10);
+        }
+        if (value < 0) out += '-';
+        out.append(digits, end);
+        return;
+    }
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
