@@ -536,6 +536,13 @@ TEST(Plot, NamesOfAnyBytesAreEscaped) {
     }
     EXPECT_EQ(xml_text("abcdefghij", 5), "ab\xe2\x80\xa6ij");
     EXPECT_EQ(xml_text("abcde", 5), "abcde");
+    // Shortening counts code points, not bytes, and escapes what it keeps.
+    EXPECT_EQ(xml_text("caf\xc3\xa9s", 5), "caf\xc3\xa9s");
+    EXPECT_EQ(xml_text("caf\xc3\xa9s!", 5), "ca\xe2\x80\xa6s!");
+    EXPECT_EQ(xml_text("<ab&cd>", 5),
+              "&lt;a\xe2\x80\xa6"
+              "d&gt;");
+    EXPECT_EQ(xml_text("<ab&cd>", 7), "&lt;ab&amp;cd&gt;");
 }
 
 TEST(Plot, CoordinatesWithoutTheLocale) {

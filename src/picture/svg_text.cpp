@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "picture/text_width.h"
@@ -194,10 +195,14 @@ void append_coordinate(std::string& out, double value) {
     // gives, without its general machinery. Larger values take to_chars itself.
     const double magnitude = std::fabs(value);
     if (magnitude < 0x1p53) {
-        int binary_exponent = 0;
-        const double fraction = std::frexp(magnitude, &binary_exponent);
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-        const int shift = 53 - binary_exponent;  // magnitude = mantissa 2^-shift, shift >= 0
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &magnitude, sizeof bits);
+        const auto biased_exponent = static_cast<int>(bits >> 52);
+        constexpr std::uint64_t FRACTION_BITS = (std::uint64_t{1} << 52) - 1;
+        // A subnormal or zero magnitude (biased exponent 0) lies far below a hundredth.
+        const std::uint64_t mantissa =
+            biased_exponent == 0 ? 0 : (bits & FRACTION_BITS) | (std::uint64_t{1} << 52);
+        const int shift = 1075 - biased_exponent;  // magnitude = mantissa 2^-shift, shift >= 0
         std::uint64_t hundredths = 0;
         if (shift == 0) {
             hundredths = mantissa * 100;
@@ -235,6 +240,16 @@ void append_coordinate(std::string& out, double value) {
 }
 
 std::string xml_text(std::string_view bytes, int longest_shown) {
+    // ASCII text short enough to be shown whole: each byte is its own code point.
+    if (longest_shown <= 0 || bytes.size() <= static_cast<std::size_t>(longest_shown)) {
+        bool ascii = true;
+        for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) {
+            std::string out;
+            for (char c : bytes) append_point(out, static_cast<unsigned char>(c));
+            return out;
+        }
+    }
     const std::vector<char32_t> points = decode_utf8(bytes);
     std::string out;
     const auto count = static_cast<int>(points.size());
