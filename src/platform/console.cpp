@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 
 namespace curvfit {
@@ -22,6 +23,17 @@ bool write_whole(std::FILE* stream, std::string_view text, std::string& reason) 
     if (written && flushed && !std::ferror(stream)) return true;
     reason = std::generic_category().message(errno != 0 ? errno : EIO);
     return false;
+}
+
+int run_within_memory(companion_run run, int argc, const char* const* argv, std::string& out,
+                      std::string& err, std::string_view prefix, std::string_view out_of_memory) {
+    try {
+        return run(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(out);
+        std::string().swap(err);
+        return refuse(err, prefix, out_of_memory);
+    }
 }
 
 int finish_run(int status, std::string_view out, std::string_view err,

@@ -2,21 +2,10 @@
 // Every text curvfit-plot prints.
 #include "plot/messages.h"
 
-#include <initializer_list>
-
 #include "curvfit_version.h"
+#include "platform/console.h"
 
 namespace curvfit::plot_messages {
-namespace {
-
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
-
-}  // namespace
-
 std::string version_text() {
     return "curvfit-plot " CURVFIT_VERSION "\n";
 }

@@ -214,14 +214,7 @@ std::string default_picture_name(std::string_view report_name) {
 }
 
 int run_plot(int argc, const char* const* argv, std::string& out, std::string& err) {
-    try {
-        return run(argc, argv, out, err);
-    } catch (const std::bad_alloc&) {
-        // What the run held is given back before the message is made.
-        std::string().swap(out);
-        std::string().swap(err);
-        return refused(err, says::OUT_OF_MEMORY);
-    }
+    return run_within_memory(run, argc, argv, out, err, says::PREFIX, says::OUT_OF_MEMORY);
 }
 
 int run_plot_program(int argc, const char* const* argv) {
