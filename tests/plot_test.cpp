@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
+#include "picture/figure_text.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/report_analysis.h"
@@ -213,6 +216,71 @@ TEST(Plot, NumbersOfThePicture) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(number_text(c.value, c.digits, c.style), c.text) << c.value;
+}
+
+// The figures box: each figure plain where its 7-digit form is short, so that one figure of
+// rounding noise leaves its neighbours plain; the power of ten only where the exponent is
+// beyond -4..6 after rounding.
+TEST(Plot, FiguresOfTheBoxArePlainWhereShort) {
+    const struct {
+        double value;
+        const char* text;
+    } figures[] = {
+        {0.0084375, "0.0084375"},
+        {0.4915368, "0.4915368"},
+        {1.875, "1.875"},
+        {10, "10"},
+        {7, "7"},
+        {1, "1"},
+        {-114.4213, "\u2212114.4213"},
+        {4.163336e-18, "4.163336\u00d710\u207b\u00b9\u2078"},
+        {-0.0001157932, "\u22120.0001157932"},
+        {0.00009999999, "9.999999\u00d710\u207b\u2075"},
+        {0.000099999996, "0.0001"},
+        {1234567, "1234567"},
+        {9999999.6, "1\u00d710\u2077"},
+        {20401960, "2.040196\u00d710\u2077"},
+        {-7.656749e34, "\u22127.656749\u00d710\u00b3\u2074"},
+        {0.0, "0"},
+        {-0.0, "0"},
+    };
+    for (const auto& c : figures) EXPECT_EQ(figure_text(c.value), c.text) << c.value;
+
+    constexpr double ROOM = 104;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        double error;
+        const char* text;
+    } coefficients[] = {
+        {1.0619999999999998, 0.1831623720785864, "1.06(18)"},
+        {1.5087272727272727, 0.029519289113257217, "1.509(30)"},
+        {1163.2, 29, "1163(29)"},
+        {-0.00025001, 1.5e-7, "\u22120.00025001(15)"},
+        // The error reaches beyond the units, or the coefficient is not short: a power of ten.
+        {12345.6, 230, "1.235(23)\u00d710\u2074"},
+        {-5042000, 42000, "\u22125.042(42)\u00d710\u2076"},
+        {2.5001e-7, 1.5e-11, "2.50010(15)\u00d710\u207b\u2077"},
+        {-1.6e-49, 1.2e-49, "\u22121.6(12)\u00d710\u207b\u2074\u2079"},
+        // The coefficient alone: an error as large as it, none, one too small or too wide for
+        // the column, a rounding that carries into the next power, a zero or infinite value.
+        {0.000873011, 0.00111736, "0.000873011"},
+        {-7.691111e-6, 4.04e-5, "\u22127.691111\u00d710\u207b\u2076"},
+        {2, 0, "2"},
+        {2, nan, "2"},
+        {2, inf, "2"},
+        {1, 1e-17, "1"},
+        {1, 1e-14, "1"},
+        {-0.00025001, 1.5e-8, "\u22120.00025001"},
+        {9.9996, 0.01, "9.9996"},
+        {0, 0.5, "0"},
+        {inf, 0.5, "\u221e"},
+    };
+    for (const auto& c : coefficients) {
+        EXPECT_EQ(coefficient_with_error_text(c.value, c.error, ROOM), c.text)
+            << c.value << " " << c.error;
+    }
 }
 
 TEST(Plot, LongNamesKeepTheFilesOwnName) {
@@ -468,19 +536,70 @@ TEST(Plot, NamesOfAnyBytesAreEscaped) {
     }
     EXPECT_EQ(xml_text("abcdefghij", 5), "ab\xe2\x80\xa6ij");
     EXPECT_EQ(xml_text("abcde", 5), "abcde");
+    // Shortening counts code points, not bytes, and escapes what it keeps.
+    EXPECT_EQ(xml_text("caf\xc3\xa9s", 5), "caf\xc3\xa9s");
+    EXPECT_EQ(xml_text("caf\xc3\xa9s!", 5), "ca\xe2\x80\xa6s!");
+    EXPECT_EQ(xml_text("<ab&cd>", 5),
+              "&lt;a\xe2\x80\xa6"
+              "d&gt;");
+    EXPECT_EQ(xml_text("<ab&cd>", 7), "&lt;ab&amp;cd&gt;");
 }
 
 TEST(Plot, CoordinatesWithoutTheLocale) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "0"},     {-0.0, "0"},     {-0.001, "0"},
-                 {1.005, "1"},   {1.015, "1.01"}, {1.25, "1.25"},
-                 {-3.5, "-3.5"}, {80.0, "80"},    {1234567.125, "1234567.12"}};
+    } cases[] = {{0.0, "0"},
+                 {-0.0, "0"},
+                 {-0.001, "0"},
+                 {1.005, "1"},
+                 {1.015, "1.01"},
+                 {1.25, "1.25"},
+                 {-3.5, "-3.5"},
+                 {80.0, "80"},
+                 {1234567.125, "1234567.12"},
+                 // Exact ties go to the even hundredth; 2.675 is a little below its decimal.
+                 {0.125, "0.12"},
+                 {0.375, "0.38"},
+                 {-0.125, "-0.12"},
+                 {2.675, "2.67"},
+                 {0.005, "0.01"},
+                 {-0.005, "-0.01"},
+                 {5e-324, "0"},
+                 {-0.004999, "0"},
+                 {4503599627370497.0, "4503599627370497"},
+                 {9007199254740991.0, "9007199254740991"},
+                 {9007199254740992.0, "9007199254740992"},
+                 {1e20, "100000000000000000000"}};
     for (const auto& c : cases) {
         std::string text;
         append_coordinate(text, c.value);
         EXPECT_EQ(text, c.text) << c.value;
+    }
+    // Any double: the digits of to_chars's correctly rounded fixed form.
+    std::uint64_t state = 99;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double values[] = {
+            std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 72)),
+            static_cast<double>(static_cast<std::int64_t>(state >> 40) - (1 << 23)) / 8.0,
+            std::nextafter(static_cast<double>(state >> 44) / 100.0, 0.0),
+            std::nextafter(static_cast<double>(state >> 44) / 100.0, 1e9)};
+        for (double value : values) {
+            for (double signed_value : {value, -value}) {
+                char buffer[400];
+                const auto end = std::to_chars(buffer, buffer + sizeof buffer, signed_value,
+                                               std::chars_format::fixed, 2)
+                                     .ptr;
+                std::string expected(buffer, end);
+                while (expected.back() == '0') expected.pop_back();
+                if (expected.back() == '.') expected.pop_back();
+                if (expected == "-0") expected = "0";
+                std::string text;
+                append_coordinate(text, signed_value);
+                ASSERT_EQ(text, expected) << signed_value;
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "report/number_format.h"
+#include "report/plain_text.h"
 #include "report/report_writer.h"
 #include "test_files.h"
 #include "test_support.h"
@@ -361,6 +363,68 @@ TEST(ReportParser, WarnsWhenTheDifferenceDisagrees) {
         EXPECT_TRUE(parse_report(c.text, "r", *report, message, &warning)) << message;
         EXPECT_EQ(warning, c.warning);
     }
+}
+
+// Half a unit in the 7th significant digit of a printed value, worked out from its own digits:
+// what the parser's allowance for rounding must equal.
+double half_unit_from_digits(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return 0.0;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::scientific, 6)
+                         .ptr;
+    const std::string text(buffer, end);
+    const std::string unit = "5e" + std::to_string(std::stoi(text.substr(text.find('e') + 1)) - 7);
+    double half = 0.0;
+    std::from_chars(unit.data(), unit.data() + unit.size(), half);
+    return half;
+}
+
+// Whether a Difference agrees is decided on the edge of the rounding allowance alike for values
+// of every size: fixed and scientific forms, values that print as 9999999 or 1e+07 after
+// rounding, subnormals and the largest doubles.
+TEST(ReportParser, AllowsTheRoundingOfEveryFieldSize) {
+    const std::string head =
+        read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report")
+            .substr(0, read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report").find("    1  "));
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 11;
+    };
+    const int exponents[] = {-320, -310, -308, -307, -30, -5, -4, -1, 0, 3, 6, 7, 20, 300, 307};
+    int warned = 0;
+    int checked = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int e = exponents[round % (sizeof exponents / sizeof exponents[0])];
+        const double scale = std::ldexp(1.0, static_cast<int>(e * 3.3219280948873623));
+        const double y = printed(static_cast<double>(next() % 20000000) / 1e7 * scale);
+        const double fitted = printed(y + static_cast<double>(next() % 2000) / 1e6 * scale);
+        const double computed = std::fabs(y - fitted);
+        // A Difference near the edge of what the rounding of the three fields allows.
+        const double allowed_guess = (half_unit_from_digits(y) + half_unit_from_digits(fitted) +
+                                      half_unit_from_digits(computed)) *
+                                     (round % 2 == 0 ? 0.9 : 1.2);
+        const double difference = printed(computed + allowed_guess);
+        if (!std::isfinite(computed) || !std::isfinite(difference)) continue;
+        std::string row;
+        append_decimal(row, 1, 5);
+        for (double field : {1.0, y, fitted, difference}) row += ' ' + format_field(field);
+        const auto report = std::make_unique<parsed_report>();
+        std::string message;
+        std::string warning;
+        ASSERT_TRUE(parse_report(head + row, "r", *report, message, &warning)) << message << row;
+        const double allowed = (half_unit_from_digits(y) + half_unit_from_digits(fitted) +
+                                half_unit_from_digits(difference)) *
+                               1.000001;
+        const bool agrees = std::fabs(computed - difference) <= allowed;
+        EXPECT_EQ(warning.empty(), agrees) << row;
+        warned += !agrees;
+        ++checked;
+    }
+    // Both verdicts were met often.
+    EXPECT_GT(warned, checked / 5);
+    EXPECT_LT(warned, checked - checked / 5);
 }
 
 TEST(ReportParser, CountsLinesOfANameWithLineEnds) {

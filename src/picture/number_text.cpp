@@ -13,9 +13,6 @@ namespace {
 constexpr std::string_view MINUS = "\u2212";
 const char* const SUPERSCRIPT_DIGITS[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
                                           "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-// Decimal exponents written plainly in natural notation, as the report's number format does.
-constexpr int LOWEST_PLAIN = -4;
-constexpr int HIGHEST_PLAIN = 6;
 
 // The rounded digits (no trailing zeros, at least one) and the decimal exponent of the first.
 void rounded_digits(double value, int digits, std::string& kept, int& exponent) {
@@ -46,14 +43,6 @@ std::string power_of_ten_text(int exponent) {
     return text += superscript(exponent);
 }
 
-bool is_plain_number(double value, int digits) {
-    if (value == 0.0 || !std::isfinite(value)) return true;
-    std::string kept;
-    int exponent = 0;
-    rounded_digits(value, digits, kept, exponent);
-    return exponent >= LOWEST_PLAIN && exponent <= HIGHEST_PLAIN;
-}
-
 std::string number_text(double value, int digits, notation style) {
     assert(digits >= 1 && digits <= 17);
     if (std::isnan(value)) return "not a number";
@@ -64,7 +53,8 @@ std::string number_text(double value, int digits, notation style) {
     int exponent = 0;
     rounded_digits(value, digits, kept, exponent);
     const int count = static_cast<int>(kept.size());
-    if (style == notation::scientific || exponent < LOWEST_PLAIN || exponent > HIGHEST_PLAIN) {
+    if (style == notation::scientific || exponent < LOWEST_PLAIN_EXPONENT ||
+        exponent > HIGHEST_PLAIN_EXPONENT) {
         text += kept[0];
         if (count > 1) {
             text += '.';

@@ -7,8 +7,13 @@
 
 namespace curvfit {
 
+// Decimal exponents of the rounded value that natural notation writes plainly, as the report's
+// number format does.
+inline constexpr int LOWEST_PLAIN_EXPONENT = -4;
+inline constexpr int HIGHEST_PLAIN_EXPONENT = 6;
+
 enum class notation {
-    natural,     // plain for decimal exponents -4 to 6 (as the report does), else scientific
+    natural,     // plain for LOWEST_PLAIN_EXPONENT to HIGHEST_PLAIN_EXPONENT, else scientific
     scientific,  // always d.ddd×10ⁿ
 };
 
@@ -17,10 +22,6 @@ enum class notation {
 // negative zero "0" too; infinities and NaNs "∞", "−∞" and "not a number". The minus sign is
 // U+2212 throughout.
 std::string number_text(double value, int digits, notation style = notation::natural);
-
-// Whether number_text writes the value in natural notation plainly (zero and values that are
-// not finite count as plain).
-bool is_plain_number(double value, int digits);
 
 // The superscript text of a power of ten: "×10⁷", "×10⁻¹²".
 std::string power_of_ten_text(int exponent);

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "fit/exact_power.h"
 #include "picture/axis_scale.h"
+#include "picture/figure_text.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/svg_text.h"
@@ -43,8 +47,6 @@ constexpr double OUTLIER_FACTOR = 3.0;
 constexpr double SAME_CURVE_PIXELS = 1.0;
 // Significant digits of the figures, as the report prints its values.
 constexpr int FIGURE_DIGITS = FIELD_DIGITS;
-// Digits of a least-squares coefficient's standard error.
-constexpr int ERROR_DIGITS = 2;
 // The least-squares column's room, from the fit's column to the box's right edge.
 constexpr double REFERENCE_COLUMN_WIDTH = 110 - TEXT_GAP;
 constexpr double LARGEST = std::numeric_limits<double>::max();
@@ -204,14 +206,52 @@ double pole_gap(const panel_axes& axes) {
     return (axes.x->high / 2 - axes.x->low / 2) / axes.box.width * (2 * POLE_GAP_PIXELS);
 }
 
+// The powers of X at the samples of a panel's curves, each worked out once: every curve of
+// the panel samples the same X in the same order. A sample that is not the one met at its
+// place before has its powers worked out anew, so the values never depend on that order.
+struct sampled_powers {
+    int min_index;
+    int term_count;
+    std::vector<double> x;       // the samples, in the order met
+    std::vector<double> powers;  // term_count powers of each sample, lowest first
+    std::size_t next = 0;        // the place of the next sample of the curve being drawn
+
+    // Starts a curve.
+    void rewind() {
+        next = 0;
+    }
+    // The powers of the curve's next sample x.
+    const double* at(double value) {
+        const auto count = static_cast<std::size_t>(term_count);
+        if (next == x.size()) {
+            x.push_back(value);
+            powers.resize(powers.size() + count);
+        } else if (std::memcmp(&x[next], &value, sizeof value) == 0) {
+            return &powers[next++ * count];
+        } else {
+            x[next] = value;
+        }
+        double* own = &powers[next++ * count];
+        for (int j = 0; j < term_count; ++j) own[j] = exact_power(value, min_index + j);
+        return own;
+    }
+    // model_value at the sample whose powers these are: the same sum in the same order.
+    double model_value(const double* coefficients, const double* of_x) const {
+        double sum = 0.0;
+        for (int j = term_count - 1; j >= 0; --j) sum += coefficients[j] * of_x[j];
+        return sum;
+    }
+};
+
 // The model curve of the coefficients over low..high, as SVG path data.
-std::string curve_data(const panel_axes& axes, const double* coefficients, int min_index,
-                       int term_count, double low, double high) {
+std::string curve_data(const panel_axes& axes, const double* coefficients, sampled_powers& powers,
+                       double low, double high) {
     curve_path path{axes, {}};
+    powers.rewind();
     for_each_sample(
-        min_index < 0, pole_gap(axes), low, high,
+        powers.min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
-            const double y = model_value(coefficients, min_index, term_count, x);
+            const double y = powers.model_value(coefficients, powers.at(x));
             if (!std::isfinite(y)) {
                 path.lift();
                 return;
@@ -224,14 +264,16 @@ std::string curve_data(const panel_axes& axes, const double* coefficients, int m
 
 // Whether the two curves are drawn within SAME_CURVE_PIXELS of each other wherever either
 // shows in the panel.
-bool same_curve(const panel_axes& axes, const double* a, const double* b, int min_index,
-                int term_count, double low, double high) {
+bool same_curve(const panel_axes& axes, const double* a, const double* b, sampled_powers& powers,
+                double low, double high) {
     bool same = true;
+    powers.rewind();
     for_each_sample(
-        min_index < 0, pole_gap(axes), low, high,
+        powers.min_index < 0, pole_gap(axes), low, high,
         [&](double x) {
-            const double ya = model_value(a, min_index, term_count, x);
-            const double yb = model_value(b, min_index, term_count, x);
+            const double* of_x = powers.at(x);
+            const double ya = powers.model_value(a, of_x);
+            const double yb = powers.model_value(b, of_x);
             if (!std::isfinite(ya) && !std::isfinite(yb)) return;
             if (!std::isfinite(ya) || !std::isfinite(yb)) {
                 same = false;
@@ -494,63 +536,6 @@ void write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
     }
 }
 
-// The text of to_chars in scientific form with digits significant digits, split into its
-// mantissa (with "-" as U+2212) and decimal exponent.
-void scientific_parts(double value, int digits, std::string& mantissa, int& exponent) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific, digits - 1)
-                         .ptr;
-    const std::string text(buffer, end);
-    const std::size_t e = text.find('e');
-    mantissa = text.substr(0, e);
-    if (!mantissa.empty() && mantissa[0] == '-') mantissa = "\u2212" + mantissa.substr(1);
-    exponent = std::stoi(text.substr(e + 1));
-}
-
-// A least-squares coefficient with its standard error in the concise form of the sciences,
-// the error's two digits in brackets in units of the coefficient's last digit: "1.0014(12)",
-// "−2.50010(15)×10⁻¹". The coefficient alone, in the box's digits, where there is no standard
-// error, where it is as large as the coefficient or below its last digit, or where the text
-// would not fit the column.
-std::string reference_coefficient(const report_analysis& analysis, int j, notation style) {
-    const least_squares_result& fit = analysis.reference;
-    if (!fit.ok) return "\u2014";
-    const double value = fit.coefficients[j];
-    const double error = fit.standard_errors[j];
-    const std::string alone = number_text(value, FIGURE_DIGITS, style);
-    if (!std::isfinite(value) || !std::isfinite(error) || !(error > 0.0) || value == 0.0) {
-        return alone;
-    }
-    std::string error_digits;
-    int error_exponent = 0;
-    scientific_parts(error, ERROR_DIGITS, error_digits, error_exponent);
-    error_digits.erase(std::remove(error_digits.begin(), error_digits.end(), '.'),
-                       error_digits.end());
-    std::string mantissa;
-    int exponent = 0;
-    scientific_parts(value, 17, mantissa, exponent);
-    const int digits = exponent - error_exponent + ERROR_DIGITS;
-    if (digits < ERROR_DIGITS || digits > 17) return alone;
-    int rounded_exponent = 0;
-    scientific_parts(value, digits, mantissa, rounded_exponent);
-    if (rounded_exponent != exponent) return alone;
-    std::string pair;
-    if (style == notation::natural && exponent >= -4 && exponent <= 6 &&
-        error_exponent - ERROR_DIGITS + 1 <= 0) {
-        char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::fixed, ERROR_DIGITS - 1 - error_exponent)
-                             .ptr;
-        pair.assign(buffer, end);
-        if (!pair.empty() && pair[0] == '-') pair = "\u2212" + pair.substr(1);
-        pair += "(" + error_digits + ")";
-    } else {
-        pair = mantissa + "(" + error_digits + ")" + power_of_ten_text(exponent);
-    }
-    return text_width(pair, FIGURES_FONT) <= REFERENCE_COLUMN_WIDTH ? pair : alone;
-}
-
 // The lines below the figures: which values the reference was fitted to, the points the
 // reader left out, and the least-squares warnings in a few words, as many as the space holds.
 void write_reference_notes(svg_writer& svg, const report_analysis& analysis) {
@@ -590,24 +575,9 @@ void write_figures_box(svg_writer& svg, const parsed_report& report,
     const fit_figures& a = analysis.fit;
     const fit_figures& b = analysis.reference_figures;
 
-    // One notation for the whole box: plain when every figure is, else all scientific.
-    bool plain = true;
-    const auto look = [&](double value) { plain = plain && is_plain_number(value, FIGURE_DIGITS); };
-    for (const fit_figures* f : {&a, &b}) {
-        if (f == &b && !ok) break;
-        look(f->mean_deviation);
-        look(f->rms_difference);
-        look(f->largest_difference);
-        look(f->largest_x);
-        look(f->r_squared);
-    }
-    for (int j = 0; j < report.term_count; ++j) {
-        look(report.coefficients[j]);
-        if (ok) look(analysis.reference.coefficients[j]);
-    }
-    const notation style = plain ? notation::natural : notation::scientific;
-    const auto shown = [&](double value) { return number_text(value, FIGURE_DIGITS, style); };
-    const auto other = [&](double value) { return ok ? shown(value) : std::string("\u2014"); };
+    const auto other = [&](double value) {
+        return ok ? figure_text(value) : std::string("\u2014");
+    };
 
     double row = box.top + 18;
     constexpr double STEP = 15;
@@ -629,19 +599,23 @@ void write_figures_box(svg_writer& svg, const parsed_report& report,
         row += STEP;
     };
     line("Figures", "this fit", "least squares", true);
-    line("mean deviation", shown(a.mean_deviation), other(b.mean_deviation));
-    line("rms difference", shown(a.rms_difference), other(b.rms_difference));
-    line("largest difference", shown(a.largest_difference), other(b.largest_difference));
+    line("mean deviation", figure_text(a.mean_deviation), other(b.mean_deviation));
+    line("rms difference", figure_text(a.rms_difference), other(b.rms_difference));
+    line("largest difference", figure_text(a.largest_difference), other(b.largest_difference));
     line("\u2003at point", std::to_string(a.largest_point + 1),
          ok ? std::to_string(b.largest_point + 1) : std::string("\u2014"));
-    line("\u2003with X", shown(a.largest_x), other(b.largest_x));
-    line("R\u00b2", shown(a.r_squared), other(b.r_squared));
+    line("\u2003with X", figure_text(a.largest_x), other(b.largest_x));
+    line("R\u00b2", figure_text(a.r_squared), other(b.r_squared));
     row += 6;
     line("Coefficients", "", "", true);
     for (int j = 0; j < report.term_count; ++j) {
         std::string name(1, static_cast<char>('a' + j));
         name += " (" + power_name(report.min_index + j) + ")";
-        line(name, shown(report.coefficients[j]), reference_coefficient(analysis, j, style));
+        line(name, figure_text(report.coefficients[j]),
+             ok ? coefficient_with_error_text(analysis.reference.coefficients[j],
+                                              analysis.reference.standard_errors[j],
+                                              REFERENCE_COLUMN_WIDTH)
+                : std::string("\u2014"));
     }
     if (ok && analysis.reference.rank < report.term_count) {
         line("rank of the powers", "", std::to_string(analysis.reference.rank));
@@ -806,15 +780,15 @@ void write_picture(std::ostream& stream, const parsed_report& report,
 
     // The main panel.
     write_grid(svg, main, false);
-    const bool coincide = analysis.reference.ok &&
-                          same_curve(main, report.coefficients, analysis.reference.coefficients,
-                                     report.min_index, report.term_count, x_low, x_high);
+    sampled_powers powers{report.min_index, report.term_count, {}, {}};
+    const bool coincide =
+        analysis.reference.ok && same_curve(main, report.coefficients,
+                                            analysis.reference.coefficients, powers, x_low, x_high);
     // The model curve and the fitted values, the given points over them, and the dashed
     // least-squares curve over the points, which it often follows closely.
     svg << "<g clip-path=\"url(#main-panel)\" fill=\"none\">\n";
     svg << "<path stroke=\"" << CURVE_COLOUR << "\" stroke-width=\"2\" d=\""
-        << curve_data(main, report.coefficients, report.min_index, report.term_count, x_low, x_high)
-        << "\"/>\n";
+        << curve_data(main, report.coefficients, powers, x_low, x_high) << "\"/>\n";
     int fitted_above = 0;
     int fitted_below = 0;
     svg << "<g stroke=\"" << FITTED_COLOUR << "\" stroke-width=\"1.5\">\n";
@@ -831,9 +805,7 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     if (analysis.reference.ok) {
         svg << "<path stroke=\"" << REFERENCE_COLOUR
             << "\" stroke-width=\"2\" stroke-dasharray=\"6 4\" d=\""
-            << curve_data(main, analysis.reference.coefficients, report.min_index,
-                          report.term_count, x_low, x_high)
-            << "\"/>\n";
+            << curve_data(main, analysis.reference.coefficients, powers, x_low, x_high) << "\"/>\n";
     }
     svg << "</g>\n";
     svg << "<g fill=\"" << FITTED_COLOUR << "\">\n";

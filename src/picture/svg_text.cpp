@@ -5,6 +5,8 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "picture/text_width.h"
@@ -188,6 +190,45 @@ std::string fitted_file_name(std::string_view shown, double width, double font_s
 
 void append_coordinate(std::string& out, double value) {
     assert(std::isfinite(value));
+    // Below 2^53 the value is m 2^-k with an integer m below 2^53, so 100 m fits in 64 bits
+    // and the hundredths, rounded half to even, are an integer quotient: the digits to_chars
+    // gives, without its general machinery. Larger values take to_chars itself.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0x1p53) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &magnitude, sizeof bits);
+        const auto biased_exponent = static_cast<int>(bits >> 52);
+        constexpr std::uint64_t FRACTION_BITS = (std::uint64_t{1} << 52) - 1;
+        // A subnormal or zero magnitude (biased exponent 0) lies far below a hundredth.
+        const std::uint64_t mantissa =
+            biased_exponent == 0 ? 0 : (bits & FRACTION_BITS) | (std::uint64_t{1} << 52);
+        const int shift = 1075 - biased_exponent;  // magnitude = mantissa 2^-shift, shift >= 0
+        std::uint64_t hundredths = 0;
+        if (shift == 0) {
+            hundredths = mantissa * 100;
+        } else if (shift < 64) {
+            const std::uint64_t scaled = mantissa * 100;
+            hundredths = scaled >> shift;
+            const std::uint64_t rest = scaled - (hundredths << shift);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+        }  // else below 2^60 2^-64 = 1/16 hundredth: rounds to 0
+        if (hundredths == 0) {
+            out += '0';
+            return;
+        }
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+        const auto cents = static_cast<int>(hundredths % 100);
+        if (cents != 0) {
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0) *end++ = static_cast<char>('0' + cents % 10);
+        }
+        if (value < 0) out += '-';
+        out.append(digits, end);
+        return;
+    }
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
@@ -199,6 +240,16 @@ void append_coordinate(std::string& out, double value) {
 }
 
 std::string xml_text(std::string_view bytes, int longest_shown) {
+    // ASCII text short enough to be shown whole: each byte is its own code point.
+    if (longest_shown <= 0 || bytes.size() <= static_cast<std::size_t>(longest_shown)) {
+        bool ascii = true;
+        for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) {
+            std::string out;
+            for (char c : bytes) append_point(out, static_cast<unsigned char>(c));
+            return out;
+        }
+    }
     const std::vector<char32_t> points = decode_utf8(bytes);
     std::string out;
     const auto count = static_cast<int>(points.size());

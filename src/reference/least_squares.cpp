@@ -5,6 +5,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -61,10 +63,26 @@ struct design {
     int rank;
 };
 
+// std::fmax(largest, magnitude) for a largest that is never NaN, without a library call: a
+// NaN magnitude leaves largest, as fmax does.
+inline double larger(double largest, double magnitude) {
+    return magnitude > largest ? magnitude : largest;
+}
+
+// std::ldexp(value, exponent). Where 2^exponent is a normal double, the product by it: IEEE
+// arithmetic rounds that product exactly as ldexp rounds, and it costs no library call.
+inline double scaled_by(double value, int exponent) {
+    if (exponent < -1022 || exponent > 1023) return std::ldexp(value, exponent);
+    const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
+    double power = 0.0;
+    std::memcpy(&power, &bits, sizeof power);
+    return value * power;
+}
+
 // The 2-norm of values[first..last) with no square overflowing or underflowing needlessly.
 double length_of(const double* values, int first, int last, int stride) {
     double largest = 0.0;
-    for (int i = first; i < last; ++i) largest = std::fmax(largest, std::fabs(values[i * stride]));
+    for (int i = first; i < last; ++i) largest = larger(largest, std::fabs(values[i * stride]));
     if (largest == 0.0 || !std::isfinite(largest)) return largest;
     double sum = 0.0;
     for (int i = first; i < last; ++i) {
@@ -150,7 +168,7 @@ void factorise(design& d, pivot_rule rule) {
             double largest = 0.0;
             for (int r = k; r < d.rows; ++r) {
                 column[r] = d.a[r][c];
-                largest = std::fmax(largest, std::fabs(column[r]));
+                largest = larger(largest, std::fabs(column[r]));
             }
             const double length = length_of(column, k, d.rows, 1);
             for (int r = k; r < d.rows; ++r) column[r] = d.magnitude[r][c];
@@ -277,8 +295,8 @@ bool refine(const design& d, const double* b, int unit_column, double settled_sh
         for (int c = 0; c < d.rank; ++c) {
             const dd_number updated = dd_add(solution[c], correction[c]);
             changed = changed || updated.high != solution[c].high || updated.low != solution[c].low;
-            largest_step = std::fmax(largest_step, std::fabs(correction[c]));
-            largest_value = std::fmax(largest_value, std::fabs(updated.high));
+            largest_step = larger(largest_step, std::fabs(correction[c]));
+            largest_value = larger(largest_value, std::fabs(updated.high));
             solution[c] = updated;
         }
         for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
@@ -322,7 +340,7 @@ residual_check check_residuals(const design& d, const dd_number* solution, doubl
         const double bound = RESIDUAL_ROUNDING * magnitude;
         change += (2.0 * std::fabs(e) + bound) * bound;
         sum += e * e;
-        largest_b = std::fmax(largest_b, std::fabs(d.b[r]));
+        largest_b = larger(largest_b, std::fabs(d.b[r]));
     }
     const double data_rounding = EPSILON * largest_b;
     const bool resolved = change <= RESOLVED_SHARE * sum + d.rows * data_rounding * data_rounding;
@@ -397,7 +415,7 @@ int reliable_digits_of(double condition) {
 // sum (values[p] / scale)^2 with scale the largest |values[p]|, which is returned in scale.
 double scaled_squares(const double* values, int count, double& scale) {
     scale = 0.0;
-    for (int p = 0; p < count; ++p) scale = std::fmax(scale, std::fabs(values[p]));
+    for (int p = 0; p < count; ++p) scale = larger(scale, std::fabs(values[p]));
     if (scale == 0.0) return 0.0;
     double sum = 0.0;
     for (int p = 0; p < count; ++p) {
@@ -442,7 +460,7 @@ solve_outcome solve_design(design& d, const double* y, int y_exponent, pivot_rul
             for (int c = 0; c < terms; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
         }
         double b[MAX_POINTS];
-        for (int r = 0; r < n; ++r) b[r] = std::ldexp(y[d.row_of[r]], -y_exponent);
+        for (int r = 0; r < n; ++r) b[r] = scaled_by(y[d.row_of[r]], -y_exponent);
         for (int r = 0; r < n; ++r) {
             d.b[r] = b[r];
             for (int c = 0; c < terms; ++c) d.power[r][c] = power[r][c];
@@ -534,20 +552,20 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
         const int e = k > 0 ? large_exponent : small_exponent;
         double column[MAX_POINTS];
         for (int p = 0; p < n; ++p) {
-            d.power[p][j] = power_dd(std::ldexp(x[p], -e), k);
+            d.power[p][j] = power_dd(scaled_by(x[p], -e), k);
             column[p] = dd_value(d.power[p][j]);
         }
         const int c = binary_exponent(length_of(column, 0, n, 1));
         column_exponent[j] = e * k + c;
         for (int p = 0; p < n; ++p) {
-            d.power[p][j] = {std::ldexp(d.power[p][j].high, -c), std::ldexp(d.power[p][j].low, -c)};
+            d.power[p][j] = {scaled_by(d.power[p][j].high, -c), scaled_by(d.power[p][j].low, -c)};
             d.a[p][j] = dd_value(d.power[p][j]);
         }
         d.column_of[j] = j;
     }
     for (int p = 0; p < n; ++p) {
         d.row_of[p] = p;
-        d.b[p] = std::ldexp(y[p], -y_exponent);
+        d.b[p] = scaled_by(y[p], -y_exponent);
         for (int j = 0; j < terms; ++j) d.magnitude[p][j] = std::fabs(d.a[p][j]);
     }
 
@@ -584,18 +602,18 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
         result.kept[j] = true;
     }
     for (int j = 0; j < terms; ++j) {
-        result.coefficients[j] = std::ldexp(scaled[j], y_exponent - column_exponent[j]);
+        result.coefficients[j] = scaled_by(scaled[j], y_exponent - column_exponent[j]);
         result.overflow = result.overflow || !std::isfinite(result.coefficients[j]);
     }
 
     double residual_scale = 0.0;
     const double residual_sum = scaled_squares(residual, n, residual_scale);
     const double count = static_cast<double>(n);
-    result.rms = std::ldexp(residual_scale * std::sqrt(residual_sum / count), y_exponent);
+    result.rms = scaled_by(residual_scale * std::sqrt(residual_sum / count), y_exponent);
     const int freedom = n - d.rank;
     if (freedom > 0) {
         const double s = residual_scale * std::sqrt(residual_sum / freedom);
-        result.residual_sd = std::ldexp(s, y_exponent);
+        result.residual_sd = scaled_by(s, y_exponent);
         // ((A^T A)^-1)_jj: the squared length of row j of R^-1 where that carries 12 digits
         // and more (R's error is about the condition number times a double's rounding), else
         // from the same refinement as the solution with b = 0 and c = -e_j.
@@ -620,7 +638,7 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
             }
             const int j = d.column_of[c];
             result.standard_errors[j] =
-                std::ldexp(s * diagonal_root, y_exponent - column_exponent[j]);
+                scaled_by(s * diagonal_root, y_exponent - column_exponent[j]);
         }
     }
     for (int j = 0; j < terms; ++j) {
@@ -631,7 +649,7 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     double scaled_y[MAX_POINTS];
     dd_number total{0.0, 0.0};
     for (int p = 0; p < n; ++p) {
-        scaled_y[p] = std::ldexp(y[p], -y_exponent);
+        scaled_y[p] = scaled_by(y[p], -y_exponent);
         total = dd_add(total, scaled_y[p]);
     }
     const dd_number mean = dd_multiply(total, dd_reciprocal(count));
@@ -650,16 +668,16 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     // The search's figures, from the same residuals.
     double signed_total = 0.0;
     for (int p = 0; p < n; ++p) signed_total -= residual[p];
-    result.figures.mean_deviation = std::ldexp(std::fabs(signed_total / count), y_exponent);
+    result.figures.mean_deviation = scaled_by(std::fabs(signed_total / count), y_exponent);
     double largest = -1.0;
     for (int p = 0; p < n; ++p) {
         if (std::fabs(residual[p]) > largest) {
             largest = std::fabs(residual[p]);
             result.figures.largest_point = p;
         }
-        result.residuals[p] = std::ldexp(residual[p], y_exponent);
+        result.residuals[p] = scaled_by(residual[p], y_exponent);
     }
-    result.figures.largest_difference = std::ldexp(largest, y_exponent);
+    result.figures.largest_difference = scaled_by(largest, y_exponent);
     result.figures.largest_x = x[result.figures.largest_point];
     result.figures.rms_difference = result.rms;
     result.figures.r_squared = centred;

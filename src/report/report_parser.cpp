@@ -123,9 +123,26 @@ struct parser {
     }
 };
 
+// The decimal exponent of a number in the report's format that is finite and not zero: the
+// exponent its scientific form shows.
+int printed_exponent(std::string_view number) {
+    if (number[0] == '-') number.remove_prefix(1);
+    const std::size_t e = number.find('e');
+    if (e != std::string_view::npos) {
+        int value = 0;
+        std::from_chars(number.data() + e + 2, number.data() + number.size(), value);
+        return number[e + 1] == '-' ? -value : value;
+    }
+    if (number.substr(0, 2) == "0.") {
+        return -static_cast<int>(number.find_first_not_of('0', 2)) + 1;
+    }
+    return static_cast<int>(number.substr(0, number.find('.')).size()) - 1;
+}
+
 // A field of FIELD_WIDTH columns: spaces, then a number in the report's format. Returns an
-// empty string when it is one, else what is wrong with it.
-std::string parse_field(std::string_view field, double& value) {
+// empty string when it is one, else what is wrong with it. Sets exponent to the number's
+// printed_exponent when it is finite and not zero.
+std::string parse_field(std::string_view field, double& value, int& exponent) {
     const std::size_t start = field.find_first_not_of(' ');
     if (start == std::string_view::npos) return "the column is empty";
     const std::string_view number = field.substr(start);
@@ -150,6 +167,7 @@ std::string parse_field(std::string_view field, double& value) {
         result.ec == std::errc::result_out_of_range) {
         return quoted(number) + " lies beyond the range of the report's numbers";
     }
+    if (value != 0.0) exponent = printed_exponent(number);
     return {};
 }
 
@@ -163,30 +181,66 @@ bool small_fraction(std::string_view digits) {
            significant.back() != '0';
 }
 
+// Half a unit in the last of FIELD_DIGITS significant digits of a value whose scientific form
+// has the given exponent: the double nearest 5e(exponent - FIELD_DIGITS), or 0 where that
+// lies below the doubles' range.
+double half_unit_at(int exponent) {
+    const auto read = [](int power) {
+        const std::string unit = "5e" + std::to_string(power);
+        double half = 0.0;
+        std::from_chars(unit.data(), unit.data() + unit.size(), half);
+        return half;
+    };
+    // The exponents of the finite doubles' scientific forms, read once.
+    constexpr int LOWEST_EXPONENT = -324;
+    constexpr int HIGHEST_EXPONENT = 308;
+    struct table {
+        double half[HIGHEST_EXPONENT - LOWEST_EXPONENT + 1];
+    };
+    static const table halves = [&read] {
+        table t{};
+        for (int e = LOWEST_EXPONENT; e <= HIGHEST_EXPONENT; ++e) {
+            t.half[e - LOWEST_EXPONENT] = read(e - FIELD_DIGITS);
+        }
+        return t;
+    }();
+    if (exponent < LOWEST_EXPONENT || exponent > HIGHEST_EXPONENT) {
+        return read(exponent - FIELD_DIGITS);
+    }
+    return halves.half[exponent - LOWEST_EXPONENT];
+}
+
 // Half a unit in the last of the FIELD_DIGITS significant digits of a finite value as the
-// report prints it: how far the printed value may lie from the one it stands for.
-double half_unit(double value) {
+// report prints it: how far the printed value may lie from the one it stands for. A normal
+// double read from the report's text prints back as the same digits, so the exponent of the
+// text is that of the value; a subnormal one may not, and has its exponent from its own digits.
+double half_unit(double value, int exponent) {
     if (value == 0.0 || !std::isfinite(value)) return 0.0;
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                   std::chars_format::scientific, FIELD_DIGITS - 1)
-                         .ptr;
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    const std::string unit =
-        "5e" + std::to_string(std::atoi(std::string(text.substr(text.find('e') + 1)).c_str()) -
-                              FIELD_DIGITS);
-    double half = 0.0;
-    std::from_chars(unit.data(), unit.data() + unit.size(), half);
-    return half;
+    if (std::fabs(value) < std::numeric_limits<double>::min()) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, FIELD_DIGITS - 1)
+                             .ptr;
+        const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+        exponent = 0;
+        const std::size_t e = text.find('e');
+        std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+        if (text[e + 1] == '-') exponent = -exponent;
+    }
+    return half_unit_at(exponent);
 }
 
 // Whether a row's Difference is |Y-given - Y-calculated| as the writer printed it: the
 // difference of the printed values lies within the rounding of the three printed fields.
-bool difference_agrees(double y, double fitted, double difference) {
+// The exponents are those parse_field gave the row's fields, X first.
+bool difference_agrees(double y, double fitted, double difference,
+                       const int (&exponents)[ROW_FIELDS]) {
     if (!std::isfinite(y) || !std::isfinite(fitted) || !std::isfinite(difference)) return true;
     const double computed = std::fabs(y - fitted);
     if (!std::isfinite(computed)) return true;
-    const double allowed = (half_unit(y) + half_unit(fitted) + half_unit(difference)) * 1.000001;
+    const double allowed = (half_unit(y, exponents[1]) + half_unit(fitted, exponents[2]) +
+                            half_unit(difference, exponents[3])) *
+                           1.000001;
     return std::fabs(computed - difference) <= allowed;
 }
 
@@ -293,6 +347,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         return p.fail(index_line, "expected " + index_form + ", found " + quoted(line));
     }
     report.term_count = report.max_index - report.min_index + 1;
+    int unused_exponent = 0;
 
     if (!p.exact_line("", "an empty line")) return false;
     if (!p.exact_line(COEFFICIENTS_HEADING, "\"Coefficients :\"")) return false;
@@ -313,7 +368,8 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
                                       std::to_string(line.size() - 2) + " columns after \"" +
                                       letter + " \"");
         }
-        const std::string wrong = parse_field(line.substr(2), report.coefficients[j]);
+        const std::string wrong =
+            parse_field(line.substr(2), report.coefficients[j], unused_exponent);
         if (!wrong.empty()) {
             return p.fail(number, std::string(", coefficient ") + letter + ": " + wrong);
         }
@@ -331,7 +387,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         return p.fail(p.lines.line - 1, "expected " + deviation_form + ", found " + p.found(line));
     }
     const std::string wrong_deviation =
-        parse_field(line.substr(MEAN_DEVIATION.size() + 1), report.mean_deviation);
+        parse_field(line.substr(MEAN_DEVIATION.size() + 1), report.mean_deviation, unused_exponent);
     if (!wrong_deviation.empty()) {
         return p.fail(p.lines.line - 1, ", mean deviation: " + wrong_deviation);
     }
@@ -346,6 +402,7 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
     int disagreeing = 0;
     int first_disagreeing_line = 0;
     std::string first_disagreement;
+    std::string point;  // the row's number as the writer prints it
     for (int row = 1;; ++row) {
         if (p.lines.at_end()) {
             if (row == 1) {
@@ -362,18 +419,21 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
         bool ended = false;
         line = p.lines.take(ended);
         const int number = p.lines.line - 1;
-        const std::string form = "row " + std::to_string(row) +
-                                 " (the point number in 5 columns and 4 numbers in 15 columns, " +
-                                 std::to_string(ROW_WIDTH) + " in all)";
+        // Spelled out only for a refusal: most rows need no words.
+        const auto form = [row] {
+            return "row " + std::to_string(row) +
+                   " (the point number in 5 columns and 4 numbers in 15 columns, " +
+                   std::to_string(ROW_WIDTH) + " in all)";
+        };
         if (line.find('\n') != std::string_view::npos ||
             (p.lines.line_end == "\n" && !line.empty() && line.back() == '\r')) {
-            return p.fail(number, "expected " + form + ", found " + p.found(line));
+            return p.fail(number, "expected " + form() + ", found " + p.found(line));
         }
         if (line.empty() && row > 1) {
             return p.fail(number, "expected row " + std::to_string(row) +
                                       " or the end of the report, found an empty line");
         }
-        std::string point;
+        point.clear();
         append_decimal(point, row, POINT_NUMBER_WIDTH);
         const std::string_view given_point = line.substr(0, POINT_NUMBER_WIDTH);
         if (given_point != point) {
@@ -381,23 +441,26 @@ bool parse_report(std::string_view text, std::string_view report_name, parsed_re
                                       quoted(given_point));
         }
         if (line.size() != ROW_WIDTH) {
-            return p.fail(number, "expected " + form + ", found " + std::to_string(line.size()) +
+            return p.fail(number, "expected " + form() + ", found " + std::to_string(line.size()) +
                                       " characters");
         }
         const int index = row - 1;
         double* columns[] = {&report.x[index], &report.y[index], &report.fitted[index],
                              &report.difference[index]};
+        int exponents[ROW_FIELDS] = {};
         for (int c = 0; c < ROW_FIELDS; ++c) {
             const std::size_t start =
                 POINT_NUMBER_WIDTH + static_cast<std::size_t>(c) * SPACED_FIELD_WIDTH;
             const std::string wrong =
-                line[start] != ' ' ? std::string("no blank before the column")
-                                   : parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c]);
+                line[start] != ' '
+                    ? std::string("no blank before the column")
+                    : parse_field(line.substr(start + 1, FIELD_WIDTH), *columns[c], exponents[c]);
             if (!wrong.empty()) {
                 return p.fail(number, std::string(", column ") + COLUMN_NAMES[c] + ": " + wrong);
             }
         }
-        if (!difference_agrees(report.y[index], report.fitted[index], report.difference[index])) {
+        if (!difference_agrees(report.y[index], report.fitted[index], report.difference[index],
+                               exponents)) {
             if (disagreeing++ == 0) {
                 first_disagreeing_line = number;
                 first_disagreement =

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The numbers of the picture's figures box: each figure plain where it is short, a
+// least-squares coefficient with its standard error in the concise form of the sciences.
+#pragma once
+
+#include <string>
+
+namespace curvfit {
+
+// A figure of the box in the report's 7 significant digits, in the box's one notation: plain
+// when its rounded decimal exponent lies in the range the report writes plainly (-4 to 6:
+// "1.875", "10", "0.0084375", "−0.0001157932", "1234567"), else a mantissa times a
+// superscript power of ten ("4.163336×10⁻¹⁸", "2.040196×10⁷"). Each figure is chosen on its
+// own, so a rounding-noise figure does not turn its neighbours into powers of ten.
+std::string figure_text(double value);
+
+// A least-squares coefficient with its standard error, the error's two digits in brackets in
+// units of the coefficient's last digit: "1.06(18)", "−0.00025001(15)", and with a power of
+// ten where the coefficient is not short or the error reaches beyond its units
+// ("1.235(23)×10⁴", "2.50010(15)×10⁻⁷"). The coefficient alone (figure_text) where the error
+// is not a positive finite number, where it is as large as the coefficient or below its 17th
+// digit, for a zero or non-finite coefficient, and where the pair would be wider than room
+// pixels in the box's font.
+std::string coefficient_with_error_text(double value, double error, double room);
+
+}  // namespace curvfit
