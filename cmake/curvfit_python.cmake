@@ -5,7 +5,7 @@
 # add_subdirectory turns it on itself); skipped with one configure line where a part it needs
 # is missing, and in cross builds (the build machine's Python cannot load a module for another
 # system).
-option(CURVFIT_PYTHON "Build the Python module (needs pybind11, Python 3 with numpy, and Eigen)"
+option(CURVFIT_PYTHON "Build the Python module (needs pybind11 and Python 3 with numpy)"
        ${PROJECT_IS_TOP_LEVEL})
 
 set(CURVFIT_PYTHON_BUILT OFF)
@@ -14,10 +14,6 @@ if(NOT CURVFIT_PYTHON)
 endif()
 if(CMAKE_CROSSCOMPILING)
   message(STATUS "Cross build: the Python module is not built")
-  return()
-endif()
-if(NOT TARGET curvfit_ranges)
-  message(STATUS "Eigen not found: the Python module is not built")
   return()
 endif()
 
@@ -77,7 +73,7 @@ foreach(room IN LISTS curvfit_python_rooms)
   target_compile_definitions(curvfit_python PRIVATE
                              $<TARGET_PROPERTY:${room},COMPILE_DEFINITIONS>)
 endforeach()
-target_link_libraries(curvfit_python PRIVATE Eigen3::Eigen Threads::Threads)
+target_link_libraries(curvfit_python PRIVATE Threads::Threads)
 target_link_libraries(curvfit_python PRIVATE curvfit_version)
 curvfit_target_options(curvfit_python)
 

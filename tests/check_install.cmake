@@ -37,7 +37,7 @@ if(NOT WINDOWS)
   endif()
 endif()
 
-# curvfit-scan, when the build has it (it needs Eigen): the program and its manual page.
+# curvfit-scan: the program and its manual page.
 if(EXISTS "${BUILD_DIR}/curvfit-scan${SUFFIX}")
   set(files ${BINDIR}/curvfit-scan${SUFFIX})
   if(NOT WINDOWS)

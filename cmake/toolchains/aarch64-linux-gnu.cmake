@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit ARM Linux with Debian's cross compiler. The tests run under qemu-user through CTest's
 # cross-compiling emulator, with the target's C library from Debian's cross packages. What the
-# project builds with it (Eigen from the build machine) is in the aarch64 preset, not here.
+# project builds with it is in the aarch64 preset, not here.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

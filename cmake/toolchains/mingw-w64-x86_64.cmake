@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Windows x86-64 with Debian's mingw-w64 cross compiler (posix thread model). The tests run
 # under Wine through CTest's cross-compiling emulator. What the project builds with it (static
-# runtimes, Eigen from the build machine) is in the windows preset, not here.
+# runtimes) is in the windows preset, not here.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
