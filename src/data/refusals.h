@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The texts of the program's refusals of a data file, shared by every program that reads one.
+// The texts of curvfit's refusals that every program reading a data file, and the Python
+// module, give word for word: of its power range and of its data file.
 #pragma once
 
 #include <string>
@@ -9,6 +10,11 @@
 #include "data_reader.h"
 
 namespace curvfit {
+
+// The refusal of an index that is no power a model may use (see is_power_index), without a
+// line end.
+inline constexpr std::string_view LIMIT_MESSAGE =
+    "X^I limits are  5 >= I >= -2  I must be an integer";
 
 // The message, without a line end, for a data file that cannot be opened.
 std::string open_refusal_message(std::string_view data_file_name);

@@ -2,16 +2,9 @@
 // The power range of a fit: the two indices, in either order, and the counts they give.
 #pragma once
 
-#include <string_view>
-
 #include "workspace.h"
 
 namespace curvfit {
-
-// curvfit's refusal of an index that is no power a model may use, without a line end; every
-// caller that takes indices from a user refuses them with it.
-inline constexpr std::string_view LIMIT_MESSAGE =
-    "X^I limits are  5 >= I >= -2  I must be an integer";
 
 // Whether index is a power a model may use: LOWEST_INDEX to HIGHEST_INDEX.
 bool is_power_index(int index);
