@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cstdio>
 #else
 #include <fcntl.h>
 #include <grp.h>
@@ -14,7 +16,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "child_emulator.h"
 #endif
@@ -74,13 +78,19 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     const HANDLE output = CreateFileW(fs::absolute(output_file).wstring().c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return -1;
+    if (output == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "run_process: cannot create %ls: error %lu\n",
+                     fs::absolute(output_file).c_str(), GetLastError());
+        return -1;
+    }
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (!error_file.empty()) {
         error = CreateFileW(fs::absolute(error_file).wstring().c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (error == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "run_process: cannot create %ls: error %lu\n",
+                         fs::absolute(error_file).c_str(), GetLastError());
             CloseHandle(output);
             return -1;
         }
@@ -95,9 +105,14 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     const BOOL started =
         CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        fs::absolute(folder).wstring().c_str(), &startup, &child);
+    const DWORD start_error = GetLastError();
     CloseHandle(output);
     if (!error_file.empty()) CloseHandle(error);
-    if (!started) return -1;
+    if (!started) {
+        std::fprintf(stderr, "run_process: cannot start %ls: error %lu\n", application.c_str(),
+                     start_error);
+        return -1;
+    }
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
     const BOOL known = GetExitCodeProcess(child.hProcess, &status);
@@ -145,7 +160,10 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     // Searches PATH only for an emulator named without a folder; the program's name is full.
     const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return -1;
+    if (failed != 0) {
+        std::fprintf(stderr, "run_process: cannot start %s: %s\n", argv[0], std::strerror(failed));
+        return -1;
+    }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0) {
         if (errno != EINTR) return -1;

@@ -14,7 +14,8 @@ namespace curvfit::testing {
 // given, its standard output written to output_file (made anew), and its standard error to
 // error_file when one is named; standard input and an unnamed error stream are the test's. A
 // cross build whose programs need an emulator starts the program through it. Returns the
-// program's exit status, or -1 when it could not be started or did not exit.
+// program's exit status, or -1 when it could not be started (saying why on the test's standard
+// error, with the system's error code) or did not exit.
 int run_process(const std::filesystem::path& program, const std::vector<std::string>& args,
                 const std::filesystem::path& folder, const std::filesystem::path& output_file,
                 const std::filesystem::path& error_file = {});
