@@ -487,6 +487,33 @@ TEST(ScanCommand, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out, "curvfit-scan " CURVFIT_VERSION "\n");
 }
 
+// "-" as the report's or the picture's name: the file's bytes on standard output, the table
+// on standard error, each exactly as a run that names a file writes them; both "-" is one file.
+TEST(ScanCommand, AFileNamedDashGoesToStandardOutput) {
+    for (const char* option : {"--report", "--plot"}) {
+        temporary_folder scratch;
+        const fs::path file = scratch.path() / "best.out";
+        const program_run to_file =
+            run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..1", option, file.string(), "line.xy"},
+                        CURVFIT_EXAMPLES, scratch.path());
+        const program_run to_dash =
+            run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..1", option, "-", "line.xy"},
+                        CURVFIT_EXAMPLES, scratch.path());
+        EXPECT_EQ(to_dash.status, to_file.status) << option;
+        EXPECT_EQ(to_dash.out, read_bytes(file)) << option;
+        EXPECT_EQ(to_dash.err, to_file.out + to_file.err) << option;
+        EXPECT_FALSE(fs::exists(fs::path(CURVFIT_EXAMPLES) / "-")) << option;
+    }
+    temporary_folder scratch;
+    const program_run both =
+        run_program(CURVFIT_SCAN_BINARY, {"--report", "-", "--plot", "-", "line.xy"},
+                    CURVFIT_EXAMPLES, scratch.path());
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, "");
+    EXPECT_EQ(both.err.rfind("curvfit-scan: --report and --plot name the same file\n", 0), 0u)
+        << both.err;
+}
+
 TEST(ScanCommand, AReportThatCannotBeWrittenIsRefusedAfterTheTable) {
     temporary_folder scratch;
     const program_run run =

@@ -13,6 +13,9 @@ namespace curvfit {
 // The exit status of every refusal, in every program.
 inline constexpr int REFUSED_STATUS = 1;
 
+// The name that stands for standard output where a companion takes the name of a file to write.
+inline constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
+
 // The parts of a message, one after another.
 inline std::string joined(std::initializer_list<std::string_view> parts) {
     std::string text;

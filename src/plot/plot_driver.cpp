@@ -27,8 +27,6 @@ namespace {
 
 namespace says = plot_messages;
 
-// The picture name that stands for standard output.
-constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
 // Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
 constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
 

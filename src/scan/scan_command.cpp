@@ -192,6 +192,22 @@ bool write_output(std::string_view what, const char* name, const std::string& by
     return false;
 }
 
+// Whether an output name stands for standard output rather than a file.
+bool names_standard_output(const char* name) {
+    return name != nullptr && name == STANDARD_OUTPUT_NAME;
+}
+
+// Writes the bytes of a file the scan makes: to standard output when its name is "-", else to
+// the file through write_output.
+bool write_made_file(std::string_view what, const char* name, const std::string& bytes,
+                     std::string& out, std::string& err) {
+    if (names_standard_output(name)) {
+        out += bytes;
+        return true;
+    }
+    return write_output(what, name, bytes, err);
+}
+
 // The run, with out-of-memory left to the caller.
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     scan_options options;
@@ -206,17 +222,22 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const std::string_view data_name = options.data_name;
     // A file written after the scan must not overwrite the data, nor one the other, nor a
     // file that is no picture: all refused before the scan, so that nothing is written.
-    if (options.report_name != nullptr && is_same_file(options.report_name, data_name)) {
+    // A file named "-" goes to standard output, and the table then to standard error.
+    const bool report_to_file =
+        options.report_name != nullptr && !names_standard_output(options.report_name);
+    const bool plot_to_file =
+        options.plot_name != nullptr && !names_standard_output(options.plot_name);
+    if (report_to_file && is_same_file(options.report_name, data_name)) {
         return refused(err, says::output_is_the_data(says::REPORT, options.report_name));
     }
-    if (options.plot_name != nullptr && is_same_file(options.plot_name, data_name)) {
+    if (plot_to_file && is_same_file(options.plot_name, data_name)) {
         return refused(err, says::output_is_the_data(says::PICTURE, options.plot_name));
     }
     if (options.report_name != nullptr && options.plot_name != nullptr &&
         is_same_output(options.report_name, options.plot_name)) {
         return usage_error(err, says::OUTPUTS_NAME_ONE_FILE);
     }
-    if (options.plot_name != nullptr && !may_hold_a_picture(options.plot_name)) {
+    if (plot_to_file && !may_hold_a_picture(options.plot_name)) {
         return refused(err, says::picture_over_other_file(options.plot_name));
     }
 
@@ -255,11 +276,15 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         return refused(err, says::data_refusal(search_refusal_message(best.search, data_name)));
     }
 
+    std::string& table =
+        names_standard_output(options.report_name) || names_standard_output(options.plot_name)
+            ? err
+            : out;
     if (options.json) {
-        out += table_json(data_name, data.point_count, left_out, results, ranked);
+        table += table_json(data_name, data.point_count, left_out, results, ranked);
     } else {
-        out += options.csv ? table_csv(results, ranked)
-                           : table_text(data_name, data.point_count, results, ranked);
+        table += options.csv ? table_csv(results, ranked)
+                             : table_text(data_name, data.point_count, results, ranked);
     }
     write_notes(err, left_out, results, ranked);
 
@@ -276,7 +301,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     // A string stream that could not get memory only says so in its state.
     if (!report) throw std::bad_alloc();
     if (options.report_name != nullptr &&
-        !write_output(says::REPORT, options.report_name, report.str(), err)) {
+        !write_made_file(says::REPORT, options.report_name, report.str(), out, err)) {
         return SCAN_REFUSED;
     }
     if (options.plot_name != nullptr) {
@@ -295,7 +320,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             return refused(err, message);
         }
         if (!picture) throw std::bad_alloc();
-        if (!write_output(says::PICTURE, options.plot_name, picture.str(), err)) {
+        if (!write_made_file(says::PICTURE, options.plot_name, picture.str(), out, err)) {
             return SCAN_REFUSED;
         }
     }
