@@ -396,7 +396,7 @@ TEST(ReportParser, AllowsTheRoundingOfEveryFieldSize) {
     int warned = 0;
     int checked = 0;
     for (int round = 0; round < 400; ++round) {
-        const int e = exponents[round % (sizeof exponents / sizeof exponents[0])];
+        const int e = exponents[static_cast<std::size_t>(round) % std::size(exponents)];
         const double scale = std::ldexp(1.0, static_cast<int>(e * 3.3219280948873623));
         const double y = printed(static_cast<double>(next() % 20000000) / 1e7 * scale);
         const double fitted = printed(y + static_cast<double>(next() % 2000) / 1e6 * scale);
