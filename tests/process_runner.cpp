@@ -65,6 +65,9 @@ void append_argument(std::wstring& line, const std::wstring& argument) {
     line += L'"';
 }
 
+// Starts of a child that fail with ERROR_INTERNAL_ERROR, tried before the failure is reported.
+constexpr int START_ATTEMPTS = 5;
+
 }  // namespace
 
 int run_process(const fs::path& program, const std::vector<std::string>& args,
@@ -102,10 +105,20 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     startup.hStdOutput = output;
     startup.hStdError = error;
     PROCESS_INFORMATION child{};
-    const BOOL started =
-        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       fs::absolute(folder).wstring().c_str(), &startup, &child);
-    const DWORD start_error = GetLastError();
+    const std::wstring working_folder = fs::absolute(folder).wstring();
+    // Wine, when many processes start at once, now and then fails a start with
+    // ERROR_INTERNAL_ERROR before the child runs a single instruction (a program of a few lines
+    // shows the same). Only that start is tried again: the child has not run, so nothing it
+    // would do is done twice, and every other failure is reported at once.
+    BOOL started = FALSE;
+    DWORD start_error = 0;
+    for (int attempt = 0; attempt < START_ATTEMPTS; ++attempt) {
+        if (attempt > 0) Sleep(50u * static_cast<DWORD>(attempt));
+        started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                 0, nullptr, working_folder.c_str(), &startup, &child);
+        start_error = GetLastError();
+        if (started || start_error != ERROR_INTERNAL_ERROR) break;
+    }
     CloseHandle(output);
     if (!error_file.empty()) CloseHandle(error);
     if (!started) {
