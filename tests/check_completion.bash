@@ -30,12 +30,12 @@ completions() {
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  local spec function
-  spec=$(complete -p "$1" 2>/dev/null) || {
+  local registered function
+  registered=$(complete -p "$1" 2>/dev/null) || {
     echo "(no completion for $1)"
     return
   }
-  function=${spec#*-F }
+  function=${registered#*-F }
   function=${function%% *}
   "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   if ((${#COMPREPLY[@]})); then
