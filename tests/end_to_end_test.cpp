@@ -158,6 +158,8 @@ const end_to_end_case CASES[] = {
      true},
     {"line_feed_in_missing_data_name", {"0", "1", "no\rsuch\nfile.xy", "{report}"}, 1, {}, true},
     {"line_feed_in_report_name", {"0", "0", "half.xy", "no_such\nfolder/report.txt"}, 1, {}, true},
+    // The character after a name's last line feed is the name's last one: it is written too.
+    {"line_feed_before_last_character", {"0", "0", "half.xy", "nodir/x\ny"}, 1, {}, true},
     // Names are UTF-8 on every platform, in messages and in the report alike.
     {"non_ascii_data_name", {"données.xy", "{report}"}, 0},
     {"non_ascii_missing_data_name", {"0", "1", "数据.xy", "{report}"}, 1},
