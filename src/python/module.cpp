@@ -51,7 +51,8 @@ of pairs left out for X practically zero.
 
 Raises curvfit.Refused with curvfit's message: 'Cannot open data file NAME', 'Cannot read
 data file NAME', 'Data file NAME holds more than 100 points', 'Data file NAME ends with an
-X value that has no Y value', 'No data points in data file NAME'.)";
+X value that has no Y value', 'No data points in data file NAME'; ValueError 'embedded null
+byte' for a path holding a NUL, as open() raises.)";
 
 constexpr const char* FIT_DOC =
     R"(fit(x, y, min_index=-2, max_index=5, *, data_file_name=None) -> curvfit.Fit
@@ -77,7 +78,8 @@ off: look at fitted_values - y, or compare with least_squares().
 Raises curvfit.Refused with curvfit's message: 'X^I limits are  5 >= I >= -2  I must be
 an integer', 'No data points in data file NAME', 'All Y values in data file NAME are
 equal', 'Values in data file NAME are too large to fit'; ValueError for a NaN or an
-infinity, x and y of different lengths, more than 100 points or an X practically zero;
+infinity, x and y of different lengths, more than 100 points, an X practically zero or
+a data_file_name holding a NUL ('embedded null byte');
 TypeError for values that are no real numbers.)";
 
 constexpr const char* LEAST_SQUARES_DOC =
@@ -134,7 +136,10 @@ digits, and it must match the report.
 
 Raises curvfit.Refused with curvfit-plot's message ('NAME:LINE: ...') when the text is not a
 report in curvfit's layout, with curvfit's reader's message when the data file is refused,
-and with curvfit-plot's message when the data do not match the report.)";
+and with curvfit-plot's message when the data do not match the report; ValueError 'embedded
+null byte' for a report_name or data_file holding a NUL, as open() raises, and ValueError
+naming the argument for a report, title, xlabel or ylabel str that UTF-8 cannot encode (one
+holding a lone surrogate).)";
 
 // Reads the data file named as curvfit reads it, into data; throws refused_error with curvfit's
 // message when curvfit would refuse it.
@@ -166,14 +171,14 @@ std::string picture_text(py::handle text, const char* argument_name) {
     if (!PyUnicode_Check(text.ptr())) {
         throw py::type_error(std::string(argument_name) + " must be a str or None");
     }
-    return text.cast<std::string>();
+    return utf8_text(text, argument_name);
 }
 
 py::str plot_svg(py::handle report, py::handle report_name, py::handle title, py::handle xlabel,
                  py::handle ylabel, py::handle data_file) {
     std::string text;
     if (PyUnicode_Check(report.ptr())) {
-        text = report.cast<std::string>();
+        text = utf8_text(report, "report");
     } else if (PyObject_CheckBuffer(report.ptr()) != 0) {
         const auto bytes = py::reinterpret_steal<py::bytes>(PyBytes_FromObject(report.ptr()));
         if (!bytes) throw py::error_already_set();

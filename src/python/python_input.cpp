@@ -175,7 +175,24 @@ std::string file_name_bytes(py::handle name) {
     } else {
         bytes = py::reinterpret_borrow<py::bytes>(path);
     }
-    return bytes.cast<std::string>();
+    std::string named = bytes.cast<std::string>();
+    if (named.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+    return named;
+}
+
+std::string utf8_text(py::handle text, const char* argument_name) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes == nullptr) {
+        py::error_already_set cause;
+        const std::string reason = py::str(cause.value()).cast<std::string>();
+        py::raise_from(
+            cause, PyExc_ValueError,
+            (std::string(argument_name) + " holds a character UTF-8 cannot encode: " + reason)
+                .c_str());
+        throw py::error_already_set();
+    }
+    return std::string(bytes, static_cast<std::size_t>(size));
 }
 
 py::array_t<double> float_array(const double* values, int count) {

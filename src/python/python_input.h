@@ -40,8 +40,14 @@ void take_power_range(long long first_index, long long second_index, fit_workspa
 long long whole_number(pybind11::handle value, const char* argument_name);
 
 // A file name as the program sees it: str (encoded as the file system encodes names, UTF-8 on
-// Linux), bytes or an os.PathLike. Throws TypeError for anything else.
+// Linux), bytes or an os.PathLike. Throws TypeError for anything else, and ValueError
+// "embedded null byte", as Python's open does, for a name holding a NUL: no file is named so,
+// and the system would read the name only up to it.
 std::string file_name_bytes(pybind11::handle name);
+
+// A str as UTF-8 bytes. Throws ValueError naming the argument, the codec's own error as its
+// cause, for a str that UTF-8 cannot encode (one holding a lone surrogate, such as '\udcff').
+std::string utf8_text(pybind11::handle text, const char* argument_name);
 
 // A float64 numpy array of its own holding count values.
 pybind11::array_t<double> float_array(const double* values, int count);

@@ -146,3 +146,59 @@ def test_odd_inputs_never_crash():
                 except (ValueError, TypeError, OverflowError):
                     pass
     assert answered > 0
+
+
+class _PathWithNul:
+    def __fspath__(self):
+        return "decay.xy\0zzz"
+
+
+# Every argument that names a file, each given a name that holds a NUL after the name of a file
+# that exists: a call that cut the name there would read or name decay.xy.
+NUL_NAMES = [
+    ("read_data str", lambda report: curvfit.read_data("decay.xy\0/etc/passwd")),
+    ("read_data bytes", lambda report: curvfit.read_data(b"decay.xy\0/etc/passwd")),
+    ("read_data os.PathLike", lambda report: curvfit.read_data(_PathWithNul())),
+    ("plot_svg data_file", lambda report: curvfit.plot_svg(report, data_file="decay.xy\0zzz")),
+    ("plot_svg report_name", lambda report: curvfit.plot_svg(report, report_name="d.report\0z")),
+    ("fit data_file_name",
+     lambda report: curvfit.fit([1, 2], [1, 3], 0, 1, data_file_name="decay.xy\0z")),
+    ("Fit.report data_file_name",
+     lambda report: curvfit.fit([1, 2], [1, 3], 0, 1).report(b"decay.xy\0z")),
+    ("scan data_file_name",
+     lambda report: curvfit.scan([1, 2], [1, 3], powers=(0, 1), data_file_name="decay.xy\0z")),
+]
+
+
+@pytest.mark.parametrize("call", [call for _, call in NUL_NAMES],
+                         ids=[name for name, _ in NUL_NAMES])
+def test_a_nul_in_a_file_name_is_refused_as_open_refuses_it(call, examples, monkeypatch):
+    monkeypatch.chdir(examples)
+    with pytest.raises(ValueError) as python_refusal:
+        open("decay.xy\0zzz", "rb")
+    with pytest.raises(ValueError) as refusal:
+        call((examples / "decay.report").read_bytes())
+    assert type(refusal.value) is ValueError
+    assert str(refusal.value) == str(python_refusal.value) == "embedded null byte"
+
+
+@pytest.mark.parametrize("argument", ["title", "xlabel", "ylabel"])
+def test_a_text_utf8_cannot_encode_is_refused_by_its_name(argument, examples):
+    report = (examples / "line.report").read_bytes()
+    for text in ["\udcff", "lab \ud800 notes"]:
+        with pytest.raises(ValueError, match=f"^{argument} holds a character UTF-8 cannot "
+                                             r"encode: 'utf-8' codec can't encode") as refusal:
+            curvfit.plot_svg(report, **{argument: text})
+        assert isinstance(refusal.value.__cause__, UnicodeEncodeError)
+    with pytest.raises(ValueError, match="^report holds a character UTF-8 cannot encode: "):
+        curvfit.plot_svg(report.decode() + "\udcff")
+
+
+def test_a_name_holding_a_byte_no_utf8_is_still_a_name(examples, tmp_path):
+    """A file name is bytes, not text: a str from os.fsdecode of any bytes names its file."""
+    name = os.fsdecode(os.fsencode(tmp_path) + b"/caf\xe9.xy")
+    shutil.copy(examples / "line.xy", name)
+    x, y, _ = curvfit.read_data(name)
+    report = curvfit.fit(x, y, 0, 1).report(os.fsdecode(b"caf\xe9.xy"))
+    assert b"caf\xe9.xy" in report
+    assert curvfit.plot_svg(report, report_name=os.fsdecode(b"r\xe9"), data_file=name)
