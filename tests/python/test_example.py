@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # examples/python_fit.py prints the search's and the least-squares coefficients the module
-# gives, and draws its picture where matplotlib is installed (here a stand-in that records the
-# curves, so that the drawing code runs on every machine).
+# gives, and draws its picture where matplotlib is installed. Each test puts a stand-in for
+# matplotlib first on the path, whether or not the machine has matplotlib: one that records the
+# curves, so that the drawing code runs on every machine, or one that is not there.
 import json
 import os
 import subprocess
@@ -31,14 +32,28 @@ FAKE_PYPLOT = textwrap.dedent("""\
     """)
 
 
-def run_example(examples, folder, extra_path=None):
-    env = {**os.environ, "PYTHONPATH": ":".join(filter(None, [extra_path, *sys.path]))}
+def run_example(examples, folder, matplotlib_folder):
+    """Runs the example in folder, the matplotlib in matplotlib_folder found before any other."""
+    env = {**os.environ, "PYTHONPATH": ":".join([matplotlib_folder, *filter(None, sys.path)])}
     return subprocess.run([sys.executable, str(examples / "python_fit.py")], cwd=folder,
                           env=env, stdout=subprocess.PIPE, timeout=60).stdout.decode()
 
 
+def stand_in(folder, pyplot=None):
+    """A matplotlib package in folder: one whose pyplot is the text given, or, without one, one
+    whose import fails as it fails where matplotlib is not installed."""
+    (folder / "matplotlib").mkdir(parents=True)
+    if pyplot is None:
+        (folder / "matplotlib" / "__init__.py").write_text(
+            "raise ModuleNotFoundError(\"No module named 'matplotlib'\", name='matplotlib')\n")
+        return str(folder)
+    (folder / "matplotlib" / "__init__.py").write_text("def use(backend): pass\n")
+    (folder / "matplotlib" / "pyplot.py").write_text(pyplot)
+    return str(folder)
+
+
 def test_example_prints_both_fits(examples, tmp_path):
-    output = run_example(examples, tmp_path)
+    output = run_example(examples, tmp_path, stand_in(tmp_path / "none"))
     x, y, _ = curvfit.read_data(examples / "decay.xy")
     reference = curvfit.least_squares(x, y, 0, 2)
     assert output.startswith("decay.xy: 12 points (0 left out for X = 0), powers X^0..X^2\n")
@@ -49,11 +64,7 @@ def test_example_prints_both_fits(examples, tmp_path):
 
 
 def test_example_draws_points_and_both_curves(examples, tmp_path):
-    fake = tmp_path / "fake"
-    (fake / "matplotlib").mkdir(parents=True)
-    (fake / "matplotlib" / "__init__.py").write_text("def use(backend): pass\n")
-    (fake / "matplotlib" / "pyplot.py").write_text(FAKE_PYPLOT)
-    output = run_example(examples, tmp_path, str(fake))
+    output = run_example(examples, tmp_path, stand_in(tmp_path / "fake", FAKE_PYPLOT))
     assert output.endswith("picture: decay_fit.png\n")
     drawn = json.loads((tmp_path / "decay_fit.png").read_text())
     assert [label for label, _, _ in drawn] == ["given", "curvfit's search", "least squares"]
