@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Fails when a file under src/ includes a header from a room above its own or from another
-# program's folder, naming the file and line. The rooms, from the ground floor up; rooms on one
+# program's folder, naming the file and line: quoted includes and angle ones alike (an angle
+# include names a room by its first folder, <picture/plot.h>; any other, such as <vector> or
+# <pybind11/pybind11.h>, is the system's), each path normalised first ("fit/../picture/plot.h"
+# is picture's header). It fails too when it finds no source file at all: a wrong path checks
+# nothing. The rooms, from the ground floor up; rooms on one
 # floor do not include each other, and no room includes a program.
 #   0 platform   file names, the Windows entry, output files, the same-file check
 #   1 fit        workspace, evaluation, search, exact powers
@@ -27,6 +31,9 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src folder> -P check_layering.cmake")
 endif()
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+if(NOT files)
+  message(FATAL_ERROR "no .h or .cpp file under ${SOURCE_DIR}: nothing to check")
+endif()
 set(faults "")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^[^/]+" room "${file}")
@@ -38,20 +45,31 @@ foreach(file IN LISTS files)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      set(written "\"${header}\"")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      set(written "<${header}>")
+      cmake_path(SET first NORMALIZE "${header}")
+      string(REGEX MATCH "^[^/]+" first "${first}")
+      if(NOT first STREQUAL ".." AND NOT DEFINED floor_${first})
+        continue()  # the system's header or a library's
+      endif()
+    else()
       continue()
     endif()
-    set(header "${CMAKE_MATCH_1}")
-    set(written "${header}")
-    if(header MATCHES "^\\.\\./")
+    if(header MATCHES "^(\\./)*\\.\\./")
       # A path relative to the including file, as the installed headers name one another:
       # the room is the folder it leads to.
       get_filename_component(folder "${file}" DIRECTORY)
-      cmake_path(SET header NORMALIZE "${folder}/${header}")
-      if(header MATCHES "^\\.\\./")
-        string(APPEND faults "${file}:${number}: includes ${written}, outside src/\n")
-        continue()
-      endif()
+      set(header "${folder}/${header}")
+    endif()
+    # The header the path leads to, whatever "." and ".." it goes through.
+    cmake_path(SET header NORMALIZE "${header}")
+    if(header MATCHES "^\\.\\./")
+      string(APPEND faults "${file}:${number}: includes ${written}, outside src/\n")
+      continue()
     endif()
     if(NOT header MATCHES "^([^/]+)/")
       continue()  # a header beside the including one, or one the build generates
