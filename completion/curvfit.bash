@@ -31,6 +31,39 @@ _curvfit_dequote() {
   printf '%s' "$plain"
 }
 
+# Prints the names of the files and folders that begin with CUR, each ended by a NUL, as
+# bash's own list (compgen -f) has them, but each whole: that list gives one name a line, so
+# a name holding a line feed comes apart into lines that are not its name. Such names are
+# taken whole from the folder, and their pieces dropped from the list (a piece that is also a
+# file's own name stays once).
+_curvfit_file_names() {
+  local cur=$1 name piece i
+  local listed=() whole=() pieces
+  mapfile -t listed < <(compgen -f -- "$cur")
+  # A word that begins with ~ is bash's to expand: compgen writes its names so, as typed.
+  if [[ $cur != "~"* ]]; then
+    local restore
+    restore=$(shopt -p nullglob dotglob)
+    shopt -s nullglob dotglob
+    whole=("$cur"*$'\n'*)
+    eval "$restore"
+  fi
+  for name in "${whole[@]}"; do
+    mapfile -t pieces <<<"$name"
+    for piece in "${pieces[@]}"; do
+      for i in "${!listed[@]}"; do
+        if [[ ${listed[i]} == "$piece" ]]; then
+          unset 'listed[i]'
+          break
+        fi
+      done
+    done
+  done
+  for name in "${listed[@]}" "${whole[@]}"; do
+    printf '%s\0' "$name"
+  done
+}
+
 # Sets COMPREPLY to what fits CUR for a value of KIND: data (data files: .xy, .dat, .txt),
 # report (.report files), new-report and new-svg (a report or a picture to write: existing
 # ones of that kind), powers (every range LO..HI), or nothing for any other kind (text,
@@ -61,7 +94,7 @@ _curvfit_offer() {
   compopt -o filenames 2>/dev/null
   cur=$(_curvfit_dequote "$cur")
   local name extension lower matched=() folders=() others=()
-  while IFS= read -r name; do
+  while IFS= read -r -d '' name; do
     if [[ -d $name ]]; then
       folders+=("$name")
       continue
@@ -74,7 +107,7 @@ _curvfit_offer() {
       fi
     done
     others+=("$name")
-  done < <(compgen -f -- "$cur")
+  done < <(_curvfit_file_names "$cur")
   if ((${#matched[@]} == 0 && fallback)); then
     matched=("${others[@]}")
   fi

@@ -109,6 +109,32 @@ check "$data" curvfit-scan --threads 4 --report best.report ""
 check "$data" curvfit-scan --powers 0..3 ""
 check "" curvfit-scan "other/x"
 
+# A name holding a line feed is offered whole, never as the pieces on either side of it, and a
+# piece that is also a file's own name (line.xy here) once: in a folder of its own, each
+# candidate shown as printf %q quotes it.
+mkdir lf && touch lf/$'new\nline.xy' lf/line.xy lf/$'two\n\nfeeds.report' || exit 1
+whole() {
+  local expected=$1 found=""
+  shift
+  completions "$@" >/dev/null
+  if ((${#COMPREPLY[@]})); then
+    found=$(printf '%q\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' ')
+  fi
+  if [[ $found != "$expected" ]]; then
+    printf 'completing "%s": got   %s\n                expected %s\n' "$*" "$found" "$expected"
+    failures=$((failures + 1))
+  fi
+}
+cd lf || exit 1
+whole "\$'new\\nline.xy' -1 -2 0 1 2 3 4 5 line.xy" curvfit ""
+whole "\$'new\\nline.xy'" curvfit "n"
+whole "line.xy" curvfit "l"
+whole "\$'new\\nline.xy' line.xy" curvfit-scan ""
+whole "\$'two\\n\\nfeeds.report'" curvfit line.xy ""
+whole "\$'two\\n\\nfeeds.report'" curvfit-plot ""
+cd .. || exit 1
+whole "\$'lf/new\\nline.xy' lf/line.xy" curvfit 0 1 "lf/"
+
 # Every option each companion's --help names, and no other, with a value exactly where the
 # help gives one ("  --report FILE  ..."); "--" ends the options in every program.
 while (($# >= 2)); do
