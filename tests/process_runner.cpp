@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
 #else
 #include <fcntl.h>
 #include <grp.h>
@@ -65,37 +66,66 @@ void append_argument(std::wstring& line, const std::wstring& argument) {
     line += L'"';
 }
 
-// Starts of a child that fail with ERROR_INTERNAL_ERROR, tried before the failure is reported.
+// Starts of a child that Wine fails before the child runs, tried before the failure is reported.
 constexpr int START_ATTEMPTS = 5;
 
-}  // namespace
+// The words Wine writes on the child's standard error when it cannot set up the child's memory
+// and ends it with status 1 before the program's first instruction.
+constexpr std::string_view WINE_MAP_FAILURE = "wine: failed to map the shared user data: ";
 
-int run_process(const fs::path& program, const std::vector<std::string>& args,
-                const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
-    const std::wstring application = fs::absolute(program).wstring();
-    // The program's own name has no escapes in the C runtime's rules: it is only quoted.
-    std::wstring command_line = L'"' + application + L'"';
-    for (const std::string& arg : args) append_argument(command_line, widen(arg));
+// Whether the file holds nothing but Wine's words that it could not start the child.
+bool holds_only_wine_start_failure(const fs::path& error_file) {
+    if (error_file.empty()) return false;
+    std::ifstream errors(error_file, std::ios::binary);
+    std::string line;
+    bool said = false;
+    while (std::getline(errors, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.starts_with(WINE_MAP_FAILURE)) return false;
+        said = true;
+    }
+    return said;
+}
 
+bool is_empty_file(const fs::path& file) {
+    std::error_code error;
+    return fs::file_size(file, error) == 0 && !error;
+}
+
+HANDLE create_inherited(const fs::path& file) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE output = CreateFileW(fs::absolute(output_file).wstring().c_str(), GENERIC_WRITE,
+    const HANDLE handle = CreateFileW(fs::absolute(file).wstring().c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) {
+    if (handle == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "run_process: cannot create %ls: error %lu\n",
-                     fs::absolute(output_file).c_str(), GetLastError());
-        return -1;
+                     fs::absolute(file).c_str(), GetLastError());
     }
+    return handle;
+}
+
+// What one start of the child came to.
+struct start_result {
+    enum class kind { ran, not_started, wine_failed_start, no_files } how;
+    int status = -1;  // the child's exit status when it ran
+};
+
+// Starts the child once, its output and error files made anew, and waits for it. Wine fails a
+// start now and then before the child runs a single instruction: with ERROR_INTERNAL_ERROR when
+// many processes start at once, or with its "failed to map the shared user data" on the error
+// stream and nothing written (a program of a few lines shows the same). Only such a start may be
+// tried again: the child has not run, so nothing it would do is done twice.
+start_result start_once(const std::wstring& application, std::wstring command_line,
+                        const fs::path& folder, const fs::path& output_file,
+                        const fs::path& error_file) {
+    const HANDLE output = create_inherited(output_file);
+    if (output == INVALID_HANDLE_VALUE) return {start_result::kind::no_files};
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (!error_file.empty()) {
-        error = CreateFileW(fs::absolute(error_file).wstring().c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = create_inherited(error_file);
         if (error == INVALID_HANDLE_VALUE) {
-            std::fprintf(stderr, "run_process: cannot create %ls: error %lu\n",
-                         fs::absolute(error_file).c_str(), GetLastError());
             CloseHandle(output);
-            return -1;
+            return {start_result::kind::no_files};
         }
     }
     STARTUPINFOW startup{};
@@ -106,32 +136,59 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     startup.hStdError = error;
     PROCESS_INFORMATION child{};
     const std::wstring working_folder = fs::absolute(folder).wstring();
-    // Wine, when many processes start at once, now and then fails a start with
-    // ERROR_INTERNAL_ERROR before the child runs a single instruction (a program of a few lines
-    // shows the same). Only that start is tried again: the child has not run, so nothing it
-    // would do is done twice, and every other failure is reported at once.
-    BOOL started = FALSE;
-    DWORD start_error = 0;
-    for (int attempt = 0; attempt < START_ATTEMPTS; ++attempt) {
-        if (attempt > 0) Sleep(50u * static_cast<DWORD>(attempt));
-        started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                 0, nullptr, working_folder.c_str(), &startup, &child);
-        start_error = GetLastError();
-        if (started || start_error != ERROR_INTERNAL_ERROR) break;
-    }
+    const BOOL started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, working_folder.c_str(), &startup, &child);
+    const DWORD start_error = GetLastError();
     CloseHandle(output);
     if (!error_file.empty()) CloseHandle(error);
+    const bool wine_said_so =
+        is_empty_file(output_file) && holds_only_wine_start_failure(error_file);
     if (!started) {
+        if (start_error == ERROR_INTERNAL_ERROR || wine_said_so)
+            return {start_result::kind::wine_failed_start};
         std::fprintf(stderr, "run_process: cannot start %ls: error %lu\n", application.c_str(),
                      start_error);
-        return -1;
+        return {start_result::kind::not_started};
     }
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
     const BOOL known = GetExitCodeProcess(child.hProcess, &status);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
-    return known ? static_cast<int>(status) : -1;
+    if (known && status == 1 && is_empty_file(output_file) &&
+        holds_only_wine_start_failure(error_file)) {
+        return {start_result::kind::wine_failed_start, 1};
+    }
+    return {start_result::kind::ran, known ? static_cast<int>(status) : -1};
+}
+
+}  // namespace
+
+int run_process(const fs::path& program, const std::vector<std::string>& args,
+                const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
+    const std::wstring application = fs::absolute(program).wstring();
+    // The program's own name has no escapes in the C runtime's rules: it is only quoted.
+    std::wstring command_line = L'"' + application + L'"';
+    for (const std::string& arg : args) append_argument(command_line, widen(arg));
+
+    start_result start{start_result::kind::not_started};
+    for (int attempt = 0; attempt < START_ATTEMPTS; ++attempt) {
+        if (attempt > 0) Sleep(50u * static_cast<DWORD>(attempt));
+        start = start_once(application, command_line, folder, output_file, error_file);
+        if (start.how != start_result::kind::wine_failed_start) break;
+    }
+    switch (start.how) {
+        case start_result::kind::ran:
+            return start.status;
+        case start_result::kind::wine_failed_start:
+            // Tried enough: what Wine left, its words in the error file, is the result.
+            if (start.status >= 0) return start.status;
+            std::fprintf(stderr, "run_process: Wine failed every start of %ls\n",
+                         application.c_str());
+            return -1;
+        default:
+            return -1;
+    }
 }
 
 fs::path utf8_path(std::string_view name) {
