@@ -7,7 +7,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -365,66 +364,66 @@ TEST(ReportParser, WarnsWhenTheDifferenceDisagrees) {
     }
 }
 
-// Half a unit in the 7th significant digit of a printed value, worked out from its own digits:
-// what the parser's allowance for rounding must equal.
-double half_unit_from_digits(double value) {
-    if (value == 0.0 || !std::isfinite(value)) return 0.0;
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                   std::chars_format::scientific, 6)
-                         .ptr;
-    const std::string text(buffer, end);
-    const std::string unit = "5e" + std::to_string(std::stoi(text.substr(text.find('e') + 1)) - 7);
-    double half = 0.0;
-    std::from_chars(unit.data(), unit.data() + unit.size(), half);
-    return half;
-}
-
-// Whether a Difference agrees is decided on the edge of the rounding allowance alike for values
-// of every size: fixed and scientific forms, values that print as 9999999 or 1e+07 after
-// rounding, subnormals and the largest doubles.
-TEST(ReportParser, AllowsTheRoundingOfEveryFieldSize) {
-    const std::string head =
-        read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report")
-            .substr(0, read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report").find("    1  "));
-    std::uint64_t state = 12345;
-    const auto next = [&state] {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        return state >> 11;
+// A Difference agrees with its row within the rounding of the three printed fields (half a
+// unit in each one's 7th digit), and one printed digit beyond that it does not: alike for
+// plain and exponent forms, across 9999999 and 1e+07, for subnormals and for the largest
+// doubles. A row whose |Y-given - Y-calculated| is beyond the doubles is not judged.
+TEST(ReportParser, WarnsOfADifferenceJustBeyondTheRoundingOfItsRow) {
+    const std::string line_report = read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.report");
+    const std::string head = line_report.substr(0, line_report.find("    1  "));
+    const struct {
+        const char* y;
+        const char* fitted;
+        const char* difference;
+        bool warns;
+    } cases[] = {
+        // Three half units of 5e-7 allow 1.5e-6.
+        {"1", "2", "1", false},
+        {"1", "2", "1.000001", false},
+        {"1", "2", "1.000002", true},
+        {"1", "2", "0.999999", false},  // half a unit of 0.999999 is 5e-8: 1.05e-6 allowed
+        {"1", "2", "0.999998", true},
+        // Exactly at the edge: two half units of 5e-7 and a Y-calculated of 0.
+        {"1.000001", "0", "1.000002", false},
+        {"1.000001", "0", "1.000003", true},
+        // Across the change of form at 1e+007, where half a unit grows from 0.5 to 5.
+        {"1e+007", "1", "9999999", false},
+        {"1e+007", "1", "1e+007", false},
+        {"1e+007", "1", "9999994", false},
+        {"1e+007", "1", "9999993", true},
+        {"1e+007", "1", "1.000001e+007", true},
+        // The smallest plain values and the largest exponent form below them.
+        {"0.0001", "0", "0.0001000001", false},
+        {"0.0001", "0", "0.0001000002", true},
+        {"1e-005", "0", "1.000001e-005", false},
+        {"1e-005", "0", "1.000002e-005", true},
+        // Subnormals: their own digits set the rounding; at the very bottom there is none.
+        {"1e-310", "0", "1.000001e-310", false},
+        {"1e-310", "0", "1.000002e-310", true},
+        {"4.940656e-324", "0", "4.940656e-324", false},
+        {"4.940656e-324", "0", "9.881313e-324", true},
+        // The largest doubles.
+        {"1.797693e+308", "1.797692e+308", "1e+302", false},
+        {"1.797693e+308", "1.797692e+308", "2e+302", false},
+        {"1.797693e+308", "1.797692e+308", "2.00001e+302", true},
+        // No verdict where the difference or a field is not finite.
+        {"1.797693e+308", "-1.797693e+308", "1", false},
+        {"inf", "1", "1", false},
+        {"1", "nan", "5", false},
     };
-    const int exponents[] = {-320, -310, -308, -307, -30, -5, -4, -1, 0, 3, 6, 7, 20, 300, 307};
-    int warned = 0;
-    int checked = 0;
-    for (int round = 0; round < 400; ++round) {
-        const int e = exponents[static_cast<std::size_t>(round) % std::size(exponents)];
-        const double scale = std::ldexp(1.0, static_cast<int>(e * 3.3219280948873623));
-        const double y = printed(static_cast<double>(next() % 20000000) / 1e7 * scale);
-        const double fitted = printed(y + static_cast<double>(next() % 2000) / 1e6 * scale);
-        const double computed = std::fabs(y - fitted);
-        // A Difference near the edge of what the rounding of the three fields allows.
-        const double allowed_guess = (half_unit_from_digits(y) + half_unit_from_digits(fitted) +
-                                      half_unit_from_digits(computed)) *
-                                     (round % 2 == 0 ? 0.9 : 1.2);
-        const double difference = printed(computed + allowed_guess);
-        if (!std::isfinite(computed) || !std::isfinite(difference)) continue;
+    for (const auto& c : cases) {
         std::string row;
         append_decimal(row, 1, 5);
-        for (double field : {1.0, y, fitted, difference}) row += ' ' + format_field(field);
+        for (const char* field : {"1", c.y, c.fitted, c.difference}) {
+            row += ' ' + std::string(FIELD_WIDTH - std::string_view(field).size(), ' ') + field;
+        }
+        SCOPED_TRACE(row);
         const auto report = std::make_unique<parsed_report>();
         std::string message;
         std::string warning;
-        ASSERT_TRUE(parse_report(head + row, "r", *report, message, &warning)) << message << row;
-        const double allowed = (half_unit_from_digits(y) + half_unit_from_digits(fitted) +
-                                half_unit_from_digits(difference)) *
-                               1.000001;
-        const bool agrees = std::fabs(computed - difference) <= allowed;
-        EXPECT_EQ(warning.empty(), agrees) << row;
-        warned += !agrees;
-        ++checked;
+        ASSERT_TRUE(parse_report(head + row, "r", *report, message, &warning)) << message;
+        EXPECT_EQ(!warning.empty(), c.warns) << warning;
     }
-    // Both verdicts were met often.
-    EXPECT_GT(warned, checked / 5);
-    EXPECT_LT(warned, checked - checked / 5);
 }
 
 TEST(ReportParser, CountsLinesOfANameWithLineEnds) {

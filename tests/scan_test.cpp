@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The range scan in the process: the ranking rule, the least-squares column on an exact
-// polynomial, the CSV figures at full precision, and results that do not depend on the threads.
+// The range scan in the process: the ranking rule, the best range of exact power laws, the
+// least-squares column on an exact polynomial, the CSV figures at full precision, and results that
+// do not depend on the threads.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -41,28 +42,6 @@ fit_workspace exact_quadratic() {
     return workspace;
 }
 
-int group_of(range_verdict verdict) {
-    if (verdict == range_verdict::fits) return 0;
-    return verdict == range_verdict::refused ? 2 : 1;
-}
-
-// The stated rule, written out for one pair of neighbouring rows.
-void expect_ranked_pair(const range_result& a, const range_result& b) {
-    SCOPED_TRACE(outcome_text(a) + " / " + outcome_text(b));
-    ASSERT_LE(group_of(a.verdict), group_of(b.verdict));
-    if (group_of(a.verdict) != group_of(b.verdict)) return;
-    if (std::isnan(a.rms_difference) || std::isnan(b.rms_difference)) {
-        ASSERT_TRUE(std::isnan(b.rms_difference));
-    } else {
-        ASSERT_LE(a.rms_difference, b.rms_difference);
-        if (a.rms_difference != b.rms_difference) return;
-    }
-    ASSERT_LE(a.term_count, b.term_count);
-    if (a.term_count == b.term_count) {
-        ASSERT_LT(a.range.min_index, b.range.min_index);
-    }
-}
-
 TEST(RangeScan, ListsEveryRangeWithinTheLimits) {
     const std::vector<power_range> all = ranges_within(LOWEST_INDEX, HIGHEST_INDEX);
     ASSERT_EQ(all.size(), 36u);
@@ -79,7 +58,7 @@ TEST(RangeScan, ListsEveryRangeWithinTheLimits) {
     EXPECT_EQ(ranges_within(4, 4).size(), 1u);
 }
 
-TEST(RangeScan, ExactPolynomialRanksByTheRuleAndItsLeastSquaresFitIsExact) {
+TEST(RangeScan, ExactPolynomialsLeastSquaresFitIsExactWhereItsPowersAreIn) {
     const fit_workspace data = exact_quadratic();
     std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
@@ -102,11 +81,41 @@ TEST(RangeScan, ExactPolynomialRanksByTheRuleAndItsLeastSquaresFitIsExact) {
         // No search does better in RMS terms than the least-squares fit of its powers.
         EXPECT_GE(result.rms_difference, result.least_squares.rms);
     }
-    const std::vector<int> ranked = rank_results(results);
-    ASSERT_EQ(ranked.size(), results.size());
-    for (std::size_t k = 1; k < ranked.size(); ++k) {
-        expect_ranked_pair(results[static_cast<std::size_t>(ranked[k - 1])],
-                           results[static_cast<std::size_t>(ranked[k])]);
+}
+
+// Y = c X^k exactly at X 1 to 10: the search of every range whose lowest power is k finds c
+// and zeros, an RMS difference of 0 that nothing beats, and of those ranges the one with the
+// fewest terms, k..k alone, is the best.
+TEST(RangeScan, NamesTheOnePowerOfAnExactPowerLawTheBest) {
+    const struct {
+        int power;
+        double coefficient;
+    } cases[] = {{-1, 4.0}, {1, 1.0}, {2, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.power);
+        fit_workspace data{};
+        for (int p = 0; p < 10; ++p) {
+            const double x = p + 1.0;
+            data.data_set.x[p] = x;
+            data.data_set.y[p] = c.coefficient * (c.power == -1 ? 1.0 / x : std::pow(x, c.power));
+        }
+        data.point_count = 10;
+        std::vector<fit_workspace> workspaces;
+        std::vector<range_result> results;
+        scan_ranges(data, ranges_within(LOWEST_INDEX, HIGHEST_INDEX), 4, workspaces, results);
+        const std::vector<int> ranked = rank_results(results);
+        ASSERT_EQ(ranked.size(), results.size());
+        const range_result& best = results[static_cast<std::size_t>(ranked.front())];
+        EXPECT_EQ(best.range.min_index, c.power);
+        EXPECT_EQ(best.range.max_index, c.power);
+        EXPECT_EQ(best.rms_difference, 0.0);
+        const std::string line = best_range_line(results, ranked);
+        const std::string power = std::to_string(c.power);
+        EXPECT_EQ(line.rfind("Best: powers " + power + ".." + power +
+                                 ", the smallest RMS difference of the ",
+                             0),
+                  0u)
+            << line;
     }
 }
 

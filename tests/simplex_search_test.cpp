@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -65,68 +66,57 @@ TEST(ReorderReplacedVertex, GivesTheFullOrdering) {
     }
 }
 
-// One iteration from the initial simplex, returning the replaced vertex's new coefficients.
-std::vector<double> first_replacement(fit_workspace& workspace, int expected_worst) {
-    power_table table;
-    EXPECT_EQ(start_search(workspace, table), std::nullopt);
-    EXPECT_FALSE(search_iteration(workspace, table));
-    EXPECT_EQ(workspace.vertex_order[workspace.term_count], expected_worst);
-    const double* row = workspace.simplex[expected_worst];
-    return {row, row + workspace.term_count};
-}
-
-TEST(SearchIteration, GrowsWhenTheTrialBeatsTheBest) {
-    // Y mean 3: vertex (1) is best with 2, the trial (2) has 1, so (0) becomes 4*1 - 2*0.
-    fit_workspace workspace = make_workspace(0, 0, {1.0, 2.0}, {2.0, 4.0});
-    EXPECT_EQ(first_replacement(workspace, 0), std::vector<double>{4.0});
-    EXPECT_EQ(workspace.deviation[0], 1.0);
-}
-
-TEST(SearchIteration, ShrinksToAQuarterWhenTheTrialIsWorstOfAll) {
-    // Y mean 0.4: (0) is best, the trial (-1) is worse than (1), which becomes 0/2 - 1/4.
-    fit_workspace workspace = make_workspace(0, 0, {1.0, 2.0}, {0.3, 0.5});
-    EXPECT_EQ(first_replacement(workspace, 1), std::vector<double>{-0.25});
-}
-
-TEST(SearchIteration, ShrinksToThreeQuartersWhenTheTrialLiesBelowTheMiddle) {
-    // Powers 0..1 at X 1 and 2, Y mean 2.4: deviations (0,0) 2.4, (1,0) 1.4, (1,1) 0.1. The
-    // centroid of the best two is (1, 0.5); the trial (2, 1) has 1.1, between best and middle.
-    fit_workspace workspace = make_workspace(0, 1, {1.0, 2.0}, {2.0, 2.8});
-    EXPECT_EQ(first_replacement(workspace, 0), (std::vector<double>{1.5, 0.75}));
-}
-
-TEST(SearchIteration, TakesTheTrialBetweenMiddleAndWorst) {
-    // As above with Y mean 2: the trial (2, 1) has 1.5, between the middle 1 and the worst 2.
-    fit_workspace workspace = make_workspace(0, 1, {1.0, 2.0}, {1.5, 2.5});
-    EXPECT_EQ(first_replacement(workspace, 0), (std::vector<double>{2.0, 1.0}));
-}
-
-TEST(SearchIteration, TakesTheTrialOnEveryTie) {
-    // X at 1 and 2, the all-zero vertex worst. A trial deviation equal to the best, middle or
-    // worst one is no better and no worse than it, so the trial set replaces that vertex as it is.
+// One iteration from the initial simplex at X 1 and 2: the worst vertex (0 unless said) is
+// replaced by the trial, its growth, its contraction to three quarters or its shrinking to a
+// quarter, as the trial's deviation compares with the best, middle and worst ones. A trial
+// deviation equal to one of those is no better and no worse than it, so on every tie the
+// trial replaces that vertex as it is.
+TEST(SearchIteration, ReplacesTheWorstVertexAsTheTrialRanks) {
     const struct {
+        const char* name;
         int max_index;
         double y[2];
+        int worst;
         std::vector<double> replaced;
+        std::optional<double> deviation;  // the replaced vertex's new deviation, where checked
+        bool stops = false;               // whether the stop test holds after the iteration
     } cases[] = {
+        // Y mean 3: vertex (1) is best with 2, the trial (2) has 1, so (0) becomes 4*1 - 2*0.
+        {"grows when the trial beats the best", 0, {2.0, 4.0}, 0, {4.0}, 1.0},
+        // Y mean 0.4: (0) is best, the trial (-1) is worse than (1), which becomes 0/2 - 1/4.
+        {"shrinks to a quarter when the trial is worst of all", 0, {0.3, 0.5}, 1, {-0.25}, {}},
+        // Powers 0..1, Y mean 2.4: deviations (0,0) 2.4, (1,0) 1.4, (1,1) 0.1. The centroid of
+        // the best two is (1, 0.5); the trial (2, 1) has 1.1, between best and middle.
+        {"shrinks to three quarters when the trial lies below the middle",
+         1,
+         {2.0, 2.8},
+         0,
+         {1.5, 0.75},
+         {}},
+        // As above with Y mean 2: the trial (2, 1) has 1.5, between the middle 1 and the worst 2.
+        {"takes the trial between middle and worst", 1, {1.5, 2.5}, 0, {2.0, 1.0}, {}},
         // X^0, Y mean 1.5: the best (1) and the trial (2) both have 0.5; growth would give 4.
-        {0, {1.0, 2.0}, {2.0}},
+        {"takes the trial that ties the best", 0, {1.0, 2.0}, 0, {2.0}, {}},
         // X^0, Y mean 1: the worst (0) and the trial (2) both have 1; a quarter would be 0.5.
-        {0, {0.5, 1.5}, {2.0}},
+        // The best (1) has deviation 0, so the stop test holds.
+        {"takes the trial that ties the worst", 0, {0.5, 1.5}, 0, {2.0}, {}, true},
         // X^0..1, Y mean 3: (1, 1) has 0.5 like the trial (2, 1), below the middle (1, 0) at 2.
-        {1, {2.5, 3.5}, {2.0, 1.0}},
+        {"takes the trial that ties the best of two powers", 1, {2.5, 3.5}, 0, {2.0, 1.0}, {}},
         // X^0..1, Y mean 2.25: the middle (1, 0) has 1.25 like the trial (2, 1).
-        {1, {2.0, 2.5}, {2.0, 1.0}},
+        {"takes the trial that ties the middle", 1, {2.0, 2.5}, 0, {2.0, 1.0}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fit_workspace workspace = make_workspace(0, c.max_index, {1.0, 2.0}, {c.y[0], c.y[1]});
         power_table table;
         ASSERT_EQ(start_search(workspace, table), std::nullopt);
-        search_iteration(workspace, table);
-        ASSERT_EQ(workspace.vertex_order[workspace.term_count], 0);
-        const double* row = workspace.simplex[0];
-        EXPECT_EQ(std::vector<double>(row, row + workspace.term_count), c.replaced)
-            << "Y " << c.y[0] << ' ' << c.y[1];
+        EXPECT_EQ(search_iteration(workspace, table), c.stops);
+        ASSERT_EQ(workspace.vertex_order[workspace.term_count], c.worst);
+        const double* row = workspace.simplex[c.worst];
+        EXPECT_EQ(std::vector<double>(row, row + workspace.term_count), c.replaced);
+        if (c.deviation) {
+            EXPECT_EQ(workspace.deviation[c.worst], *c.deviation);
+        }
     }
 }
 

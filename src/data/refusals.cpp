@@ -23,7 +23,8 @@ std::string open_refusal_message(std::string_view data_file_name) {
 std::string read_refusal_message(read_outcome outcome, std::string_view data_file_name) {
     switch (outcome) {
         case read_outcome::too_many_points:
-            return message("Data file ", data_file_name, " holds more than 100 points");
+            return message("Data file ", data_file_name,
+                           " holds more than " + std::to_string(MAX_POINTS) + " points");
         case read_outcome::lone_x_value:
             return message("Data file ", data_file_name,
                            " ends with an X value that has no Y value");

@@ -5,12 +5,11 @@
 
 #include <string>
 
-namespace curvfit {
+// LOWEST_PLAIN_EXPONENT and HIGHEST_PLAIN_EXPONENT: natural notation writes plainly the
+// decimal exponents the report's number format writes plainly.
+#include "report/report_number.h"
 
-// Decimal exponents of the rounded value that natural notation writes plainly, as the report's
-// number format does.
-inline constexpr int LOWEST_PLAIN_EXPONENT = -4;
-inline constexpr int HIGHEST_PLAIN_EXPONENT = 6;
+namespace curvfit {
 
 enum class notation {
     natural,     // plain for LOWEST_PLAIN_EXPONENT to HIGHEST_PLAIN_EXPONENT, else scientific

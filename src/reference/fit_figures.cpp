@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fit/workspace.h"
+#include "reference/magnitudes.h"
 
 namespace curvfit {
 namespace {
@@ -64,7 +65,7 @@ fit_figures compute_fit_figures(const double* x, const double* y, const double* 
     double largest_spread = 0.0;
     for (int p = 0; p < point_count; ++p) {
         spread[p] = y[p] - y_mean;
-        largest_spread = std::fmax(largest_spread, std::fabs(spread[p]));
+        largest_spread = larger(largest_spread, std::fabs(spread[p]));
     }
     const double total_sum = scaled_square_sum(spread, point_count, largest_spread);
     if (largest_spread == 0.0) {

@@ -6,13 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/report_number.h"
+
 namespace curvfit {
 namespace {
-
-// Decimal exponents written in fixed style; others take the exponent style.
-constexpr int LOWEST_FIXED_EXPONENT = -4;
-constexpr int HIGHEST_FIXED_EXPONENT = FIELD_DIGITS - 1;
-constexpr int EXPONENT_DIGITS = 3;
 
 // Drops zeros at the end of the digits after the point, then a point left at the end.
 void trim_fraction(std::string& text) {
@@ -44,7 +41,7 @@ std::string unpadded_text(double value) {
     std::from_chars(cursor + 1, end, exponent);
     if (negative_exponent) exponent = -exponent;
 
-    if (exponent >= LOWEST_FIXED_EXPONENT && exponent <= HIGHEST_FIXED_EXPONENT) {
+    if (exponent >= LOWEST_PLAIN_EXPONENT && exponent <= HIGHEST_PLAIN_EXPONENT) {
         if (exponent < 0) {
             text += "0.";
             text.append(static_cast<std::size_t>(-exponent - 1), '0');
@@ -53,7 +50,7 @@ std::string unpadded_text(double value) {
             text.append(digits, static_cast<std::size_t>(exponent) + 1);
             text += '.';
             text.append(digits + exponent + 1,
-                        static_cast<std::size_t>(HIGHEST_FIXED_EXPONENT - exponent));
+                        static_cast<std::size_t>(HIGHEST_PLAIN_EXPONENT - exponent));
         }
         trim_fraction(text);
         return text;
@@ -64,7 +61,6 @@ std::string unpadded_text(double value) {
     trim_fraction(text);
     text += 'e';
     text += exponent < 0 ? '-' : '+';
-    // A double's decimal exponent has at most three digits: 308 or -324.
     int magnitude = std::abs(exponent);
     char exponent_digits[EXPONENT_DIGITS];
     for (int i = EXPONENT_DIGITS - 1; i >= 0; --i, magnitude /= 10) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "../fit/workspace.h"
+#include "report_number.h"  // is_report_number, for the users of the parser
 
 namespace curvfit {
 
@@ -44,10 +45,5 @@ struct parsed_report {
 // is cleared.
 bool parse_report(std::string_view text, std::string_view report_name, parsed_report& report,
                   std::string& message, std::string* warning = nullptr);
-
-// True when text (without padding) is a value as the report's number format writes it:
-// 7 significant digits at most, no trailing zeros after a point, fixed style for decimal
-// exponents -4 to 6, d.dddddde+XXX otherwise, -0, inf, -inf, nan or -nan.
-bool is_report_number(std::string_view text);
 
 }  // namespace curvfit

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The least-squares solution of a scaled design by either pivoting rule.
+#include "reference/design_solution.h"
+
+#include <limits>
+#include <memory>
+
+#include "reference/householder_qr.h"
+#include "reference/refinement.h"
+#include "reference/residual_check.h"
+
+namespace curvfit {
+namespace {
+
+// A refinement step below this share of the largest coefficient changes nothing a double can
+// show.
+constexpr double SETTLED_SHARE = 0x1p-100;
+
+// Factorises d by the rule and refines the solution of the kept powers. A solution whose
+// residuals double-double cannot resolve (its terms cancel beyond 32 digits) may be worse than
+// one without the last kept power: then the powers are dependent to within the arithmetic's
+// precision, and of the solutions with fewer powers the one whose sum of squares is smallest
+// even with all its rounding is kept.
+solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* solution,
+                            double* residual) {
+    factorise(d, rule);
+    put_in_pivot_order(d);
+    const int n = d.rows;
+    const int full_rank = d.rank;
+    int best_rank = full_rank;
+    double best_upper = std::numeric_limits<double>::infinity();
+    bool best_resolved = false;
+    bool best_converged = false;
+    dd_number best_solution[MAX_TERMS] = {};
+    double best_residual[MAX_POINTS] = {};
+    for (int rank = full_rank; rank >= 1; --rank) {
+        d.rank = rank;
+        const bool converged = refine(d, d.b, -1, SETTLED_SHARE, solution);
+        const residual_check check = check_residuals(d, solution, residual);
+        if (check.upper < best_upper || rank == full_rank) {
+            best_rank = rank;
+            best_upper = check.upper;
+            best_resolved = check.resolved;
+            best_converged = converged;
+            for (int c = 0; c < rank; ++c) best_solution[c] = solution[c];
+            for (int p = 0; p < n; ++p) best_residual[p] = residual[p];
+        }
+        if (check.resolved) break;
+    }
+    d.rank = best_rank;
+    for (int c = 0; c < best_rank; ++c) solution[c] = best_solution[c];
+    for (int p = 0; p < n; ++p) residual[p] = best_residual[p];
+    return {best_converged, best_resolved, best_rank < full_rank, best_upper};
+}
+
+}  // namespace
+
+solve_outcome solve_least_squares(scaled_design& d, dd_number* solution, double* residual) {
+    const auto start = std::make_unique<scaled_design>(d);
+    solve_outcome outcome = solve_by_rule(d, pivot_rule::longest, solution, residual);
+    if (d.rank == d.columns && outcome.resolved && outcome.converged) return outcome;
+    const auto other = std::make_unique<scaled_design>(*start);
+    dd_number other_solution[MAX_TERMS];
+    double other_residual[MAX_POINTS];
+    const solve_outcome second =
+        solve_by_rule(*other, pivot_rule::concentrated, other_solution, other_residual);
+    if (second.upper < outcome.upper) {
+        d = *other;
+        outcome = second;
+        for (int c = 0; c < d.rank; ++c) solution[c] = other_solution[c];
+        for (int p = 0; p < d.rows; ++p) residual[p] = other_residual[p];
+    }
+    return outcome;
+}
+
+}  // namespace curvfit

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// Householder QR with row and column pivoting, and solves with its factors.
+#include "reference/householder_qr.h"
+
+#include <cmath>
+#include <utility>
+
+#include "reference/magnitudes.h"
+
+namespace curvfit {
+namespace {
+
+// What is left of a column after the kept ones counts as dependent when its length is at most
+// this share of the length of the magnitudes that went into it. Those magnitudes bound the
+// rounding from above, so a remainder of exactly dependent powers stays below 8 units of it,
+// while powers independent to within double precision keep remainders above it.
+constexpr double DEPENDENCE_SHARE = 8.0 * DOUBLE_EPSILON;
+
+void swap_rows(scaled_design& d, int i, int j) {
+    if (i == j) return;
+    for (int c = 0; c < d.columns; ++c) {
+        std::swap(d.a[i][c], d.a[j][c]);
+        std::swap(d.magnitude[i][c], d.magnitude[j][c]);
+    }
+    std::swap(d.row_of[i], d.row_of[j]);
+}
+
+void swap_columns(scaled_design& d, int i, int j) {
+    if (i == j) return;
+    for (int r = 0; r < d.rows; ++r) {
+        std::swap(d.a[r][i], d.a[r][j]);
+        std::swap(d.magnitude[r][i], d.magnitude[r][j]);
+    }
+    std::swap(d.column_of[i], d.column_of[j]);
+}
+
+// The column from k on that the rule prefers among those whose remainder (rows k on) is
+// longer than its rounding level, and that remainder's length in length; -1 when there is none.
+int pivot_column(const scaled_design& d, int k, pivot_rule rule, double& length_out) {
+    double column[MAX_POINTS];
+    int pivot = -1;
+    double pivot_score = 0.0;
+    for (int c = k; c < d.columns; ++c) {
+        double largest = 0.0;
+        for (int r = k; r < d.rows; ++r) {
+            column[r] = d.a[r][c];
+            largest = larger(largest, std::fabs(column[r]));
+        }
+        const double length = length_of(column, k, d.rows);
+        for (int r = k; r < d.rows; ++r) column[r] = d.magnitude[r][c];
+        const double rounding = DEPENDENCE_SHARE * length_of(column, k, d.rows);
+        if (!(length > rounding)) continue;
+        const double score = rule == pivot_rule::longest ? length : largest / length;
+        if (score > pivot_score) {
+            pivot_score = score;
+            length_out = length;
+            pivot = c;
+        }
+    }
+    return pivot;
+}
+
+// Makes reflector k from column k (of the given length below row k - 1) and applies it to the
+// columns after it, their magnitudes growing by what the reflection adds to their rounding.
+void make_reflector(scaled_design& d, int k, double length) {
+    // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
+    // entry of 1 no product of two small entries can underflow.
+    const double first = d.a[k][k];
+    const double alpha = first < 0.0 ? length : -length;
+    const double v_first = first - alpha;
+    for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
+    d.alpha[k] = alpha;
+    d.tau[k] = -v_first / alpha;
+    for (int c = k + 1; c < d.columns; ++c) {
+        double t = d.a[k][c];
+        double t_magnitude = d.magnitude[k][c];
+        for (int r = k + 1; r < d.rows; ++r) {
+            t += d.a[r][k] * d.a[r][c];
+            t_magnitude += std::fabs(d.a[r][k]) * d.magnitude[r][c];
+        }
+        t *= d.tau[k];
+        t_magnitude *= d.tau[k];
+        d.a[k][c] -= t;
+        d.magnitude[k][c] += t_magnitude;
+        for (int r = k + 1; r < d.rows; ++r) {
+            d.a[r][c] -= t * d.a[r][k];
+            d.magnitude[r][c] += t_magnitude * std::fabs(d.a[r][k]);
+        }
+    }
+}
+
+}  // namespace
+
+void factorise(scaled_design& d, pivot_rule rule) {
+    const int steps = d.rows < d.columns ? d.rows : d.columns;
+    d.rank = steps;
+    for (int k = 0; k < steps; ++k) {
+        double length = 0.0;
+        const int pivot = pivot_column(d, k, rule, length);
+        if (pivot < 0) {
+            d.rank = k;
+            return;
+        }
+        swap_columns(d, k, pivot);
+        int pivot_row = k;
+        for (int r = k + 1; r < d.rows; ++r) {
+            if (std::fabs(d.a[r][k]) > std::fabs(d.a[pivot_row][k])) pivot_row = r;
+        }
+        swap_rows(d, k, pivot_row);
+        make_reflector(d, k, length);
+    }
+}
+
+void reflect(const scaled_design& d, int k, double* values) {
+    double t = values[k];
+    for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * values[r];
+    t *= d.tau[k];
+    values[k] -= t;
+    for (int r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+}
+
+void solve_upper(const scaled_design& d, double* values) {
+    for (int i = d.rank - 1; i >= 0; --i) {
+        double sum = values[i];
+        for (int j = i + 1; j < d.rank; ++j) sum -= r_entry(d, i, j) * values[j];
+        values[i] = sum / d.alpha[i];
+    }
+}
+
+void solve_upper_transposed(const scaled_design& d, double* values) {
+    for (int i = 0; i < d.rank; ++i) {
+        double sum = values[i];
+        for (int j = 0; j < i; ++j) sum -= r_entry(d, j, i) * values[j];
+        values[i] = sum / d.alpha[i];
+    }
+}
+
+}  // namespace curvfit

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Householder QR of the scaled design with row and column pivoting, and the products and
+// solves with its factors that the refinement takes its corrections from.
+#pragma once
+
+#include "reference/scaled_design.h"
+
+namespace curvfit {
+
+// How the QR picks its next column.
+enum class pivot_rule {
+    longest,       // the longest remainder: the usual choice
+    concentrated,  // the remainder most concentrated in one row: keeps rows of very different
+                   // sizes apart when each power is large on other rows
+};
+
+// Householder QR of d.a in place, with column pivoting (by the rule) and row pivoting (the
+// row with the largest entry of the pivot column first), which keeps rows of very different
+// magnitude accurate each to its own scale. A column whose remainder is no longer than its
+// rounding level (tracked entry by entry in d.magnitude) is dependent on the kept ones and
+// takes no further part; the QR stops when only such columns are left, and d.rank says how
+// many it kept. A column that is merely small where the others are large stays: its remainder
+// is measured against its own magnitudes, not theirs. Swaps rows and columns of d.a and
+// d.magnitude and records them in d.row_of and d.column_of; leaves d.power and d.b as they are.
+void factorise(scaled_design& d, pivot_rule rule);
+
+// Applies reflector k (k < rank) to values, d.rows of them in working row order.
+void reflect(const scaled_design& d, int k, double* values);
+
+// R's entry (i, j) for i <= j < rank.
+inline double r_entry(const scaled_design& d, int i, int j) {
+    return i == j ? d.alpha[i] : d.a[i][j];
+}
+
+// values[0..rank) := R^-1 values.
+void solve_upper(const scaled_design& d, double* values);
+
+// values[0..rank) := R^-T values.
+void solve_upper_transposed(const scaled_design& d, double* values);
+
+}  // namespace curvfit

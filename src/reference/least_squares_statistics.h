@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The figures of a least-squares solution: its coefficients, the standard errors, s, the RMS,
+// R^2 and the search's own figures, each unscaled to the data's units.
+#pragma once
+
+#include "reference/double_double.h"
+#include "reference/least_squares.h"
+#include "reference/scaled_design.h"
+
+namespace curvfit {
+
+// The coefficients of the solution (of the kept columns of the factorised d, in working
+// order) in the powers' own order, and which powers were kept; overflow when one is beyond the
+// range of doubles.
+void set_coefficients(const scaled_design& d, const dd_number* solution,
+                      least_squares_result& result);
+
+// Every figure built on the residuals (in the points' own order, scaled units) of the points
+// x, y: rms, residual_sd and standard_errors (NaN where undefined), r_squared, figures and
+// residuals. The condition must be set already: it decides how the standard errors are
+// computed. not_converged is set too when their refinement does not settle.
+void set_statistics(const scaled_design& d, const double* x, const double* y,
+                    const double* residual, least_squares_result& result);
+
+}  // namespace curvfit

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// Iterative refinement of a least-squares solution in double-double.
+#include "reference/refinement.h"
+
+#include <cmath>
+#include <limits>
+
+#include "reference/householder_qr.h"
+#include "reference/magnitudes.h"
+
+namespace curvfit {
+namespace {
+
+// Refinement steps before the refinement is judged not to settle. Each step gains about
+// 16 - log10(condition) digits, so a design the warnings still call solvable settles in a few.
+constexpr int MAX_REFINEMENTS = 40;
+// A step below this share of the largest coefficient that stops shrinking has reached the
+// rounding of the residuals.
+constexpr double STALLED_SHARE = 0x1p-53;
+// A step that no longer shrinks to below this share of the one before has stopped shrinking.
+constexpr double SHRINKING_SHARE = 0.5;
+
+// The misfits of both equations for the current residual and solution, in double-double and
+// rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
+void misfits(const scaled_design& d, const double* b, int unit_column, const dd_number* residual,
+             const dd_number* solution, double* f, double* g) {
+    for (int r = 0; r < d.rows; ++r) {
+        dd_number sum = dd_add(dd_number{b[r], 0.0}, dd_negated(residual[r]));
+        for (int c = 0; c < d.rank; ++c) {
+            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
+        }
+        f[r] = dd_value(sum);
+    }
+    for (int c = 0; c < d.rank; ++c) {
+        dd_number sum{c == unit_column ? -1.0 : 0.0, 0.0};
+        for (int r = 0; r < d.rows; ++r) {
+            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
+        }
+        g[c] = dd_value(sum);
+    }
+}
+
+// The correction of the solution for the misfits f and g, from the QR; f becomes the
+// correction of the residual.
+void correct(const scaled_design& d, double* f, double* g, double* correction) {
+    for (int k = 0; k < d.rank; ++k) reflect(d, k, f);
+    solve_upper_transposed(d, g);  // g is now h
+    for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
+    solve_upper(d, correction);
+    for (int c = 0; c < d.rank; ++c) f[c] = g[c];
+    for (int k = d.rank - 1; k >= 0; --k) reflect(d, k, f);
+}
+
+}  // namespace
+
+bool refine(const scaled_design& d, const double* b, int unit_column, double settled_share,
+            dd_number* solution) {
+    dd_number residual[MAX_POINTS];
+    for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
+    for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
+    double previous_step = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < MAX_REFINEMENTS; ++step) {
+        double f[MAX_POINTS];
+        double g[MAX_TERMS];
+        double correction[MAX_TERMS];
+        misfits(d, b, unit_column, residual, solution, f, g);
+        correct(d, f, g, correction);
+
+        bool changed = false;
+        double largest_step = 0.0;
+        double largest_value = 0.0;
+        for (int c = 0; c < d.rank; ++c) {
+            const dd_number updated = dd_add(solution[c], correction[c]);
+            changed = changed || updated.high != solution[c].high || updated.low != solution[c].low;
+            largest_step = larger(largest_step, std::fabs(correction[c]));
+            largest_value = larger(largest_value, std::fabs(updated.high));
+            solution[c] = updated;
+        }
+        for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
+        if (!changed || largest_step <= settled_share * largest_value) return true;
+        if (!std::isfinite(largest_step)) return false;
+        // Steps far below a double's precision that no longer shrink are the rounding of the
+        // double-double residuals: settled.
+        if (largest_step <= STALLED_SHARE * largest_value &&
+            largest_step > SHRINKING_SHARE * previous_step) {
+            return true;
+        }
+        previous_step = largest_step;
+    }
+    return false;
+}
+
+}  // namespace curvfit

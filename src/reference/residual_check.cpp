@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The residuals of a least-squares solution and the rounding of their sum of squares.
+#include "reference/residual_check.h"
+
+#include <cmath>
+
+#include "reference/magnitudes.h"
+
+namespace curvfit {
+namespace {
+
+// The rounding of a residual computed in double-double: a few units of 2^-104 of the largest
+// term, for the dozen operations each term goes through.
+constexpr double RESIDUAL_ROUNDING = 0x1p-99;
+// A sum of squares is resolved when rounding moves it by less than this share.
+constexpr double RESOLVED_SHARE = 0x1p-40;
+
+}  // namespace
+
+residual_check check_residuals(const scaled_design& d, const dd_number* solution,
+                               double* residual) {
+    double change = 0.0;
+    double sum = 0.0;
+    double largest_b = 0.0;
+    for (int r = 0; r < d.rows; ++r) {
+        dd_number value{d.b[r], 0.0};
+        double magnitude = std::fabs(d.b[r]);
+        for (int c = 0; c < d.rank; ++c) {
+            const dd_number term = dd_multiply(d.power[r][c], solution[c]);
+            value = dd_add(value, dd_negated(term));
+            magnitude += std::fabs(term.high);
+        }
+        const double e = dd_value(value);
+        residual[d.row_of[r]] = e;
+        const double bound = RESIDUAL_ROUNDING * magnitude;
+        change += (2.0 * std::fabs(e) + bound) * bound;
+        sum += e * e;
+        largest_b = larger(largest_b, std::fabs(d.b[r]));
+    }
+    const double data_rounding = DOUBLE_EPSILON * largest_b;
+    const bool resolved = change <= RESOLVED_SHARE * sum + d.rows * data_rounding * data_rounding;
+    return {resolved, sum + change};
+}
+
+}  // namespace curvfit

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The residuals of a least-squares solution, and whether double-double resolves them.
+#pragma once
+
+#include "reference/double_double.h"
+#include "reference/scaled_design.h"
+
+namespace curvfit {
+
+// How well double-double resolves the residuals of a solution.
+struct residual_check {
+    bool resolved;  // rounding moves the sum of squares by less than it matters
+    double upper;   // the sum of squares plus what rounding can add to it (scaled units)
+};
+
+// The residuals b - A x of the solution (of the kept columns of d, in working order) into
+// residual, in the points' own order, computed in double-double from the scaled powers, and
+// whether they are resolved: whether the rounding of that arithmetic moves their sum of
+// squares by less than a small share of it or than a double's rounding of the data does.
+residual_check check_residuals(const scaled_design& d, const dd_number* solution, double* residual);
+
+}  // namespace curvfit
