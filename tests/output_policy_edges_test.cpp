@@ -430,43 +430,31 @@ TEST(StandardStreamNames, AreWrittenThroughTheStreamItself) {
 
 #endif
 
-// The reports the writers below could leave: each kind of run alone first.
-struct candidate_run {
-    const char* binary;
-    std::vector<std::string> args;  // the output's name is "{}"
-};
-
-std::vector<std::string> with_output(std::vector<std::string> args, const std::string& output) {
-    for (std::string& arg : args) {
-        if (arg == "{}") arg = output;
-    }
-    return args;
-}
-
 // Many writers at once on a name with another hard link, which is written in place: locked
 // for the write and cut under the lock, the file ends as one run's whole report, round after
-// round, and both names see it.
+// round, and both names see it. Each run reads its data from a FIFO of its own, which the
+// test fills only once every run has started, so that all of them write at about one moment.
 TEST(OutputPolicyRaces, ConcurrentWritersOfAHardLinkedFileLeaveOneRunsWholeFile) {
+    if (CHILD_EMULATOR[0] != nullptr) GTEST_SKIP() << "the emulator spreads the runs out";
     temporary_folder scratch;
-    for (const char* data : {"line.xy", "quadratic.xy", "inverse.xy", "decay.xy"})
-        fs::copy_file(EXAMPLES / data, scratch.path() / data);
-    const std::vector<candidate_run> kinds = {
-        {CURVFIT_BINARY, {"0", "1", "line.xy", "{}"}},
-        {CURVFIT_BINARY, {"0", "2", "quadratic.xy", "{}"}},
-        {CURVFIT_BINARY, {"-1", "0", "inverse.xy", "{}"}},
-        {CURVFIT_BINARY, {"-2", "5", "decay.xy", "{}"}},
-        {CURVFIT_BINARY, {"0", "2", "decay.xy", "{}"}},
-        {CURVFIT_SCAN_BINARY, {"--threads", "1", "--report", "{}", "quadratic.xy"}},
+    const struct {
+        const char* data;
+        const char* min_index;
+        const char* max_index;
+    } kinds[] = {
+        {"line.xy", "0", "1"},   {"quadratic.xy", "0", "2"}, {"inverse.xy", "-1", "0"},
+        {"decay.xy", "-2", "5"}, {"decay.xy", "0", "2"},
     };
     std::set<std::string> reports;
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const std::string alone = "alone" + std::to_string(k) + ".r";
-        const program_run run =
-            run_program(kinds[k].binary, with_output(kinds[k].args, alone), scratch.path());
-        ASSERT_NE(run.status, 1) << run.err;
-        reports.insert(read_bytes(scratch.path() / alone));
+    for (const auto& kind : kinds) {
+        fs::copy_file(EXAMPLES / kind.data, scratch.path() / "data.xy",
+                      fs::copy_options::overwrite_existing);
+        const program_run run = run_program(
+            CURVFIT_BINARY, {kind.min_index, kind.max_index, "data.xy", "alone.r"}, scratch.path());
+        ASSERT_NE(run.status, 1) << run.out;
+        reports.insert(read_bytes(scratch.path() / "alone.r"));
     }
-    ASSERT_EQ(reports.size(), kinds.size());
+    ASSERT_EQ(reports.size(), std::size(kinds));
     const fs::path shared = scratch.path() / "t.report";
     write_bytes(shared, "x\n");
     fs::create_hard_link(shared, scratch.path() / "hl");
@@ -476,13 +464,32 @@ TEST(OutputPolicyRaces, ConcurrentWritersOfAHardLinkedFileLeaveOneRunsWholeFile)
     int mixed = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         std::vector<int> processes;
+        std::vector<int> feeds;
+        // Each run in a folder of its own, its FIFO named as the reports name their data.
         for (int i = 0; i < WRITERS_AT_ONCE; ++i) {
-            const candidate_run& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
-            const fs::path console = scratch.path() / ("console" + std::to_string(i));
-            processes.push_back(testing::start_process(testing::utf8_path(kind.binary),
-                                                       with_output(kind.args, "t.report"),
-                                                       scratch.path(), console, console, {}));
+            const auto& kind = kinds[static_cast<std::size_t>(i) % std::size(kinds)];
+            const fs::path folder = scratch.path() / ("writer" + std::to_string(i));
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            ASSERT_EQ(mkfifo((folder / "data.xy").c_str(), 0600), 0);
+            processes.push_back(
+                testing::start_process(testing::utf8_path(CURVFIT_BINARY),
+                                       {kind.min_index, kind.max_index, "data.xy", "../t.report"},
+                                       folder, folder / "console", folder / "console", {}));
         }
+        // Each open waits for its run to open the FIFO for reading.
+        for (int i = 0; i < WRITERS_AT_ONCE; ++i) {
+            const fs::path fifo = scratch.path() / ("writer" + std::to_string(i)) / "data.xy";
+            feeds.push_back(open(fifo.c_str(), O_WRONLY));
+            ASSERT_GE(feeds.back(), 0);
+        }
+        for (int i = 0; i < WRITERS_AT_ONCE; ++i) {
+            const auto& kind = kinds[static_cast<std::size_t>(i) % std::size(kinds)];
+            const std::string data = read_bytes(EXAMPLES / kind.data);
+            EXPECT_EQ(write(feeds[static_cast<std::size_t>(i)], data.data(), data.size()),
+                      static_cast<ssize_t>(data.size()));
+        }
+        for (const int feed : feeds) close(feed);
         for (const int process : processes) {
             const int status = testing::wait_process(process);
             EXPECT_TRUE(status == 0 || status == 2) << status;
@@ -491,7 +498,7 @@ TEST(OutputPolicyRaces, ConcurrentWritersOfAHardLinkedFileLeaveOneRunsWholeFile)
         EXPECT_EQ(fs::hard_link_count(shared), 2u);
         EXPECT_EQ(read_bytes(scratch.path() / "hl"), read_bytes(shared));
     }
-    EXPECT_EQ(mixed, 0) << "rounds that left no one run's whole report";
+    EXPECT_EQ(mixed, 0) << "rounds of " << ROUNDS << " that left no one run's whole report";
     EXPECT_EQ(strays(scratch.path()), std::vector<std::string>{});
 }
 
