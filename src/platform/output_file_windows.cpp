@@ -3,15 +3,14 @@
 // replaced over it.
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/file_names.h"
+#include "platform/made_file_windows.h"
 #include "platform/output_file.h"
 #include "platform/output_policy.h"
 
@@ -20,19 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace output_policy;
-
-// Every other opener may read, write or delete while the program holds a file open, so that
-// the console handler can delete a temporary file that is still open.
-constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-made_files<wchar_t> made;
-
-// Ctrl-C, Ctrl-Break or the console closing: the files are deleted (once the process's
-// handles close, as it ends), and the default handler then ends the process.
-BOOL WINAPI delete_made_files(DWORD) {
-    made.remove_all([](const wchar_t* name) { DeleteFileW(name); });
-    return FALSE;
-}
 
 // The Windows error as the C library's error number, so that the reason reads as on POSIX
 // systems ("Permission denied", "No space left on device").
@@ -91,63 +77,6 @@ bool close_checked(HANDLE file, DWORD& error) {
     error = GetLastError();
     return false;
 }
-
-// A file this run made, deleted again unless kept: by the destructor, or by the console
-// handler if the run is ended first.
-class made_file_guard {
-  public:
-    made_file_guard() = default;
-    made_file_guard(const made_file_guard&) = delete;
-    made_file_guard& operator=(const made_file_guard&) = delete;
-    ~made_file_guard() {
-        if (!name_.empty()) remove();
-    }
-    HANDLE create(const std::wstring& name, DWORD& error) {
-        static const bool handler_set = SetConsoleCtrlHandler(delete_made_files, TRUE) != 0;
-        (void)handler_set;
-        name_ = name;
-        const HANDLE file = CreateFileW(name_.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            error = GetLastError();
-            name_.clear();
-        } else if (!made.record(name_.c_str())) {
-            // More files at once than the handler can know of: this one is not made.
-            CloseHandle(file);
-            DeleteFileW(name_.c_str());
-            name_.clear();
-            error = ERROR_TOO_MANY_OPEN_FILES;
-            return INVALID_HANDLE_VALUE;
-        }
-        return file;
-    }
-    // Puts the file in place of target: ReplaceFileW for an existing target, which keeps its
-    // attributes and access rights, else a move. Either way this guard no longer holds it.
-    bool move_to(const std::wstring& target, bool replace, DWORD& error) {
-        bool moved = replace && ReplaceFileW(target.c_str(), name_.c_str(), nullptr,
-                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-        if (!moved) moved = MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (!moved) {
-            error = GetLastError();
-            remove();
-            return false;
-        }
-        keep();
-        return true;
-    }
-    void keep() {
-        made.forget(name_.c_str());
-        name_.clear();
-    }
-    void remove() {
-        made.forget(name_.c_str());
-        DeleteFileW(name_.c_str());
-        name_.clear();
-    }
-
-  private:
-    std::wstring name_;
-};
 
 // A new temporary file in the folder given (empty: the current folder).
 HANDLE create_temporary(const fs::path& folder, made_file_guard& guard, DWORD& error) {
