@@ -410,6 +410,17 @@ void make_new_file_size_limited(row_state& state) {
     state.setup.file_size_limit = 200;
 }
 
+// The same limits in a run whose caller ignores SIGXFSZ, which the program leaves ignored.
+void make_file_size_limited_signal_ignored(row_state& state) {
+    make_file_size_limited(state);
+    state.setup.file_size_signal_ignored = true;
+}
+
+void make_new_file_size_limited_signal_ignored(row_state& state) {
+    make_new_file_size_limited(state);
+    state.setup.file_size_signal_ignored = true;
+}
+
 // A file system of one page, mounted in the run's folder and filled by the file made first.
 void make_full_file_system(row_state& state, bool output_exists) {
 #ifndef __linux__
@@ -451,6 +462,12 @@ void check_full_no_output(const row_state& state, const std::string& bytes) {
 }
 
 #endif
+
+// An empty name is no file: refused like one that cannot be made, and no temporary file is
+// made in the current folder for it.
+void make_empty_name(row_state& state) {
+    state.output = "";
+}
 
 void make_folder(row_state& state) {
     state.output = "out.dir";
@@ -495,11 +512,16 @@ const policy_row ROWS[] = {
     {"fifo", expect::written, 0, make_fifo, check_fifo_kept},
     {"file_size_limit_existing", expect::failed, EFBIG, make_file_size_limited, check_old_bytes},
     {"file_size_limit_new", expect::failed, EFBIG, make_new_file_size_limited, check_no_output},
+    {"file_size_limit_existing_signal_ignored", expect::failed, EFBIG,
+     make_file_size_limited_signal_ignored, check_old_bytes},
+    {"file_size_limit_new_signal_ignored", expect::failed, EFBIG,
+     make_new_file_size_limited_signal_ignored, check_no_output},
     {"full_file_system_existing", expect::failed, ENOSPC, make_full_file_system_existing,
      check_full_old_bytes},
     {"full_file_system_new", expect::failed, ENOSPC, make_full_file_system_new,
      check_full_no_output},
 #endif
+    {"empty_name", expect::refused, ENOENT, make_empty_name, check_nothing_else},
     {"folder", expect::refused, EISDIR, make_folder, check_folder_kept},
     {"protected_file", expect::refused, EACCES, make_protected, check_protected_kept},
 };
@@ -764,6 +786,20 @@ TEST(PictureTarget, NeverReplacesAFileThatIsNoPicture) {
         {"a report", read_bytes(EXAMPLES / "decay.report"), false},
         {"a link to the data file", "->line.xy", false},
         {"text that mentions <svg later", "data\n<svg>", false},
+        {"an HTML page that holds a picture",
+         "<!DOCTYPE html><html><body><p>lab notes</p><svg width=\"9\" height=\"9\"></svg>"
+         "</body></html>\n",
+         false},
+        {"an XML file with an svg element inside", "<?xml version=\"1.0\"?>\n<conf><svg/></conf>\n",
+         false},
+        {"an element whose name only starts with svg", "<svgx/>", false},
+        {"a comment that never ends", "<!-- <svg/>", false},
+        {"a picture with a document type and its internal subset",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY e \"<b>\"> ]>\n<?pi x?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+         true},
+        {"a picture whose element has a prefix", "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\"/>",
+         true},
         {"an empty file", "", true},
         {"an earlier picture", read_bytes(EXAMPLES / "decay.svg"), true},
         {"a picture with a byte order mark and a comment first",

@@ -295,12 +295,13 @@ int start_process(const fs::path& program, const std::vector<std::string>& args,
 
     const pid_t child = fork();
     if (child != 0) return child;
-    redirect(STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (!error.empty()) redirect(STDERR_FILENO, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    const int made = O_WRONLY | O_CREAT | (setup.append ? O_APPEND : O_TRUNC);
+    redirect(STDOUT_FILENO, output.c_str(), made);
+    if (!error.empty()) redirect(STDERR_FILENO, error.c_str(), made);
     if (!input.empty()) redirect(STDIN_FILENO, input.c_str(), O_RDONLY);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    if (setup.file_size_signal_ignored) signal(SIGXFSZ, SIG_IGN);
     if (setup.file_size_limit >= 0) {
-        signal(SIGXFSZ, SIG_IGN);
         const rlim_t limit = static_cast<rlim_t>(setup.file_size_limit);
         const rlimit size{limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);

@@ -27,10 +27,12 @@ std::string utf8_name(const std::filesystem::path& path);
 #ifndef _WIN32
 // What a child started by start_process is given beyond its arguments (POSIX systems).
 struct child_setup {
-    std::filesystem::path input_file;  // standard input from this file, when named
-    long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, when >= 0
-    long long memory_limit = -1;       // RLIMIT_AS in bytes, when >= 0
-    int user = -1;                     // the user and group the child runs as, when >= 0
+    std::filesystem::path input_file;       // standard input from this file, when named
+    long long file_size_limit = -1;         // RLIMIT_FSIZE in bytes, when >= 0
+    bool file_size_signal_ignored = false;  // SIGXFSZ ignored, as a caller may leave it
+    bool append = false;          // the output and error files appended to rather than made anew
+    long long memory_limit = -1;  // RLIMIT_AS in bytes, when >= 0
+    int user = -1;                // the user and group the child runs as, when >= 0
 };
 
 // Starts the program as run_process does, but returns at once with the child's process id (or

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Whether a picture may be written over what a name holds now: a slip of the keyboard must
-// not put a picture in place of a data file or a report.
+// not put a picture in place of a data file, a report or a page that holds a picture.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace curvfit {
@@ -12,14 +13,22 @@ namespace curvfit {
 // type declaration that may stand before the <svg element fit in it many times over.
 inline constexpr std::size_t PICTURE_START_LENGTH = 4096;
 
-// Whether the bytes begin an SVG document: after an optional UTF-8 byte order mark and white
-// space, markup ('<'), with the start of an <svg element among them.
+// Whether the bytes begin an SVG document: its document element is svg (or a prefixed
+// svg:svg), after an optional UTF-8 byte order mark, white space, the XML declaration,
+// processing instructions, comments and a document type declaration. An HTML page or an XML
+// file with an svg element inside another is none; nor is a start whose prolog runs past the
+// bytes given.
 bool begins_an_svg_document(std::string_view start);
 
-// Whether a picture may be written to the name: nothing is there, or no regular file (a
-// device, a FIFO: written in place), or an empty file, or a file that begins an SVG
-// document, following symbolic links. Any other file, and one that cannot be read to tell,
-// is not to be replaced.
-bool may_hold_a_picture(std::string_view utf8_name);
+enum class picture_target {
+    free,          // nothing is there, or no regular file (a device, a FIFO: written in
+                   // place), or an empty file, or a file that begins an SVG document
+    another_file,  // a file that is no picture: not to be replaced
+    unreadable,    // a file that cannot be read to tell: not to be replaced, for the reason
+};
+
+// What the name holds for a picture to be written there, following symbolic links; for an
+// unreadable file the system's words for why in reason.
+picture_target check_picture_target(std::string_view utf8_name, std::string& reason);
 
 }  // namespace curvfit

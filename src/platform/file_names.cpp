@@ -47,15 +47,36 @@ bool is_same_file(std::string_view utf8_name, std::string_view other_utf8_name) 
     return fs::equivalent(one, other, error) && !error;
 }
 
+namespace {
+
+// The full name that a write to the name reaches: every symbolic link followed, also one
+// that leads to no file yet, and the folders resolved. Empty when it cannot be told.
+fs::path final_target(fs::path name) {
+    // As many links in a row as Linux follows before it gives up.
+    constexpr int MOST_LINKS = 40;
+    std::error_code error;
+    for (int hops = 0; hops < MOST_LINKS; ++hops) {
+        // The folders first, so that a relative link is read from where it stands.
+        name = fs::weakly_canonical(fs::absolute(name, error), error);
+        if (error) return {};
+        if (!fs::is_symlink(fs::symlink_status(name, error))) return name;
+        const fs::path link = fs::read_symlink(name, error);
+        if (error) return {};
+        name = link.is_absolute() ? link : name.parent_path() / link;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool is_same_output(std::string_view utf8_name, std::string_view other_utf8_name) {
     const fs::path one = file_path(utf8_name);
     const fs::path other = file_path(other_utf8_name);
     std::error_code error;
     if (fs::equivalent(one, other, error) && !error) return true;
-    const fs::path one_full = fs::weakly_canonical(fs::absolute(one, error), error);
-    if (error) return false;
-    const fs::path other_full = fs::weakly_canonical(fs::absolute(other, error), error);
-    if (error) return false;
+    const fs::path one_full = final_target(one);
+    const fs::path other_full = final_target(other);
+    if (one_full.empty() || other_full.empty()) return false;
 #ifdef _WIN32
     const std::wstring& a = one_full.native();
     const std::wstring& b = other_full.native();

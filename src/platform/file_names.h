@@ -24,7 +24,8 @@ bool is_same_file(std::string_view utf8_name, std::string_view other_utf8_name);
 
 // Whether two names of files still to be written would be one file: one existing file by
 // identity, or, where they do not both exist, the same full name once the folders and links
-// of each are resolved ("x.r", "./x.r", "sub/../x.r"; letter case is ignored on Windows).
+// of each are resolved ("x.r", "./x.r", "sub/../x.r", a link to x.r that does not exist yet;
+// letter case is ignored on Windows).
 bool is_same_output(std::string_view utf8_name, std::string_view other_utf8_name);
 
 // UTF-16 text, as Windows hands over the command line, in UTF-8. A lone surrogate, which has no

@@ -19,10 +19,11 @@ enum class file_start {
     none,        // no regular file has that name (after symbolic links): nothing was read, so a
                  // device or FIFO is never read from
     read,        // a regular file: its first bytes, at most the count asked for, are in start
-    unreadable,  // a regular file that could not be read
+    unreadable,  // a regular file that could not be read: the system's words for why in reason
 };
 
 // The first bytes of the file named, at most count of them.
-file_start read_file_start(std::string_view utf8_name, std::size_t count, std::string& start);
+file_start read_file_start(std::string_view utf8_name, std::size_t count, std::string& start,
+                           std::string& reason);
 
 }  // namespace curvfit

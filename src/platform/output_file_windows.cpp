@@ -1,41 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The output policy on Windows: a temporary file beside the target, moved or replaced over it.
+// The output policy's system calls on Windows: a temporary file beside the target, moved or
+// replaced over it.
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/file_names.h"
+#include "platform/made_file_windows.h"
 #include "platform/output_file.h"
+#include "platform/output_policy.h"
 
 namespace curvfit {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Names tried for a temporary file before giving up: each is new with near certainty.
-constexpr int TEMPORARY_TRIES = 100;
-// The most bytes one WriteFile call is asked for.
-constexpr std::size_t WRITE_CHUNK = std::size_t{1} << 30;
-// Every other opener may read, write or delete while the program holds a file open, so that
-// the console handler can delete a temporary file that is still open.
-constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// The file this run made and has not yet moved into place, for the console handler.
-std::atomic<const wchar_t*> made_file{nullptr};
-
-// Ctrl-C, Ctrl-Break or the console closing: the file is deleted (once the process's handles
-// close, as it ends), and the default handler then ends the process.
-BOOL WINAPI delete_made_file(DWORD) {
-    const wchar_t* name = made_file.load();
-    if (name != nullptr) DeleteFileW(name);
-    return FALSE;
-}
+using namespace output_policy;
 
 // The Windows error as the C library's error number, so that the reason reads as on POSIX
 // systems ("Permission denied", "No space left on device").
@@ -95,107 +78,137 @@ bool close_checked(HANDLE file, DWORD& error) {
     return false;
 }
 
-// A file this run made, deleted again unless kept: by the destructor, or by the console
-// handler if the run is ended first.
-class made_file_guard {
-  public:
-    made_file_guard() = default;
-    made_file_guard(const made_file_guard&) = delete;
-    made_file_guard& operator=(const made_file_guard&) = delete;
-    ~made_file_guard() {
-        if (!name_.empty()) remove();
-    }
-    HANDLE create(const std::wstring& name, DWORD& error) {
-        static const bool handler_set = SetConsoleCtrlHandler(delete_made_file, TRUE) != 0;
-        (void)handler_set;
-        name_ = name;
-        const HANDLE file = CreateFileW(name_.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            error = GetLastError();
-            name_.clear();
-        } else {
-            made_file.store(name_.c_str());
-        }
-        return file;
-    }
-    // Puts the file in place of target: ReplaceFileW for an existing target, which keeps its
-    // attributes and access rights, else a move. Either way this guard no longer holds it.
-    bool move_to(const std::wstring& target, bool replace, DWORD& error) {
-        bool moved = replace && ReplaceFileW(target.c_str(), name_.c_str(), nullptr,
-                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-        if (!moved) moved = MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (!moved) {
-            error = GetLastError();
-            remove();
-            return false;
-        }
-        made_file.store(nullptr);
-        name_.clear();
-        return true;
-    }
-    void keep() {
-        made_file.store(nullptr);
-        name_.clear();
-    }
-    void remove() {
-        made_file.store(nullptr);
-        DeleteFileW(name_.c_str());
-        name_.clear();
-    }
-
-  private:
-    std::wstring name_;
-};
-
 // A new temporary file in the folder given (empty: the current folder).
 HANDLE create_temporary(const fs::path& folder, made_file_guard& guard, DWORD& error) {
-    static std::uint64_t serial = 0;
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
-        const std::uint64_t tag = now ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 40) ^
-                                  (serial++ * 0x9E3779B97F4A7C15u);
-        std::wstring name = L".curvfit-";
-        for (int digit = 0; digit < 12; ++digit)
-            name += L"0123456789abcdef"[(tag >> (4 * digit)) & 15];
-        name += L".tmp";
-        const HANDLE file = guard.create((folder / name).native(), error);
+        const std::string name = temporary_name(GetCurrentProcessId());
+        const HANDLE file =
+            guard.create((folder / std::wstring(name.begin(), name.end())).native(), error);
         if (file != INVALID_HANDLE_VALUE || error != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
 }
 
-output_result write_in_place(HANDLE file, std::string_view bytes, bool empty_first) {
-    DWORD error = 0;
-    bool written = true;
-    if (empty_first) {
-        LARGE_INTEGER start{};
-        written = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-        if (!written) error = GetLastError();
-    }
-    written = written && write_all(file, bytes, error);
-    const bool closed = close_checked(file, error);
-    return written && closed ? output_result{output_outcome::written, {}} : failed(error);
+// Locks the whole open file for writing, waiting for any other writer's lock; released when
+// the file is closed. A file system without locks writes unlocked.
+void lock_for_writing(HANDLE file) {
+    OVERLAPPED whole{};
+    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
 }
 
-output_result write_new_file(const fs::path& name, std::string_view bytes) {
-    made_file_guard made;
-    DWORD error = 0;
-    HANDLE file = create_temporary(name.parent_path(), made, error);
-    const bool temporary = file != INVALID_HANDLE_VALUE;
-    if (!temporary) {
-        file = made.create(name.native(), error);
+// Bytes for a file opened already: a disk file is locked, emptied and written in place;
+// anything else (a device such as NUL or CON) gets them where it stands.
+class in_place_output final : public prepared_output {
+  public:
+    in_place_output(HANDLE file, std::string_view bytes, bool disk_file)
+        : file_(file), bytes_(bytes), disk_(disk_file) {}
+    ~in_place_output() override {
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    }
+    bool in_place() const override {
+        return true;
+    }
+    output_result commit() override {
+        DWORD error = 0;
+        bool done = true;
+        if (disk_) {
+            lock_for_writing(file_);
+            LARGE_INTEGER start{};
+            done = SetFilePointerEx(file_, start, nullptr, FILE_BEGIN) && SetEndOfFile(file_);
+            if (!done) error = GetLastError();
+        }
+        done = done && write_all(file_, bytes_, error);
+        const bool closed = close_checked(file_, error);
+        file_ = INVALID_HANDLE_VALUE;
+        return done && closed ? written() : failed(error);
+    }
+
+  private:
+    HANDLE file_;
+    std::string_view bytes_;
+    bool disk_;
+};
+
+// A name that does not exist yet and whose folder takes no temporary file: made under its
+// own name when committed, deleted again if its write fails.
+class new_in_place_output final : public prepared_output {
+  public:
+    new_in_place_output(fs::path name, std::string_view bytes)
+        : name_(std::move(name)), bytes_(bytes) {}
+    bool in_place() const override {
+        return true;
+    }
+    output_result commit() override {
+        DWORD error = 0;
+        const HANDLE file = guard_.create(name_.native(), error);
         if (file == INVALID_HANDLE_VALUE) return refused(error);
+        const bool done = write_all(file, bytes_, error);
+        if (!close_checked(file, error) || !done) return failed(error);
+        guard_.keep();
+        return written();
     }
-    const bool written = write_all(file, bytes, error);
-    if (!close_checked(file, error) || !written) return failed(error);
-    if (!temporary) {
-        made.keep();
-        return {output_outcome::written, {}};
+
+  private:
+    fs::path name_;
+    std::string_view bytes_;
+    made_file_guard guard_;
+};
+
+// Bytes written whole to a temporary file, moved over the target when committed. Where an
+// existing target cannot be replaced, the bytes go into it in place.
+class temporary_output final : public prepared_output {
+  public:
+    temporary_output(fs::path target, std::string_view bytes, bool replace)
+        : target_(std::move(target)), bytes_(bytes), replace_(replace) {}
+    made_file_guard& guard() {
+        return guard_;
     }
-    if (!made.move_to(name.native(), false, error)) return failed(error);
-    return {output_outcome::written, {}};
+    bool in_place() const override {
+        return false;
+    }
+    output_result commit() override {
+        DWORD error = 0;
+        if (guard_.move_to(target_.native(), replace_, error)) return written();
+        if (!replace_) return failed(error);
+        const HANDLE again = CreateFileW(target_.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (again == INVALID_HANDLE_VALUE) return failed(error);
+        in_place_output fallback(again, bytes_, true);
+        return fallback.commit();
+    }
+
+  private:
+    fs::path target_;
+    std::string_view bytes_;
+    bool replace_;
+    made_file_guard guard_;
+};
+
+// Writes the bytes to the open temporary file, flushes it to the disk and closes it.
+bool fill_temporary(HANDLE file, std::string_view bytes, DWORD& error) {
+    bool done = write_all(file, bytes, error);
+    if (done && !FlushFileBuffers(file)) {
+        error = GetLastError();
+        done = false;
+    }
+    return close_checked(file, error) && done;
+}
+
+// A temporary file for the target in the folder given, written whole; null with the failure
+// in result when writing it failed, and no_temporary set where none could be made.
+std::unique_ptr<prepared_output> prepare_temporary(const fs::path& target, const fs::path& folder,
+                                                   std::string_view bytes, bool replace,
+                                                   bool& no_temporary, output_result& result) {
+    auto output = std::make_unique<temporary_output>(target, bytes, replace);
+    DWORD error = 0;
+    const HANDLE file = create_temporary(folder, output->guard(), error);
+    no_temporary = file == INVALID_HANDLE_VALUE;
+    if (no_temporary) return nullptr;
+    if (!fill_temporary(file, bytes, error)) {
+        result = failed(error);
+        return nullptr;
+    }
+    return output;
 }
 
 // The name of the file an open handle reads, past every symbolic link, or the name given.
@@ -215,18 +228,51 @@ fs::path final_name(HANDLE file, const fs::path& name) {
     return name;
 }
 
+// A name that no file has yet: a dangling symbolic link gets its new file through the link,
+// in place; any other name a temporary file beside it, or the name itself later.
+std::unique_ptr<prepared_output> prepare_new_file(const fs::path& name, DWORD attributes,
+                                                  std::string_view bytes, output_result& result) {
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            result = refused(GetLastError());
+            return nullptr;
+        }
+        return std::make_unique<in_place_output>(file, bytes, false);
+    }
+    bool no_temporary = false;
+    auto output = prepare_temporary(name, name.parent_path(), bytes, false, no_temporary, result);
+    if (no_temporary) return std::make_unique<new_in_place_output>(name, bytes);
+    return output;
+}
+
 }  // namespace
 
-output_result write_output_file(std::string_view utf8_name, std::string_view bytes) {
+standard_stream standard_stream_named(std::string_view) {
+    // Windows has no names for a process's own open files.
+    return standard_stream::none;
+}
+
+namespace output_policy {
+
+std::unique_ptr<prepared_output> prepare_output(std::string_view utf8_name, std::string_view bytes,
+                                                output_result& result) {
+    if (utf8_name.empty()) {
+        result = refused(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
     const fs::path name = file_path(utf8_name);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return refused(ERROR_DIRECTORY);
+        result = refused(ERROR_DIRECTORY);
+        return nullptr;
     }
     // Windows refuses to open a read-only file for writing; so does the policy where the
     // system would not (Wine running as root).
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return refused(ERROR_ACCESS_DENIED);
+        result = refused(ERROR_ACCESS_DENIED);
+        return nullptr;
     }
     // Opening the existing file for writing shows whether the user may write it (a read-only
     // file refuses) and what it is: a disk file or a device such as NUL or CON.
@@ -234,37 +280,28 @@ output_result write_output_file(std::string_view utf8_name, std::string_view byt
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) return refused(error);
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            // A symbolic link to no file: the new file is made through it, in place.
-            const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file == INVALID_HANDLE_VALUE) return refused(GetLastError());
-            return write_in_place(file, bytes, false);
-        }
-        return write_new_file(name, bytes);
+        if (error == ERROR_FILE_NOT_FOUND) return prepare_new_file(name, attributes, bytes, result);
+        result = refused(error);
+        return nullptr;
     }
-    if (GetFileType(target) != FILE_TYPE_DISK) return write_in_place(target, bytes, false);
+    if (GetFileType(target) != FILE_TYPE_DISK) {
+        return std::make_unique<in_place_output>(target, bytes, false);
+    }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(target, &information) || information.nNumberOfLinks > 1) {
-        return write_in_place(target, bytes, true);
+        return std::make_unique<in_place_output>(target, bytes, true);
     }
     const fs::path file_name =
         (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             ? final_name(target, name)
             : name;
-    made_file_guard made;
-    DWORD error = 0;
-    const HANDLE file = create_temporary(file_name.parent_path(), made, error);
-    if (file == INVALID_HANDLE_VALUE) return write_in_place(target, bytes, true);
+    bool no_temporary = false;
+    auto output =
+        prepare_temporary(file_name, file_name.parent_path(), bytes, true, no_temporary, result);
+    if (no_temporary) return std::make_unique<in_place_output>(target, bytes, true);
     CloseHandle(target);  // ReplaceFileW opens the file itself
-    const bool written = write_all(file, bytes, error);
-    if (!close_checked(file, error) || !written) return failed(error);
-    if (made.move_to(file_name.native(), true, error)) return {output_outcome::written, {}};
-    const HANDLE again = CreateFileW(file_name.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (again == INVALID_HANDLE_VALUE) return failed(error);
-    return write_in_place(again, bytes, true);
+    return output;
 }
 
+}  // namespace output_policy
 }  // namespace curvfit

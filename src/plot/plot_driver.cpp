@@ -150,8 +150,13 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const std::string& report_name = operands[0];
     const std::string picture_name =
         operand_count == 2 ? operands[1] : default_picture_name(report_name);
-    // "-" names standard output: the picture goes there, and the figures to standard error.
-    const bool to_standard_output = picture_name == STANDARD_OUTPUT_NAME;
+    // "-" names standard output, as does its own open file by another name (/dev/stdout): the
+    // picture goes there, and the figures to standard error. Standard error's own open file
+    // takes the picture through that stream, and is no file to check.
+    const standard_stream stream = standard_stream_named(picture_name);
+    const bool to_standard_output =
+        picture_name == STANDARD_OUTPUT_NAME || stream == standard_stream::output;
+    const bool to_a_file = !to_standard_output && stream == standard_stream::none;
 
     std::string text;
     std::string message;
@@ -160,7 +165,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const auto data_holder = std::make_unique<fit_workspace>();
     plot_data values{};
     if (have_data) {
-        if (!to_standard_output && is_same_file(data_name, picture_name)) {
+        if (to_a_file && is_same_file(data_name, picture_name)) {
             return refused(err, says::picture_is_the_data(picture_name));
         }
         int left_out = 0;
@@ -186,11 +191,17 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         err += figures.str();
         return PLOT_DONE;
     }
-    if (is_same_file(report_name, picture_name)) {
+    if (to_a_file && is_same_file(report_name, picture_name)) {
         return refused(err, says::picture_is_the_report(picture_name));
     }
-    if (!may_hold_a_picture(picture_name)) {
-        return refused(err, says::picture_over_other_file(picture_name));
+    std::string reason;
+    switch (to_a_file ? check_picture_target(picture_name, reason) : picture_target::free) {
+        case picture_target::free:
+            break;
+        case picture_target::another_file:
+            return refused(err, says::picture_over_other_file(picture_name));
+        case picture_target::unreadable:
+            return refused(err, says::cannot_write_picture(picture_name, reason));
     }
     const output_result written = write_output_file(picture_name, picture.str());
     if (written.outcome != output_outcome::written) {

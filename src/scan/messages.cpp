@@ -72,6 +72,10 @@ std::string cannot_write(std::string_view what, std::string_view name, std::stri
     return joined({"cannot write ", what, " ", name, ": ", reason});
 }
 
+std::string table_and_output_name_one_file(std::string_view option) {
+    return joined({option, " and the table name the same file, standard error"});
+}
+
 std::string cannot_write_standard_output(std::string_view reason) {
     return joined({PREFIX, "cannot write standard output: ", reason, "\n"});
 }

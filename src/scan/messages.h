@@ -45,6 +45,9 @@ std::string option_needs_a_value(std::string_view option);
 std::string bad_powers(std::string_view value);
 std::string bad_thread_count(std::string_view value);
 inline constexpr std::string_view OUTPUTS_NAME_ONE_FILE = "--report and --plot name the same file";
+// An output named by standard error's own open file while the table goes there:
+// "--plot and the table name the same file, standard error".
+std::string table_and_output_name_one_file(std::string_view option);
 inline constexpr std::string_view NO_DATA_FILE = "no data file given";
 inline constexpr std::string_view CSV_AND_JSON = "--csv and --json cannot be combined";
 

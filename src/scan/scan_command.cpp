@@ -182,30 +182,93 @@ void write_notes(std::string& err, int left_out, const std::vector<range_result>
     if (others > 0) refused(err, says::other_ranges_warned(others));
 }
 
-// Writes the bytes to the output named by write_output_file; false, with the message, when
-// they could not be written.
-bool write_output(std::string_view what, const char* name, const std::string& bytes,
-                  std::string& err) {
-    const output_result written = write_output_file(name, bytes);
-    if (written.outcome == output_outcome::written) return true;
-    refused(err, says::cannot_write(what, name, written.reason));
-    return false;
-}
-
-// Whether an output name stands for standard output rather than a file.
+// Whether an output name stands for standard output rather than a file: "-", or standard
+// output's own open file by another name (/dev/stdout).
 bool names_standard_output(const char* name) {
-    return name != nullptr && name == STANDARD_OUTPUT_NAME;
+    return name != nullptr &&
+           (name == STANDARD_OUTPUT_NAME || standard_stream_named(name) == standard_stream::output);
 }
 
-// Writes the bytes of a file the scan makes: to standard output when its name is "-", else to
-// the file through write_output.
-bool write_made_file(std::string_view what, const char* name, const std::string& bytes,
-                     std::string& out, std::string& err) {
-    if (names_standard_output(name)) {
-        out += bytes;
-        return true;
+// Whether an output name is standard error's own open file (/dev/stderr), which the output
+// policy writes through that stream.
+bool names_standard_error(const char* name) {
+    return name != nullptr && standard_stream_named(name) == standard_stream::error;
+}
+
+// Whether an output name stands for a file to be checked against the data and the other
+// output before it is written.
+bool names_a_file(const char* name) {
+    return name != nullptr && !names_standard_output(name) && !names_standard_error(name);
+}
+
+// Whether the outputs named can all be written; else the refusal is said on err: one over the
+// data file, both on one file or stream, a picture over a file that is no picture. Checked
+// before the scan, so that nothing is written.
+bool outputs_acceptable(const scan_options& options, std::string& err) {
+    const std::string_view data_name = options.data_name;
+    const bool report_to_file = names_a_file(options.report_name);
+    const bool plot_to_file = names_a_file(options.plot_name);
+    if (report_to_file && is_same_file(options.report_name, data_name)) {
+        refused(err, says::output_is_the_data(says::REPORT, options.report_name));
+        return false;
     }
-    return write_output(what, name, bytes, err);
+    if (plot_to_file && is_same_file(options.plot_name, data_name)) {
+        refused(err, says::output_is_the_data(says::PICTURE, options.plot_name));
+        return false;
+    }
+    const bool report_out = names_standard_output(options.report_name);
+    const bool plot_out = names_standard_output(options.plot_name);
+    if ((report_out && plot_out) ||
+        (options.report_name != nullptr && options.plot_name != nullptr && !report_out &&
+         !plot_out && is_same_output(options.report_name, options.plot_name))) {
+        usage_error(err, says::OUTPUTS_NAME_ONE_FILE);
+        return false;
+    }
+    // With one output on standard output the table goes to standard error: not beside another.
+    if ((report_out || plot_out) &&
+        (names_standard_error(options.report_name) || names_standard_error(options.plot_name))) {
+        usage_error(err, says::table_and_output_name_one_file(report_out ? "--plot" : "--report"));
+        return false;
+    }
+    if (plot_to_file) {
+        std::string reason;
+        switch (check_picture_target(options.plot_name, reason)) {
+            case picture_target::free:
+                break;
+            case picture_target::another_file:
+                refused(err, says::picture_over_other_file(options.plot_name));
+                return false;
+            case picture_target::unreadable:
+                refused(err, says::cannot_write(says::PICTURE, options.plot_name, reason));
+                return false;
+        }
+    }
+    return true;
+}
+
+// Writes the best range's files: those named "-" (or standard output by another name) to
+// out, the others together by write_output_files. False, with the message, when they could
+// not be written.
+bool write_made_files(const scan_options& options, const std::string& report,
+                      const std::string& picture, std::string& out, std::string& err) {
+    std::vector<output_request> files;
+    std::vector<std::string_view> what;
+    const auto add = [&](std::string_view kind, const char* name, const std::string& bytes) {
+        if (name == nullptr) return;
+        if (names_standard_output(name)) {
+            out += bytes;
+            return;
+        }
+        files.push_back({name, bytes});
+        what.push_back(kind);
+    };
+    add(says::REPORT, options.report_name, report);
+    add(says::PICTURE, options.plot_name, picture);
+    std::size_t failed = 0;
+    const output_result written = write_output_files(files, failed);
+    if (written.outcome == output_outcome::written) return true;
+    refused(err, says::cannot_write(what[failed], files[failed].utf8_name, written.reason));
+    return false;
 }
 
 // The run, with out-of-memory left to the caller.
@@ -220,26 +283,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             break;
     }
     const std::string_view data_name = options.data_name;
-    // A file written after the scan must not overwrite the data, nor one the other, nor a
-    // file that is no picture: all refused before the scan, so that nothing is written.
-    // A file named "-" goes to standard output, and the table then to standard error.
-    const bool report_to_file =
-        options.report_name != nullptr && !names_standard_output(options.report_name);
-    const bool plot_to_file =
-        options.plot_name != nullptr && !names_standard_output(options.plot_name);
-    if (report_to_file && is_same_file(options.report_name, data_name)) {
-        return refused(err, says::output_is_the_data(says::REPORT, options.report_name));
-    }
-    if (plot_to_file && is_same_file(options.plot_name, data_name)) {
-        return refused(err, says::output_is_the_data(says::PICTURE, options.plot_name));
-    }
-    if (options.report_name != nullptr && options.plot_name != nullptr &&
-        is_same_output(options.report_name, options.plot_name)) {
-        return usage_error(err, says::OUTPUTS_NAME_ONE_FILE);
-    }
-    if (plot_to_file && !may_hold_a_picture(options.plot_name)) {
-        return refused(err, says::picture_over_other_file(options.plot_name));
-    }
+    if (!outputs_acceptable(options, err)) return SCAN_REFUSED;
 
     // The data are read as curvfit reads them, with its refusals in its words.
     const auto data_holder = std::make_unique<fit_workspace>();
@@ -300,14 +344,10 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     write_report(report, data_name, best_workspace);
     // A string stream that could not get memory only says so in its state.
     if (!report) throw std::bad_alloc();
-    if (options.report_name != nullptr &&
-        !write_made_file(says::REPORT, options.report_name, report.str(), out, err)) {
-        return SCAN_REFUSED;
-    }
+    std::ostringstream picture;
     if (options.plot_name != nullptr) {
         // The picture is drawn from the report's text and the data file's values, as
         // curvfit-plot --data draws it.
-        std::ostringstream picture;
         std::ostringstream figures;
         std::string message;
         std::vector<std::string> notes;
@@ -320,10 +360,9 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
             return refused(err, message);
         }
         if (!picture) throw std::bad_alloc();
-        if (!write_made_file(says::PICTURE, options.plot_name, picture.str(), out, err)) {
-            return SCAN_REFUSED;
-        }
     }
+    // Both files are made whole before either is written, so that a failure leaves both.
+    if (!write_made_files(options, report.str(), picture.str(), out, err)) return SCAN_REFUSED;
     return best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
 }
 
