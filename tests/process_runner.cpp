@@ -238,7 +238,14 @@ int start_process(const fs::path& program, const std::vector<std::string>& args,
 
     const pid_t child = fork();
     if (child != 0) return child;
-    redirect(STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (setup.output_to_closed_pipe) {
+        int ends[2];
+        if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(126);
+        close(ends[1]);
+        signal(SIGPIPE, SIG_DFL);
+    } else {
+        redirect(STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    }
     if (!error.empty()) redirect(STDERR_FILENO, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     if (!input.empty()) redirect(STDIN_FILENO, input.c_str(), O_RDONLY);
     if (chdir(directory.c_str()) != 0) _exit(126);

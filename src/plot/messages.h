@@ -23,7 +23,8 @@ inline constexpr std::string_view HELP =
     "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
     "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
-    "picture to standard output, and the figures then to standard error.\n"
+    "picture to standard output, and the figures then to standard error; with --json\n"
+    "the picture needs a file.\n"
     "\n"
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
@@ -45,6 +46,9 @@ std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
+inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
+    "--json cannot be combined with SVG -: the figures would share standard error with the "
+    "messages";
 std::string unknown_option(std::string_view option);
 std::string option_needs_text(std::string_view option);
 

@@ -47,6 +47,9 @@ std::string bad_thread_count(std::string_view value);
 inline constexpr std::string_view OUTPUTS_NAME_ONE_FILE = "--report and --plot name the same file";
 inline constexpr std::string_view NO_DATA_FILE = "no data file given";
 inline constexpr std::string_view CSV_AND_JSON = "--csv and --json cannot be combined";
+inline constexpr std::string_view JSON_AND_FILE_ON_STANDARD_OUTPUT =
+    "--json cannot be combined with --report - or --plot -: the table would share standard "
+    "error with the messages";
 
 // A least-squares warning of the best range: "powers 0..5: warning: ...".
 std::string range_warning(int min_index, int max_index, std::string_view warning);

@@ -77,6 +77,11 @@ bool read_powers(std::string_view text, scan_options& options) {
     return true;
 }
 
+// Whether an output name stands for standard output rather than a file.
+bool names_standard_output(const char* name) {
+    return name != nullptr && name == STANDARD_OUTPUT_NAME;
+}
+
 enum class parse_result { run, done, refused };
 
 parse_result parse_options(int argc, const char* const* argv, scan_options& options,
@@ -155,6 +160,13 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         usage_error(err, says::NO_DATA_FILE);
         return parse_result::refused;
     }
+    // A file on standard output sends the table to standard error, where JSON would share the
+    // stream with the warnings and be no document a script can read.
+    if (options.json &&
+        (names_standard_output(options.report_name) || names_standard_output(options.plot_name))) {
+        usage_error(err, says::JSON_AND_FILE_ON_STANDARD_OUTPUT);
+        return parse_result::refused;
+    }
     return parse_result::run;
 }
 
@@ -167,7 +179,7 @@ int thread_count_for(const scan_options& options) {
 
 // The lines for standard error after the table: the points the reader left out, the best
 // range's least-squares warnings, and how many other ranges have warnings of their own.
-void write_notes(std::string& err, int left_out, const std::vector<range_result>& results,
+void write_notes(std::string& err, std::int64_t left_out, const std::vector<range_result>& results,
                  const std::vector<int>& ranked) {
     if (left_out > 0) refused(err, left_out_text(left_out));
     const range_result& best = results[static_cast<std::size_t>(ranked.front())];
@@ -190,11 +202,6 @@ bool write_output(std::string_view what, const char* name, const std::string& by
     if (written.outcome == output_outcome::written) return true;
     refused(err, says::cannot_write(what, name, written.reason));
     return false;
-}
-
-// Whether an output name stands for standard output rather than a file.
-bool names_standard_output(const char* name) {
-    return name != nullptr && name == STANDARD_OUTPUT_NAME;
 }
 
 // Writes the bytes of a file the scan makes: to standard output when its name is "-", else to
@@ -244,7 +251,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     // The data are read as curvfit reads them, with its refusals in its words.
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
-    int left_out = 0;
+    std::int64_t left_out = 0;
     {
         std::ifstream file;
         std::string reason;
