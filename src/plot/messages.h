@@ -59,11 +59,6 @@ std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);
 std::string report_too_large(std::string_view name);
 
-// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
-// program: "No data points in data file x" is said "no data points in data file x".
-std::string data_refusal(std::string_view curvfit_message);
-// curvfit's refusal of a data file that cannot be opened, and the reason.
-std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
 
 std::string picture_is_the_report(std::string_view picture_name);
 std::string picture_is_the_data(std::string_view picture_name);

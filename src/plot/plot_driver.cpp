@@ -64,12 +64,12 @@ bool read_data(const std::string& name, fit_workspace& data, std::int64_t& left_
     std::ifstream file;
     std::string reason;
     if (!open_input_file(name, file, reason)) {
-        message = says::data_file_not_opened(open_refusal_message(name), reason);
+        message = companion_open_refusal_message(name, reason);
         return false;
     }
     const read_outcome read = read_data_file(file, data, left_out);
     if (read != read_outcome::complete) {
-        message = says::data_refusal(read_refusal_message(read, name));
+        message = companion_refusal_message(read_refusal_message(read, name));
         return false;
     }
     file.clear();

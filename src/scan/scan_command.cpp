@@ -256,12 +256,11 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         std::ifstream file;
         std::string reason;
         if (!open_input_file(data_name, file, reason)) {
-            return refused(err,
-                           says::data_file_not_opened(open_refusal_message(data_name), reason));
+            return refused(err, companion_open_refusal_message(data_name, reason));
         }
         const read_outcome read = read_data_file(file, data, left_out);
         if (read != read_outcome::complete)
-            return refused(err, says::data_refusal(read_refusal_message(read, data_name)));
+            return refused(err, companion_refusal_message(read_refusal_message(read, data_name)));
         // What curvfit reads without a word, the scan says, and goes on.
         file.clear();
         file.seekg(0);
@@ -280,7 +279,8 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     if (best.verdict == range_verdict::refused) {
         // Every range was refused: the data cannot be fitted at all, and curvfit would have
         // refused each range with this message.
-        return refused(err, says::data_refusal(search_refusal_message(best.search, data_name)));
+        return refused(err,
+                       companion_refusal_message(search_refusal_message(best.search, data_name)));
     }
 
     std::string& table =
