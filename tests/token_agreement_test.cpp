@@ -4,9 +4,9 @@
 // do, with the value the reader stores for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,11 +48,25 @@ std::vector<model_token> model_tokens(std::string text) {
     return tokens;
 }
 
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // The number syntax in the format's words: a sign, digits with at most one point (one digit at
-// least), and an exponent whose digits may be missing.
+// least), and an exponent whose digits may be missing; nothing after it.
 bool model_is_number(const std::string& token) {
-    static const std::regex number(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]*)?)");
-    return std::regex_match(token, number);
+    const std::size_t i = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    const std::size_t mantissa_end = token.find_first_not_of("0123456789.", i);
+    const std::string mantissa = token.substr(i, mantissa_end - i);
+    const auto points = std::count(mantissa.begin(), mantissa.end(), '.');
+    if (points > 1 || std::count_if(mantissa.begin(), mantissa.end(), is_digit) == 0) {
+        return false;
+    }
+    if (mantissa_end == std::string::npos) return true;
+    if (token[mantissa_end] != 'e' && token[mantissa_end] != 'E') return false;
+    std::size_t exponent = mantissa_end + 1;
+    if (exponent < token.size() && (token[exponent] == '+' || token[exponent] == '-')) ++exponent;
+    return token.find_first_not_of("0123456789", exponent) == std::string::npos;
 }
 
 // Bytes that make numbers, near-numbers and everything the splitter treats specially.
