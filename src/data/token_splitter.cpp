@@ -64,9 +64,17 @@ void start_splitting(token_splitter& splitter, std::istream& stream) {
 
 bool next_token(token_splitter& splitter, data_token& token) {
     bool in_token = false;
+    // The place in the chunk is kept in locals: the token's byte stores could alias the
+    // splitter's fields and would otherwise make every byte reload them.
+    const char* chunk = splitter.chunk;
+    std::streamsize next = splitter.next;
     for (;;) {
-        if (splitter.next == splitter.length && !refill(splitter)) return in_token;
-        const char c = splitter.chunk[splitter.next++];
+        if (next == splitter.length) {
+            splitter.next = next;
+            if (!refill(splitter)) return in_token;
+            next = splitter.next;
+        }
+        const char c = chunk[next++];
         if (c == CARRIAGE_RETURN) continue;
         if (c == END_OF_DATA) {
             splitter.ended = true;
@@ -75,7 +83,10 @@ bool next_token(token_splitter& splitter, data_token& token) {
         }
         if (is_separator(c)) {
             if (c == LINE_FEED) ++splitter.line;
-            if (in_token) return true;
+            if (in_token) {
+                splitter.next = next;
+                return true;
+            }
             continue;
         }
         if (!in_token) {

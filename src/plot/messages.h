@@ -59,7 +59,6 @@ std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);
 std::string report_too_large(std::string_view name);
 
-
 std::string picture_is_the_report(std::string_view picture_name);
 std::string picture_is_the_data(std::string_view picture_name);
 std::string picture_over_other_file(std::string_view picture_name);
