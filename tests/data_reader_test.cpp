@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -145,11 +147,25 @@ TEST(ReadDataFile, CountsThePairsItLeavesOut) {
     for (const left_out_case& c : cases) {
         std::istringstream stream(c.text);
         fit_workspace workspace{};
-        int left_out = -1;
+        std::int64_t left_out = -1;
         EXPECT_EQ(read_data_file(stream, workspace, left_out), read_outcome::complete) << c.text;
         EXPECT_EQ(left_out, c.left_out) << c.text;
         EXPECT_EQ(workspace.point_count, c.points) << c.text;
     }
+}
+
+TEST(ReadDataFile, CountsLeftOutPairsBeyondAnInt) {
+    // A pipe can bring more than 2^31 pairs of X = 0: the count goes on past INT32_MAX.
+    constexpr std::int64_t INT_LARGEST = std::numeric_limits<std::int32_t>::max();
+    point_pairing pending{false, 0.0, INT_LARGEST - 1};
+    fit_workspace workspace{};
+    for (const double value : {0.0, 5.0, 0.0, 6.0, 0.0, 7.0, 2.0, 3.0}) {
+        ASSERT_TRUE(pair_token(pending, value, workspace));
+    }
+    EXPECT_EQ(pending.left_out_count, INT_LARGEST + 2);
+    EXPECT_EQ(workspace.point_count, 1);
+    EXPECT_EQ(workspace.data_set.x[0], 2.0);
+    EXPECT_EQ(workspace.data_set.y[0], 3.0);
 }
 
 TEST(ReadDataFile, NeverStoresMoreThanItsCapacity) {

@@ -296,7 +296,14 @@ int start_process(const fs::path& program, const std::vector<std::string>& args,
     const pid_t child = fork();
     if (child != 0) return child;
     const int made = O_WRONLY | O_CREAT | (setup.append ? O_APPEND : O_TRUNC);
-    redirect(STDOUT_FILENO, output.c_str(), made);
+    if (setup.output_to_closed_pipe) {
+        int ends[2];
+        if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(126);
+        close(ends[1]);
+        signal(SIGPIPE, SIG_DFL);
+    } else {
+        redirect(STDOUT_FILENO, output.c_str(), made);
+    }
     if (!error.empty()) redirect(STDERR_FILENO, error.c_str(), made);
     if (!input.empty()) redirect(STDIN_FILENO, input.c_str(), O_RDONLY);
     if (chdir(directory.c_str()) != 0) _exit(126);

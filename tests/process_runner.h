@@ -33,6 +33,9 @@ struct child_setup {
     bool append = false;          // the output and error files appended to rather than made anew
     long long memory_limit = -1;  // RLIMIT_AS in bytes, when >= 0
     int user = -1;                // the user and group the child runs as, when >= 0
+    // Standard output a pipe whose reading end is closed (output_file unused), with SIGPIPE at
+    // its default action, as when the reader of a pipeline has gone.
+    bool output_to_closed_pipe = false;
 };
 
 // Starts the program as run_process does, but returns at once with the child's process id (or

@@ -13,7 +13,9 @@
 
 #include "data/data_reader.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_json.h"
 #include "ranges/scan_table.h"
+#include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
 #include "test_support.h"
 
@@ -231,6 +233,20 @@ TEST(ScanTable, RefusedRangesHaveNoFigures) {
                         "             -  refused: values too large to fit\n"),
               std::string::npos)
         << text;
+}
+
+TEST(ScanTable, CountsLeftOutPairsBeyondAnInt) {
+    // 2^31 + 3 pairs left out: more than an int holds, said whole in the JSON and the note.
+    constexpr std::int64_t LEFT_OUT = (std::int64_t{1} << 31) + 3;
+    const fit_workspace data = exact_quadratic();
+    std::vector<fit_workspace> workspaces;
+    std::vector<range_result> results;
+    scan_ranges(data, ranges_within(0, 1), 1, workspaces, results);
+    const std::string json =
+        table_json("q.xy", data.point_count, LEFT_OUT, results, rank_results(results));
+    EXPECT_NE(json.find("\"points_left_out\": 2147483651,"), std::string::npos) << json;
+    EXPECT_EQ(left_out_text(LEFT_OUT),
+              "2147483651 points with X = 0 left out, as curvfit leaves them out");
 }
 
 std::string report_of(const fit_workspace& workspace) {

@@ -2,6 +2,7 @@
 // The data file reader: X Y pairs of text into the workspace's data set.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 
 #include "../fit/workspace.h"
@@ -30,7 +31,21 @@ enum class read_outcome {
 read_outcome read_data_file(std::istream& stream, fit_workspace& workspace);
 
 // The same, and sets left_out_count to the number of pairs dropped for an X practically zero
-// among those read (reading stops at the point beyond MAX_POINTS).
-read_outcome read_data_file(std::istream& stream, fit_workspace& workspace, int& left_out_count);
+// among those read (reading stops at the point beyond MAX_POINTS). The count is 64-bit: a
+// stream of any length, a pipe or a FIFO, can leave out more pairs than an int holds.
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace,
+                            std::int64_t& left_out_count);
+
+// The pairing of the reader's converted tokens into points.
+struct point_pairing {
+    bool have_x;  // x holds a token that waits for its Y
+    double x;
+    std::int64_t left_out_count;  // pairs dropped for an X practically zero
+};
+
+// Takes one converted token: an X is held, a Y completes the pair, which is dropped (and
+// counted in left_out_count) for an X practically zero and else stored as the next point.
+// False, storing nothing, when the pair would be a point beyond MAX_POINTS.
+bool pair_token(point_pairing& pending, double value, fit_workspace& workspace);
 
 }  // namespace curvfit

@@ -3,6 +3,7 @@
 // odd count of them. curvfit reads such files without a word; its companions warn.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -17,17 +18,18 @@ enum class data_warning_kind {
 
 struct data_warning {
     data_warning_kind kind;
-    int line;           // the first line where it happens, counting from 1 (0 for none)
-    std::string token;  // not_a_number: the token, as bytes of the file
-    int count;          // odd_count: the numbers on that line
+    std::int64_t line;          // the first line where it happens, counting from 1 (0 for none)
+    std::string token;          // not_a_number: its first bytes (data/token_splitter.h)
+    std::int64_t token_length;  // not_a_number: the token's whole length in bytes
+    double value;               // not_a_number: what curvfit reads the token as
+    std::int64_t count;         // odd_count: the numbers on that line
 };
 
-// Reads the stream from its current position to its end, or to a Ctrl-Z byte, as the data
-// file reader does (a byte order mark first is skipped, carriage returns are discarded, tokens
-// are separated by blank, tab, line feed, vertical tab and form feed), and returns the first
-// line that holds a token that is not wholly a number, or else an odd count of tokens. A
-// number is an optional sign, digits with at most one point, and an optional exponent (e or E,
-// an optional sign, digits or none). The stream is left at its end.
+// Reads the stream from its current position to its end, or to a Ctrl-Z byte, with the data
+// file reader's own splitter and number syntax (data/token_splitter.h), and returns the first
+// line that holds a token the number syntax does not take whole, or else an odd count of
+// tokens. However long a token or a line, only a token's first bytes are kept. The stream is
+// left at its end.
 data_warning first_data_warning(std::istream& stream);
 
 // The warning for people, one line without a line end: "data.csv, line 1: "x,y" is not a

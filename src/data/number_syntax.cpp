@@ -20,6 +20,7 @@ bool is_digit(char c) {
 
 void feed_mantissa(number_scanner& scanner, char c) {
     if (is_digit(c)) {
+        scanner.seen_digit = true;
         if (scanner.kept_count == 0 && c == '0') {
             // A leading zero is not significant; after the point it still moves the point.
             if (scanner.seen_point) --scanner.decimal_shift;
@@ -109,6 +110,10 @@ double finish_number(const number_scanner& scanner) {
     assert(result.ec == std::errc{} && result.ptr == end);
     (void)result;
     return scanner.negative ? -magnitude : magnitude;
+}
+
+bool took_whole_token(const number_scanner& scanner) {
+    return scanner.seen_digit && scanner.at != number_scanner::stage::done;
 }
 
 double convert_number(std::string_view token) {

@@ -53,4 +53,18 @@ std::string search_refusal_message(search_outcome outcome, std::string_view data
     return {};
 }
 
+std::string companion_refusal_message(std::string_view curvfit_message) {
+    std::string text(curvfit_message);
+    // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string companion_open_refusal_message(std::string_view data_file_name,
+                                           std::string_view reason) {
+    return message(companion_refusal_message(open_refusal_message(data_file_name)), ": ", reason);
+}
+
 }  // namespace curvfit

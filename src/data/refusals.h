@@ -27,4 +27,13 @@ std::string read_refusal_message(read_outcome outcome, std::string_view data_fil
 // or search_outcome::values_too_large.
 std::string search_refusal_message(search_outcome outcome, std::string_view data_file_name);
 
+// One of the refusals above as the companions say it, after their program's name: "No data
+// points in data file x" is said "no data points in data file x".
+std::string companion_refusal_message(std::string_view curvfit_message);
+
+// A data file a companion cannot open, in the same words in every companion: "cannot open data
+// file x: " and the system's reason ("Is a directory" for a folder on every system).
+std::string companion_open_refusal_message(std::string_view data_file_name,
+                                           std::string_view reason);
+
 }  // namespace curvfit

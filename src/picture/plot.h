@@ -2,6 +2,7 @@
 // The plot entry for the companion programs: a report's text in, its picture and figures out.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ struct plot_data {
     const double* x;
     const double* y;
     int point_count;
-    int left_out;  // pairs dropped for an X practically zero
+    std::int64_t left_out;  // pairs dropped for an X practically zero
     std::string_view file_name;
 };
 

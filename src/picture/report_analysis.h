@@ -3,6 +3,7 @@
 // least-squares fit for the same powers, and whether the fit met the 1% test.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct report_analysis {
     bool full_precision;
     // Pairs the data file's reader left out for an X practically zero; -1 when unknown (no
     // data file was read).
-    int left_out;
+    std::int64_t left_out;
 };
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns

@@ -30,7 +30,12 @@ int wmain(int argc, wchar_t* wide_argv[]) {
     return curvfit::program_main(argc, argv.data());
 }
 #else
+#include <signal.h>
+
+// A reader that has gone (a closed pipe) makes a write fail with EPIPE rather than end the
+// program at once, so that the program says so and ends with its own status.
 int main(int argc, char* argv[]) {
+    signal(SIGPIPE, SIG_IGN);
     return curvfit::program_main(argc, argv);
 }
 #endif

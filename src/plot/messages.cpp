@@ -42,19 +42,6 @@ std::string picture_is_the_report(std::string_view picture_name) {
     return joined({"cannot write picture ", picture_name, ": it is the report"});
 }
 
-std::string data_refusal(std::string_view curvfit_message) {
-    std::string text(curvfit_message);
-    // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason) {
-    return joined({data_refusal(curvfit_message), ": ", reason});
-}
-
 std::string picture_is_the_data(std::string_view picture_name) {
     return joined({"cannot write picture ", picture_name, ": it is the data file"});
 }

@@ -23,7 +23,8 @@ inline constexpr std::string_view HELP =
     "SVG defaults to REPORT with its extension replaced by .svg (fit.report -> fit.svg),\n"
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
     "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
-    "picture to standard output, and the figures then to standard error.\n"
+    "picture to standard output, and the figures then to standard error; with --json\n"
+    "the picture needs a file.\n"
     "\n"
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
@@ -45,6 +46,9 @@ std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
+inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
+    "--json cannot be combined with SVG -: the figures would share standard error with the "
+    "messages";
 std::string unknown_option(std::string_view option);
 std::string option_needs_text(std::string_view option);
 
@@ -54,12 +58,6 @@ std::string warning(std::string_view what);
 std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);
 std::string report_too_large(std::string_view name);
-
-// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
-// program: "No data points in data file x" is said "no data points in data file x".
-std::string data_refusal(std::string_view curvfit_message);
-// curvfit's refusal of a data file that cannot be opened, and the reason.
-std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
 
 std::string picture_is_the_report(std::string_view picture_name);
 std::string picture_is_the_data(std::string_view picture_name);

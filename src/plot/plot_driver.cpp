@@ -59,17 +59,17 @@ bool read_whole_file(const std::string& name, std::string& text, std::string& me
 
 // Reads the data file as curvfit reads it, with curvfit's refusals in this program's words;
 // what curvfit reads without a word is said in a warning on err.
-bool read_data(const std::string& name, fit_workspace& data, int& left_out, std::string& message,
-               std::string& err) {
+bool read_data(const std::string& name, fit_workspace& data, std::int64_t& left_out,
+               std::string& message, std::string& err) {
     std::ifstream file;
     std::string reason;
     if (!open_input_file(name, file, reason)) {
-        message = says::data_file_not_opened(open_refusal_message(name), reason);
+        message = companion_open_refusal_message(name, reason);
         return false;
     }
     const read_outcome read = read_data_file(file, data, left_out);
     if (read != read_outcome::complete) {
-        message = says::data_refusal(read_refusal_message(read, name));
+        message = companion_refusal_message(read_refusal_message(read, name));
         return false;
     }
     file.clear();
@@ -157,6 +157,11 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const bool to_standard_output =
         picture_name == STANDARD_OUTPUT_NAME || stream == standard_stream::output;
     const bool to_a_file = !to_standard_output && stream == standard_stream::none;
+    // JSON on standard error would share it with the warnings and be no document a script can
+    // read; the picture then belongs in a file.
+    if (json && to_standard_output) {
+        return refused(err, says::usage_error(says::JSON_AND_PICTURE_ON_STANDARD_OUTPUT));
+    }
 
     std::string text;
     std::string message;
@@ -168,7 +173,7 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
         if (to_a_file && is_same_file(data_name, picture_name)) {
             return refused(err, says::picture_is_the_data(picture_name));
         }
-        int left_out = 0;
+        std::int64_t left_out = 0;
         if (!read_data(data_name, *data_holder, left_out, message, err)) {
             return refused(err, message);
         }

@@ -3,6 +3,7 @@
 // reference, scan and picture, each as the programs run them, with the manual's words.
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -143,7 +144,7 @@ holding a lone surrogate).)";
 
 // Reads the data file named as curvfit reads it, into data; throws refused_error with curvfit's
 // message when curvfit would refuse it.
-void read_data_file_named(const std::string& name, fit_workspace& data, int& left_out) {
+void read_data_file_named(const std::string& name, fit_workspace& data, std::int64_t& left_out) {
     bool opened = false;
     read_outcome read = read_outcome::read_error;
     {
@@ -159,7 +160,7 @@ void read_data_file_named(const std::string& name, fit_workspace& data, int& lef
 py::tuple read_data(py::handle path) {
     const std::string name = file_name_bytes(path);
     const auto workspace = std::make_unique<fit_workspace>();
-    int left_out = 0;
+    std::int64_t left_out = 0;
     read_data_file_named(name, *workspace, left_out);
     return py::make_tuple(float_array(workspace->data_set.x, workspace->point_count),
                           float_array(workspace->data_set.y, workspace->point_count), left_out);
@@ -200,7 +201,7 @@ py::str plot_svg(py::handle report, py::handle report_name, py::handle title, py
     plot_data values{};
     if (!data_file.is_none()) {
         data_name = file_name_bytes(data_file);
-        int left_out = 0;
+        std::int64_t left_out = 0;
         read_data_file_named(data_name, *data, left_out);
         values = {data->data_set.x, data->data_set.y, data->point_count, left_out, data_name};
     }

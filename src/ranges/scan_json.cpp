@@ -37,7 +37,7 @@ void append_range(std::string& out, const range_result& result) {
 
 }  // namespace
 
-std::string table_json(std::string_view data_file_name, int point_count, int left_out,
+std::string table_json(std::string_view data_file_name, int point_count, std::int64_t left_out,
                        const std::vector<range_result>& results, const std::vector<int>& ranked) {
     std::string out = "{\n  \"data_file\": ";
     append_json_string(out, data_file_name);

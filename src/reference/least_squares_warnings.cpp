@@ -124,9 +124,9 @@ std::vector<std::string> least_squares_short_warnings(const least_squares_result
     return warnings;
 }
 
-std::string left_out_text(int count) {
-    return count_text(count, "point", "points") + " with X = 0 left out, as curvfit leaves " +
-           (count == 1 ? "it" : "them") + " out";
+std::string left_out_text(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " point" : " points") +
+           " with X = 0 left out, as curvfit leaves " + (count == 1 ? "it" : "them") + " out";
 }
 
 std::string least_squares_refusal_text(least_squares_refusal refusal) {

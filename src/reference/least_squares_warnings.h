@@ -3,6 +3,7 @@
 // companion and in every output form.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ std::string least_squares_refusal_text(least_squares_refusal refusal);
 
 // The note for points the reader left out: "1 point with X = 0 left out, as curvfit leaves it
 // out", "3 points with X = 0 left out, as curvfit leaves them out" (count >= 1).
-std::string left_out_text(int count);
+std::string left_out_text(std::int64_t count);
 
 // The powers of the fit as the warnings name them: "X^m..X^n", or "X^m" for one power.
 std::string powers_text(int min_index, int max_index);

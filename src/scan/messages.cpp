@@ -38,18 +38,6 @@ std::string warning(std::string_view what) {
     return joined({"warning: ", what});
 }
 
-std::string data_refusal(std::string_view curvfit_message) {
-    std::string text(curvfit_message);
-    // Every refusal starts with an ASCII capital ("Cannot", "Data", "No", "All", "Values").
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
-
-std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason) {
-    return joined({data_refusal(curvfit_message), ": ", reason});
-}
-
 std::string range_warning(int min_index, int max_index, std::string_view warning) {
     return joined({"powers ", std::to_string(min_index), "..", std::to_string(max_index),
                    ": warning: ", warning});

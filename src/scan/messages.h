@@ -50,19 +50,17 @@ inline constexpr std::string_view OUTPUTS_NAME_ONE_FILE = "--report and --plot n
 std::string table_and_output_name_one_file(std::string_view option);
 inline constexpr std::string_view NO_DATA_FILE = "no data file given";
 inline constexpr std::string_view CSV_AND_JSON = "--csv and --json cannot be combined";
+inline constexpr std::string_view JSON_AND_FILE_ON_STANDARD_OUTPUT =
+    "--json cannot be combined with --report - or --plot -: the table would share standard "
+    "error with the messages";
 
 // A least-squares warning of the best range: "powers 0..5: warning: ...".
 std::string range_warning(int min_index, int max_index, std::string_view warning);
 // "3 other ranges have least-squares warnings; --json lists them".
 std::string other_ranges_warned(int count);
 
-// One of curvfit's refusals of the data file (data/refusals.h), as a message of this
-// program: "No data points in data file x" is said "no data points in data file x".
-std::string data_refusal(std::string_view curvfit_message);
 // Something in the data file curvfit reads without a word (data/data_warnings.h).
 std::string warning(std::string_view what);
-// curvfit's refusal of a data file that cannot be opened, and the reason.
-std::string data_file_not_opened(std::string_view curvfit_message, std::string_view reason);
 
 // What each output of the best range is called in a message.
 inline constexpr std::string_view REPORT = "report";

@@ -77,6 +77,13 @@ bool read_powers(std::string_view text, scan_options& options) {
     return true;
 }
 
+// Whether an output name stands for standard output rather than a file: "-", or standard
+// output's own open file by another name (/dev/stdout).
+bool names_standard_output(const char* name) {
+    return name != nullptr &&
+           (name == STANDARD_OUTPUT_NAME || standard_stream_named(name) == standard_stream::output);
+}
+
 enum class parse_result { run, done, refused };
 
 parse_result parse_options(int argc, const char* const* argv, scan_options& options,
@@ -155,6 +162,13 @@ parse_result parse_options(int argc, const char* const* argv, scan_options& opti
         usage_error(err, says::NO_DATA_FILE);
         return parse_result::refused;
     }
+    // A file on standard output sends the table to standard error, where JSON would share the
+    // stream with the warnings and be no document a script can read.
+    if (options.json &&
+        (names_standard_output(options.report_name) || names_standard_output(options.plot_name))) {
+        usage_error(err, says::JSON_AND_FILE_ON_STANDARD_OUTPUT);
+        return parse_result::refused;
+    }
     return parse_result::run;
 }
 
@@ -167,7 +181,7 @@ int thread_count_for(const scan_options& options) {
 
 // The lines for standard error after the table: the points the reader left out, the best
 // range's least-squares warnings, and how many other ranges have warnings of their own.
-void write_notes(std::string& err, int left_out, const std::vector<range_result>& results,
+void write_notes(std::string& err, std::int64_t left_out, const std::vector<range_result>& results,
                  const std::vector<int>& ranked) {
     if (left_out > 0) refused(err, left_out_text(left_out));
     const range_result& best = results[static_cast<std::size_t>(ranked.front())];
@@ -180,13 +194,6 @@ void write_notes(std::string& err, int left_out, const std::vector<range_result>
         others += !least_squares_warnings(result.least_squares).empty();
     }
     if (others > 0) refused(err, says::other_ranges_warned(others));
-}
-
-// Whether an output name stands for standard output rather than a file: "-", or standard
-// output's own open file by another name (/dev/stdout).
-bool names_standard_output(const char* name) {
-    return name != nullptr &&
-           (name == STANDARD_OUTPUT_NAME || standard_stream_named(name) == standard_stream::output);
 }
 
 // Whether an output name is standard error's own open file (/dev/stderr), which the output
@@ -288,17 +295,16 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     // The data are read as curvfit reads them, with its refusals in its words.
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
-    int left_out = 0;
+    std::int64_t left_out = 0;
     {
         std::ifstream file;
         std::string reason;
         if (!open_input_file(data_name, file, reason)) {
-            return refused(err,
-                           says::data_file_not_opened(open_refusal_message(data_name), reason));
+            return refused(err, companion_open_refusal_message(data_name, reason));
         }
         const read_outcome read = read_data_file(file, data, left_out);
         if (read != read_outcome::complete)
-            return refused(err, says::data_refusal(read_refusal_message(read, data_name)));
+            return refused(err, companion_refusal_message(read_refusal_message(read, data_name)));
         // What curvfit reads without a word, the scan says, and goes on.
         file.clear();
         file.seekg(0);
@@ -317,7 +323,8 @@ int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     if (best.verdict == range_verdict::refused) {
         // Every range was refused: the data cannot be fitted at all, and curvfit would have
         // refused each range with this message.
-        return refused(err, says::data_refusal(search_refusal_message(best.search, data_name)));
+        return refused(err,
+                       companion_refusal_message(search_refusal_message(best.search, data_name)));
     }
 
     std::string& table =

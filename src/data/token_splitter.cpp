@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The tokens of a data file, split as curvfit reads them.
+#include "data/token_splitter.h"
+
+namespace curvfit {
+namespace {
+
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char LINE_FEED = '\n';
+constexpr char END_OF_DATA = '\x1a';  // Ctrl-Z, the MS-DOS end of a text file
+// The UTF-8 byte order mark that many editors put at the start of a text file.
+constexpr char BYTE_ORDER_MARK[] = {'\xef', '\xbb', '\xbf'};
+constexpr std::streamsize BYTE_ORDER_MARK_SIZE = 3;
+
+bool is_separator(char c) {
+    return c == ' ' || c == '\t' || c == LINE_FEED || c == '\v' || c == '\f';
+}
+
+// Where the data begin in the stream's first chunk: after a byte order mark that fills its
+// first three bytes, else at its start.
+std::streamsize data_start(const char* chunk, std::streamsize length) {
+    if (length < BYTE_ORDER_MARK_SIZE) return 0;
+    for (std::streamsize i = 0; i < BYTE_ORDER_MARK_SIZE; ++i) {
+        if (chunk[i] != BYTE_ORDER_MARK[i]) return 0;
+    }
+    return BYTE_ORDER_MARK_SIZE;
+}
+
+// Reads the next chunk that holds a byte; false when the data have ended.
+bool refill(token_splitter& splitter) {
+    while (!splitter.ended && *splitter.stream) {
+        splitter.stream->read(splitter.chunk, SPLITTER_CHUNK_SIZE);
+        splitter.length = splitter.stream->gcount();
+        splitter.next = splitter.first_chunk ? data_start(splitter.chunk, splitter.length) : 0;
+        splitter.first_chunk = false;
+        if (splitter.next < splitter.length) return true;
+    }
+    splitter.ended = true;
+    return false;
+}
+
+void begin_token(data_token& token, std::int64_t line) {
+    start_number(token.number);
+    token.line = line;
+    token.length = 0;
+}
+
+void add_to_token(data_token& token, char c) {
+    feed_number(token.number, c);
+    if (token.length < KEPT_TOKEN_BYTES) token.start[token.length] = c;
+    ++token.length;
+}
+
+}  // namespace
+
+void start_splitting(token_splitter& splitter, std::istream& stream) {
+    splitter.stream = &stream;
+    splitter.line = 1;
+    splitter.next = 0;
+    splitter.length = 0;
+    splitter.first_chunk = true;
+    splitter.ended = false;
+}
+
+bool next_token(token_splitter& splitter, data_token& token) {
+    bool in_token = false;
+    // The place in the chunk is kept in locals: the token's byte stores could alias the
+    // splitter's fields and would otherwise make every byte reload them.
+    const char* chunk = splitter.chunk;
+    std::streamsize next = splitter.next;
+    for (;;) {
+        if (next == splitter.length) {
+            splitter.next = next;
+            if (!refill(splitter)) return in_token;
+            next = splitter.next;
+        }
+        const char c = chunk[next++];
+        if (c == CARRIAGE_RETURN) continue;
+        if (c == END_OF_DATA) {
+            splitter.ended = true;
+            splitter.next = splitter.length;
+            return in_token;
+        }
+        if (is_separator(c)) {
+            if (c == LINE_FEED) ++splitter.line;
+            if (in_token) {
+                splitter.next = next;
+                return true;
+            }
+            continue;
+        }
+        if (!in_token) {
+            in_token = true;
+            begin_token(token, splitter.line);
+        }
+        add_to_token(token, c);
+    }
+}
+
+}  // namespace curvfit
