@@ -507,11 +507,12 @@ TEST(OutputPolicyRaces, ConcurrentWritersOfAHardLinkedFileLeaveOneRunsWholeFile)
 // that file's lock): the run ends by that signal, its temporary file removed, both files as
 // they were.
 TEST(OutputPolicyRaces, EveryTerminatingSignalRemovesTheTemporaryFile) {
-    // SIGQUIT and SIGXCPU would dump a core: none is wanted.
+    // SIGQUIT and SIGXCPU would dump a core: none is wanted. SIGPIPE is not among them: every
+    // program ignores it, so that a reader that has gone makes a write fail instead.
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                           SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGXFSZ, SIGRTMIN, SIGRTMAX};
+    const int signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,  SIGUSR2, SIGALRM,
+                           SIGXCPU, SIGVTALRM, SIGPROF, SIGXFSZ, SIGRTMIN, SIGRTMAX};
     for (const int signal_number : signals) {
         SCOPED_TRACE(signal_number);
         run_folder folder;
