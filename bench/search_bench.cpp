@@ -10,6 +10,7 @@
 #include "data/data_reader.h"
 #include "fit/evaluation.h"
 #include "fit/power_range.h"
+#include "fit/search_steps.h"
 #include "fit/simplex_search.h"
 #include "reference/reference_fit.h"
 

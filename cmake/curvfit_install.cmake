@@ -3,12 +3,7 @@
 # by curvfit_add_program), their manual pages, the examples, the README, the licence and the
 # bash completion. On Linux it is the Debian package "curvfit"; on Windows it is one flat
 # folder (the zip's), with the manual pages as HTML and the texts in CR LF for Notepad.
-set(programs curvfit)
-foreach(companion curvfit-plot curvfit-scan)
-  if(TARGET ${companion})
-    list(APPEND programs ${companion})
-  endif()
-endforeach()
+set(programs curvfit curvfit-plot curvfit-scan)
 set(documents ${PROJECT_BINARY_DIR}/doc)
 file(MAKE_DIRECTORY ${documents})
 foreach(program IN LISTS programs)
@@ -75,20 +70,13 @@ powers of X from X^-2 to X^5 chosen on its command line with a
 derivative-free simplex search, and writes a fixed-layout MS-DOS text
 report of the coefficients, the mean deviation reached and a table
 comparing every given Y with the fitted one. Its results are the same
-bits on every platform.")
-if(TARGET curvfit-plot)
-  string(APPEND description "
+bits on every platform.
 .
 curvfit-plot draws such a report as an SVG picture, beside the
-least-squares fit of the same powers, and prints the figures of both.")
-endif()
-if(TARGET curvfit-scan)
-  string(APPEND description "
+least-squares fit of the same powers, and prints the figures of both.
 .
 curvfit-scan runs the search for every range of powers at once and ranks
-the ranges in one table, with the least-squares fit of each beside it.")
-endif()
-string(APPEND description "
+the ranges in one table, with the least-squares fit of each beside it.
 .
 The examples, with their reports and pictures, are in
 /usr/share/doc/curvfit/examples.")

@@ -57,29 +57,42 @@ function(curvfit_target_options target)
   set_property(TARGET ${target} PROPERTY CURVFIT_OPTIONS_SET ON)
 endfunction()
 
+# Makes TARGET, a static library of src/ (a room, or a program's own code), one of the
+# project's: its alias curvfit::NAME (NAME being the target's name without "curvfit_"), its
+# sources' includes by paths from src/ ("fit/workspace.h"), C++20 for it and its users, and
+# the project's options. Each room links only the rooms below it, PUBLIC only those its own
+# headers include, so that the linker holds the layers the layering test reads.
+function(curvfit_library target)
+  string(REGEX REPLACE "^curvfit_" "" name ${target})
+  add_library(curvfit::${name} ALIAS ${target})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  curvfit_target_options(${target})
+endfunction()
+
 # The headers a library gives its users as <curvfit/ROOM/NAME.h> (each named relative to
 # src/): in the build tree through one-line headers under the build folder that include the
 # source's own, and installed (see curvfit_package.cmake) as themselves under
 # include/curvfit/. The rooms' own code keeps including "ROOM/NAME.h" from src/.
 function(curvfit_public_headers target)
   foreach(header IN LISTS ARGN)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/${header})
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/curvfit/${header} CONTENT
          "// Made by CMake: <curvfit/${header}> in the build tree is the source's own header.\n\
 #include \"${PROJECT_SOURCE_DIR}/src/${header}\"\n")
   endforeach()
-  target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+  target_include_directories(${target} INTERFACE
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 endfunction()
 
-# A program the project ships: its sources with curvfit_core, the one entry of every program
-# (main, or wmain taking the command line in UTF-16 on Windows), the project's options, the
-# static runtime in release builds, and installed to bin/ (beside the documents on Windows).
+# A program the project ships: its sources (its own library linked after this), the one
+# entry of every program (main, or wmain taking the command line in UTF-16 on Windows), the
+# project's options, the static runtime in release builds, and installed to bin/ (beside the
+# documents on Windows). It is built at the top of the build folder, wherever it is defined.
 function(curvfit_add_program name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE curvfit_core curvfit_entry)
+  target_link_libraries(${name} PRIVATE curvfit_entry)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   curvfit_target_options(${name})
   target_link_options(${name} PRIVATE
     "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")

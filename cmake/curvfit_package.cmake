@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
-# The installed CMake package: find_package(curvfit) gives curvfit::core, the fit as a static
-# library, with its headers under include/curvfit/.
+# The installed CMake package: find_package(curvfit) gives curvfit::core, the fit, with its
+# headers under include/curvfit/. It is the static libraries of the rooms it holds
+# (libcurvfit_fit.a, libcurvfit_data.a, libcurvfit_report.a), exported beside it as
+# curvfit::fit and so on for the linker; a consumer names curvfit::core alone.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS curvfit_core EXPORT curvfit_targets
+get_target_property(core_rooms curvfit_core INTERFACE_LINK_LIBRARIES)
+install(TARGETS curvfit_core ${core_rooms} EXPORT curvfit_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # The headers as <curvfit/ROOM/NAME.h>: the package's include folder is include/ alone.
 foreach(header IN LISTS CURVFIT_PUBLIC_HEADERS)

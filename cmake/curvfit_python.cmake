@@ -51,11 +51,17 @@ set(CURVFIT_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
 # the programs). pybind11's and Python's headers come from imported targets, so they are
 # system headers: their warnings are not ours. NO_EXTRAS: no link-time optimisation, which
 # would compile the rooms' code again with options other than curvfit_target_options.
-set(curvfit_python_rooms curvfit_ranges curvfit_companion curvfit_core curvfit_platform)
+set(curvfit_python_rooms curvfit_ranges curvfit_picture curvfit_reference curvfit_report
+    curvfit_data curvfit_fit curvfit_platform)
 set(curvfit_python_room_sources "")
 foreach(room IN LISTS curvfit_python_rooms)
+  # Each room names its sources from its own folder.
   get_target_property(sources ${room} SOURCES)
-  list(APPEND curvfit_python_room_sources ${sources})
+  get_target_property(folder ${room} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+    list(APPEND curvfit_python_room_sources ${source})
+  endforeach()
 endforeach()
 pybind11_add_module(curvfit_python MODULE NO_EXTRAS
   src/python/module.cpp

@@ -27,7 +27,8 @@ run_step("configuring the consumer"
 run_step("building the consumer" "${CMAKE_COMMAND}" --build "${SCRATCH}/build")
 
 execute_process(COMMAND "${SCRATCH}/build/consumer" RESULT_VARIABLE status OUTPUT_VARIABLE output)
-set(expected "10 points, converged after 5 iterations: y = 1.875 + 1.359375 x\n")
+string(CONCAT expected "10 points, converged after 5 iterations: y = 1.875 + 1.359375 x\n"
+       "Results of analysis of data file : ten.xy after 5 iterations\n")
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the consumer answered ${status}:\n${output}\nexpected:\n${expected}")
 endif()

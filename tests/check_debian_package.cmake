@@ -72,13 +72,10 @@ set(fields
     "Section: science\n"
     "Description: fit a sum of integer powers of X to measured \\(X, Y\\) pairs\n  curvfit reads")
 set(root "${SCRATCH}/unpacked/curvfit")
-set(programs curvfit)
+set(programs curvfit curvfit-plot curvfit-scan)
 foreach(companion curvfit-plot curvfit-scan)
-  if(EXISTS "${BUILD_DIR}/${companion}")
-    list(APPEND programs ${companion})
-    # The description names each program the package holds.
-    list(APPEND fields "\\.\n  ${companion} ")
-  endif()
+  # The description names each program the package holds.
+  list(APPEND fields "\\.\n  ${companion} ")
 endforeach()
 # Programs linked as static executables depend on no other package.
 if(STATIC_PROGRAMS)

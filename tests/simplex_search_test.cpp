@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "fit/search_steps.h"
 #include "test_support.h"
 
 namespace curvfit {

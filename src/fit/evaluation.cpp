@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fit/exact_power.h"
+#include "fit/kernel_hints.h"
 
 namespace curvfit {
 namespace {
@@ -16,18 +17,18 @@ namespace {
 // the total's additions, which must stay one after another, go on. The term count is a
 // template argument so that the loop over terms unrolls whole.
 template <int TERMS>
-[[gnu::always_inline]] inline double evaluate_terms(const fit_workspace& workspace,
-                                                    const power_table& table,
-                                                    const double* __restrict coefficients,
-                                                    double* __restrict fitted) {
+CURVFIT_ALWAYS_INLINE double evaluate_terms(const fit_workspace& workspace,
+                                            const power_table& table,
+                                            const double* CURVFIT_RESTRICT coefficients,
+                                            double* CURVFIT_RESTRICT fitted) {
     const int point_count = workspace.point_count;
-    const double* __restrict y = workspace.data_set.y;
+    const double* CURVFIT_RESTRICT y = workspace.data_set.y;
     double total = 0.0;
     for (int base = 0; base < point_count; base += POINT_BLOCK) {
         double sum[POINT_BLOCK] = {};
         for (int j = TERMS - 1; j >= 0; --j) {
             const double coefficient = coefficients[j];
-            const double* __restrict powers = table.powers[j] + base;
+            const double* CURVFIT_RESTRICT powers = table.powers[j] + base;
             for (int lane = 0; lane < POINT_BLOCK; ++lane) sum[lane] += coefficient * powers[lane];
         }
         for (int lane = 0; lane < POINT_BLOCK; ++lane) fitted[base + lane] = sum[lane];

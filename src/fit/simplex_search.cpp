@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "fit/evaluation.h"
+#include "fit/search_steps.h"
 
 namespace curvfit {
 namespace {

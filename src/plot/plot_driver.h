@@ -8,10 +8,8 @@
 
 namespace curvfit {
 
-// Exit statuses of curvfit-plot.
-inline constexpr int PLOT_DONE = 0;     // the picture was written, the figures printed
-inline constexpr int PLOT_REFUSED = 1;  // a usage error, a file that is not a report, or a
-                                        // file that could not be read or written
+// curvfit-plot's exit status when the picture was written and the figures printed.
+inline constexpr int PLOT_DONE = 0;
 
 // The picture's file name when none is given: the report's name with the extension of its
 // last component replaced by .svg ("fit.report" -> "fit.svg"), or with .svg added when it

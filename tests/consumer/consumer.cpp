@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Fits a line to ten points held in a string, and prints how the search ended.
+// Fits a line to ten points held in a string, prints how the search ended, and writes the
+// report, of which it prints the first line.
 #include <curvfit/data/data_reader.h>
 #include <curvfit/fit/power_range.h>
 #include <curvfit/fit/simplex_search.h>
 #include <curvfit/fit/workspace.h>
+#include <curvfit/report/report_writer.h>
 
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 int main() {
     static curvfit::fit_workspace workspace;
@@ -22,5 +25,9 @@ int main() {
     std::printf("%d points, %s after %u iterations: y = %.17g + %.17g x\n",
                 static_cast<int>(workspace.point_count), converged ? "converged" : "not converged",
                 static_cast<unsigned>(workspace.iteration_count), best[0], best[1]);
+    std::ostringstream report;
+    curvfit::write_report(report, "ten.xy", workspace);
+    const std::string text = report.str();
+    std::printf("%s\n", text.substr(0, text.find('\r')).c_str());
     return 0;
 }

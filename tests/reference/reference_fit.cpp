@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fit/exact_power.h"
+#include "fit/search_steps.h"
 
 namespace curvfit::reference {
 namespace {

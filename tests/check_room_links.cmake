@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: MIT
+# Fails when a room's library calls into curvfit code that neither it nor the rooms it links
+# define: a call that climbs or crosses the floors, which a program linking every room would
+# let through. ROOMS is a list of "NAME=ARCHIVE,ARCHIVE..." (semicolons as "|"), the room's own
+# archive first and then those of every room below it that it links; NM lists their symbols.
+cmake_policy(VERSION 3.25)
+if(NOT NM OR NOT ROOMS)
+  message(FATAL_ERROR "usage: cmake -DNM=<nm> -DROOMS=<name=archives|...> -P check_room_links.cmake")
+endif()
+
+# The external symbols of ARCHIVE in curvfit's namespace (functions, variables, vtables and
+# the like, by their mangled names), undefined ones into undefined_var and defined ones into
+# defined_var.
+function(curvfit_symbols archive undefined_var defined_var)
+  execute_process(COMMAND "${NM}" -g -P "${archive}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} ${archive} failed (${status}): ${errors}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(undefined "")
+  set(defined "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^(_Z[A-Za-z]*N[KVr]*7curvfit[^ ]*) ([A-Za-z])")
+      continue()
+    endif()
+    if(CMAKE_MATCH_2 STREQUAL "U")
+      list(APPEND undefined ${CMAKE_MATCH_1})
+    else()
+      list(APPEND defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${undefined_var} "${undefined}" PARENT_SCOPE)
+  set(${defined_var} "${defined}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "|" ";" rooms "${ROOMS}")
+set(faults "")
+foreach(room IN LISTS rooms)
+  string(REGEX REPLACE "=.*" "" name "${room}")
+  string(REGEX REPLACE "^[^=]*=" "" archives "${room}")
+  string(REPLACE "," ";" archives "${archives}")
+  list(GET archives 0 own)
+  curvfit_symbols("${own}" needed reachable)
+  foreach(archive IN LISTS archives)
+    curvfit_symbols("${archive}" ignored defined)
+    list(APPEND reachable ${defined})
+  endforeach()
+  list(REMOVE_DUPLICATES needed)
+  foreach(symbol IN LISTS needed)
+    if(NOT symbol IN_LIST reachable)
+      string(APPEND faults "${name} uses ${symbol}, defined in no room it links\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "calls that climb or cross:\n${faults}")
+endif()
+list(LENGTH rooms count)
+message(STATUS "${count} libraries call only into themselves and the rooms they link")
