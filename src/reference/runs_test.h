@@ -22,10 +22,9 @@ struct runs_test_result {
 
 // The probability that positives residuals above 0 and negatives below 0 (both >= 0), in an
 // order drawn at random, form at most runs runs; from the exact distribution of the number of
-// runs R given both counts:
-//   P(R = 2m)     = 2 C(n+ - 1, m - 1) C(n- - 1, m - 1) / C(n+ + n-, n+),
-//   P(R = 2m + 1) = (C(n+ - 1, m) C(n- - 1, m - 1) + C(n+ - 1, m - 1) C(n- - 1, m)) / C(n+ + n-,
-//   n+).
+// runs R given both counts, with a = n+ - 1, b = n- - 1 and N = C(n+ + n-, n+):
+//   P(R = 2m)     = 2 C(a, m - 1) C(b, m - 1) / N,
+//   P(R = 2m + 1) = (C(a, m) C(b, m - 1) + C(a, m - 1) C(b, m)) / N.
 // The counts are never formed: each probability is taken relative to the likeliest one by the
 // ratios of neighbouring terms, so nothing overflows for any counts, the far tail underflows
 // to 0 harmlessly, and no normal approximation is needed however many points there are. Only
