@@ -24,8 +24,8 @@ TEST(Intervals, AgreeWithExactLeastSquares) {
         SCOPED_TRACE(c.name);
         const interval_half_widths widths = interval_half_widths_at(
             c.covariance, c.row, c.term_count, c.residual_variance, c.level, c.degrees_of_freedom);
-        EXPECT_NEAR(widths.confidence, c.confidence, 1e-12 * c.confidence);
-        EXPECT_NEAR(widths.prediction, c.prediction, 1e-12 * c.prediction);
+        EXPECT_NEAR(widths.confidence, c.confidence, 1e-14 * c.confidence);
+        EXPECT_NEAR(widths.prediction, c.prediction, 1e-14 * c.prediction);
         EXPECT_LT(widths.confidence, widths.prediction);
     }
 }

@@ -36,7 +36,7 @@ likelihood_input input_of(const score_case& c, sigma_kind sigmas) {
 
 // Every score of every exact fit: the information criteria to within what the log and the
 // RMS's rounding leave (a few units of 1e-16 of the terms), the rest to the rounding of the
-// inputs.
+// inputs (a leverage of 0.9994 rounded to a double leaves 1 - h with about 2e-13 of its own).
 TEST(ModelScores, AgreeWithExactLeastSquares) {
     for (const score_case& c : SCORE_CASES) {
         SCOPED_TRACE(c.name);

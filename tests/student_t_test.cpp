@@ -17,13 +17,15 @@ using statistics_cases::QUANTILE_CASES;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-// 1, 2 and 4 degrees of freedom have closed forms (tan; (2p - 1) / sqrt(2p(1 - p)); a cubic).
+// 1, 2 and 4 degrees of freedom have closed forms (a cotangent; (2p - 1) / sqrt(2p(1 - p));
+// the distribution function of 4 inverted by Newton's method), evaluated in 40 digits: Boost
+// is within a few units of 1e-16 of them.
 TEST(StudentT, QuantilesAgreeWithClosedForms) {
     for (const quantile_case& c : QUANTILE_CASES) {
         SCOPED_TRACE(testing::Message()
                      << "t(" << c.probability << ", " << c.degrees_of_freedom << ")");
         EXPECT_NEAR(student_t_quantile(c.probability, c.degrees_of_freedom), c.quantile,
-                    1e-12 * std::fabs(c.quantile));
+                    1e-14 * std::fabs(c.quantile));
     }
 }
 

@@ -212,17 +212,36 @@ for positives, negatives, runs_list in [(20, 20, [2, 3, 4, 5, 10, 15, 20, 21]),
 # --- Student's t and the intervals ------------------------------------------------------
 
 
+def cotangent(x):
+    """cot x for 0 < x <= pi / 2, from the sine and cosine series in 40 digits."""
+    sine, cosine, term, n = Decimal(0), Decimal(0), Decimal(1), 0
+    while abs(term) > Decimal(10) ** -45:
+        cosine += term  # x^n / n!, n even
+        term = term * x / (n + 1)
+        sine += term  # n + 1 odd
+        term = -term * x / (n + 2)
+        n += 2
+    return cosine / sine
+
+
 def t_closed_form(probability, freedom):
-    """The t quantile where it has a closed form: 1, 2 and 4 degrees of freedom."""
+    """The t quantile where the distribution has a closed form: 1, 2 and 4 degrees of
+    freedom (Cauchy: -cot(pi p); (2p - 1) / sqrt(2p(1 - p)); and for 4 Newton's method on the
+    distribution function 1/2 + t (t^2 + 6) / (2 (t^2 + 4)^(3/2)))."""
     p = Decimal(probability)
+    if freedom == 1:
+        return cotangent(PI * (1 - p)) if p > Decimal("0.5") else -cotangent(PI * p)
     if freedom == 2:
         return (2 * p - 1) / (2 * p * (1 - p)).sqrt()
-    value = float(p)
-    if freedom == 1:
-        return Decimal(math.tan(math.pi * (value - 0.5)))
-    alpha = 4 * value * (1 - value)
-    q = math.cos(math.acos(math.sqrt(alpha)) / 3) / math.sqrt(alpha)
-    return Decimal(math.copysign(2 * math.sqrt(q - 1), value - 0.5))
+    t = Decimal(0)
+    for _ in range(200):
+        root = (t * t + 4).sqrt()
+        step = (Decimal(1) / 2 + t * (t * t + 6) / (2 * (t * t + 4) * root) - p) / (
+            Decimal(3) / (8 * (1 + t * t / 4) ** 2 * (1 + t * t / 4).sqrt()))
+        t -= step
+        if abs(step) < Decimal(10) ** -35:
+            return t
+    raise ArithmeticError("Newton's method did not settle")
 
 
 QUANTILE_ROWS = [(p, df, t_closed_form(p, df)) for df in (1, 2, 4)
