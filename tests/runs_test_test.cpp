@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "statistics_cases.h"
@@ -14,6 +15,8 @@ namespace curvfit {
 namespace {
 
 using statistics_cases::runs_case;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using statistics_cases::RUNS_CASES;
 
 double exact_p(int runs, int positives, int negatives) {
@@ -69,7 +72,7 @@ TEST(RunsTest, RunsOfResidualsAlongX) {
     } rows[] = {
         {"sorted by X first", {3, 1, 2, 4}, {1, 1, -1, -1}, {2, 2, 0, 4, 0}},
         {"zeros of either sign left out", {1, 2, 3, 4, 5}, {1, 0, -0.0, 1, -2}, {2, 1, 2, 2, 0}},
-        {"a NaN left out", {1, 2, 3}, {1, NAN, -1}, {1, 1, 1, 2, 0}},
+        {"a NaN left out", {1, 2, 3}, {1, NaN, -1}, {1, 1, 1, 2, 0}},
         {"equal X keep the data's order", {1, 1, 2}, {-1, 1, 1}, {2, 1, 0, 2, 0}},
         {"nothing signed", {1, 2}, {0, 0}, {0, 0, 2, 0, 0}},
         {"no points", {}, {}, {0, 0, 0, 0, 0}},
