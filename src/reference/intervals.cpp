@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// Confidence and prediction half-widths of a least-squares curve.
+#include "reference/intervals.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "reference/student_t.h"
+
+namespace curvfit {
+
+double fitted_value_variance(const double* covariance, const double* row, int term_count) {
+    assert(term_count >= 1);
+    double form = 0.0;
+    for (int i = 0; i < term_count; ++i) {
+        double inner = 0.0;
+        for (int j = 0; j < term_count; ++j) inner += covariance[i * term_count + j] * row[j];
+        form += row[i] * inner;
+    }
+    return form < 0.0 ? 0.0 : form;
+}
+
+interval_half_widths interval_half_widths_at(const double* covariance, const double* row,
+                                             int term_count, double observation_variance,
+                                             double level, double degrees_of_freedom) {
+    const double not_defined = std::numeric_limits<double>::quiet_NaN();
+    if (!(level > 0.0 && level < 1.0)) return {not_defined, not_defined};
+    // (1 + level) / 2 as 0.5 + level / 2: the halving is exact, one rounding in all.
+    const double t = student_t_quantile(0.5 + 0.5 * level, degrees_of_freedom);
+    const double variance = fitted_value_variance(covariance, row, term_count);
+    return {t * std::sqrt(variance), t * std::sqrt(observation_variance + variance)};
+}
+
+}  // namespace curvfit
