@@ -15,7 +15,6 @@ namespace {
 // Ranges narrower than this share of their magnitude, or than NARROWEST_RANGE, are widened:
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
-constexpr double NARROWEST_RANGE = 1e-290;
 // Longest plain label, besides its sign: longer ones make the axis scaled.
 constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
 constexpr double LARGEST = std::numeric_limits<double>::max();
