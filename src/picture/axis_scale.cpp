@@ -21,7 +21,22 @@ constexpr double LARGEST = std::numeric_limits<double>::max();
 constexpr std::string_view MINUS = "\u2212";
 
 // 1e308 is the largest power of ten a double holds: no step is larger.
-constexpr int LARGEST_EXPONENT = 308;
+constexpr int LARGEST_EXPONENT = std::numeric_limits<double>::max_exponent10;
+// Decimal digits per binary digit, log10(2): a binary exponent e puts a value's decimal
+// exponent at floor(e log10(2)) or one below it.
+constexpr double DECIMAL_DIGITS_PER_BIT = 0.30102999566398119521;
+// The search for a step starts this many decades below that estimate, below any step that can
+// do: the estimate may stand a decade above the value, and the step a little below it.
+constexpr int DECADES_BELOW_ESTIMATE = 2;
+// The steps are 1, 2 or 5 times a power of ten.
+constexpr int STEP_FACTORS[] = {1, 2, 5};
+// A range too narrow to tell apart is widened to this share of its middle each side, and at
+// least to WIDENED_LEAST each side.
+constexpr double WIDENED_SHARE = 0.1;
+constexpr double WIDENED_LEAST = 1.0;
+// Labels with a digit below 10^-6 or above 10^6 are never plain, whatever their length: the
+// axis is scaled at once.
+constexpr int PLAIN_EXPONENT_REACH = 6;
 
 // Reads text as a double, correctly rounded; false when it lies beyond the largest double.
 bool finite_decimal(const std::string& text, double& value) {
@@ -86,7 +101,7 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
     if (half_range * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
-        const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
+        const double spread = std::fmax(std::fabs(middle) * WIDENED_SHARE, WIDENED_LEAST);
         low = std::fmax(-LARGEST, middle - spread);
         high = std::fmin(LARGEST, middle + spread);
         half_range = high / 2 - low / 2;
@@ -102,8 +117,8 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
-    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 2;
-    static constexpr int FACTORS[] = {1, 2, 5};
+    int exponent = static_cast<int>(std::floor(binary_exponent * DECIMAL_DIGITS_PER_BIT)) -
+                   DECADES_BELOW_ESTIMATE;
     int factor = 1;
     std::int64_t first = 0;
     std::int64_t last = 0;
@@ -111,7 +126,7 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     int previous_exponent = 0;
     bool found = false;
     for (; !found && exponent <= LARGEST_EXPONENT; ++exponent) {
-        for (int f : FACTORS) {
+        for (int f : STEP_FACTORS) {
             double step = 0.0;
             if (!finite_decimal(scientific(f, exponent), step) || !(step > 0.0)) continue;
             const double from = std::ceil(axis.low / step);
@@ -154,7 +169,8 @@ axis_scale make_axis(double low, double high, int most_ticks) {
 
     // One notation for the axis: plain when every label is short, else mantissas of the
     // power of ten of the largest tick.
-    bool plain = largest == 0 || (exponent >= -6 && leading_exponent(largest, exponent) <= 6);
+    bool plain = largest == 0 || (exponent >= -PLAIN_EXPONENT_REACH &&
+                                  leading_exponent(largest, exponent) <= PLAIN_EXPONENT_REACH);
     for (int i = 0; plain && i < axis.tick_count; ++i) {
         plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
     }

@@ -5,15 +5,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "picture/figure_text.h"
 #include "picture/number_text.h"
 #include "reference/least_squares_warnings.h"
-#include "report/number_format.h"
 
 namespace curvfit {
 namespace {
 
-// Significant digits of the figures, as the report prints its values.
-constexpr int FIGURE_DIGITS = FIELD_DIGITS;
 // The fewest digits 1% of the Y range is shown in.
 constexpr int LEAST_THRESHOLD_DIGITS = 2;
 
