@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "fit/exact_power.h"
 
@@ -173,7 +174,7 @@ svg_path curve_data(const panel_axes& axes, const double* coefficients, sampled_
             clipped.add({axes.px(x), axes.py(y)});
         },
         [&] { clipped.lift(); });
-    return clipped.path;
+    return std::move(clipped.path);
 }
 
 bool same_curve(const panel_axes& axes, const double* a, const double* b, sampled_powers& powers,
