@@ -9,8 +9,8 @@
 #include <string>
 
 #include "picture/picture.h"
-#include "picture/plot.h"
 #include "picture/report_analysis.h"
+#include "picture/report_picture.h"
 #include "report/report_parser.h"
 
 namespace curvfit {

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Fails when a file under src/ includes a header from a room above its own or from another
 # program's folder, naming the file and line: quoted includes and angle ones alike (an angle
-# include names a room by its first folder, <picture/plot.h>; any other, such as <vector> or
-# <pybind11/pybind11.h>, is the system's), each path normalised first ("fit/../picture/plot.h"
+# include names a room by its first folder, <picture/picture.h>; any other, such as <vector> or
+# <pybind11/pybind11.h>, is the system's), each path normalised first ("fit/../picture/picture.h"
 # is picture's header). It fails too when it finds no source file at all: a wrong path checks
 # nothing. The rooms, from the ground floor up; rooms on one
 # floor do not include each other, and no room includes a program.

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // curvfit-plot: golden pictures, what the SVG may hold, and the command line.
-#include "picture/plot.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,6 +23,7 @@
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/report_analysis.h"
+#include "picture/report_picture.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 #include "plot/plot_driver.h"

@@ -15,14 +15,28 @@ namespace {
 // Ranges narrower than this share of their magnitude, or than NARROWEST_RANGE, are widened:
 // a report's 7 digits never tell values closer apart than that.
 constexpr double NARROWEST_SHARE = 1e-9;
-constexpr double NARROWEST_RANGE = 1e-290;
 // Longest plain label, besides its sign: longer ones make the axis scaled.
 constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
 constexpr double LARGEST = std::numeric_limits<double>::max();
 constexpr std::string_view MINUS = "\u2212";
 
 // 1e308 is the largest power of ten a double holds: no step is larger.
-constexpr int LARGEST_EXPONENT = 308;
+constexpr int LARGEST_EXPONENT = std::numeric_limits<double>::max_exponent10;
+// Decimal digits per binary digit, log10(2): a binary exponent e puts a value's decimal
+// exponent at floor(e log10(2)) or one below it.
+constexpr double DECIMAL_DIGITS_PER_BIT = 0.30102999566398119521;
+// The search for a step starts this many decades below that estimate, below any step that can
+// do: the estimate may stand a decade above the value, and the step a little below it.
+constexpr int DECADES_BELOW_ESTIMATE = 2;
+// The steps are 1, 2 or 5 times a power of ten.
+constexpr int STEP_FACTORS[] = {1, 2, 5};
+// A range too narrow to tell apart is widened to this share of its middle each side, and at
+// least to WIDENED_LEAST each side.
+constexpr double WIDENED_SHARE = 0.1;
+constexpr double WIDENED_LEAST = 1.0;
+// Labels with a digit below 10^-6 or above 10^6 are never plain, whatever their length: the
+// axis is scaled at once.
+constexpr int PLAIN_EXPONENT_REACH = 6;
 
 // Reads text as a double, correctly rounded; false when it lies beyond the largest double.
 bool finite_decimal(const std::string& text, double& value) {
@@ -67,12 +81,10 @@ int leading_exponent(std::int64_t multiple, int exponent) {
     return static_cast<int>(std::to_string(magnitude).size()) - 1 + exponent;
 }
 
-}  // namespace
-
-axis_scale make_axis(double low, double high, int most_ticks) {
-    assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
-    // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
-    // the largest doubles, and ends given the wrong way round are swapped.
+// Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
+// the largest doubles, and ends given the wrong way round are swapped; a range too narrow for
+// a report's digits to tell apart is widened around its middle.
+void hold_ends(double& low, double& high) {
     if (std::isnan(low)) low = high;
     if (std::isnan(high)) high = low;
     if (std::isnan(low)) {
@@ -83,89 +95,107 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     high = std::fmin(std::fmax(high, -LARGEST), LARGEST);
     if (low > high) std::swap(low, high);
     const double magnitude = std::fmax(std::fabs(low), std::fabs(high));
-    double half_range = high / 2 - low / 2;
     const double narrowest = std::fmax(magnitude * NARROWEST_SHARE, NARROWEST_RANGE);
-    if (half_range * 2 < narrowest) {
+    if ((high / 2 - low / 2) * 2 < narrowest) {
         const double middle = low / 2 + high / 2;
-        const double spread = std::fmax(std::fabs(middle) * 0.1, 1.0);
+        const double spread = std::fmax(std::fabs(middle) * WIDENED_SHARE, WIDENED_LEAST);
         low = std::fmax(-LARGEST, middle - spread);
         high = std::fmin(LARGEST, middle + spread);
-        half_range = high / 2 - low / 2;
     }
-    const double pad = half_range * (2 * AXIS_MARGIN);
-    axis_scale axis{};
-    axis.low = std::fmax(-LARGEST, low - pad);
-    axis.high = std::fmin(LARGEST, high + pad);
+}
 
-    // The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
-    // inside the limits, starting below the smallest that can do; should that leave fewer
-    // than two, the step before it (with more than most_ticks, up to MAX_TICKS of them).
-    const double wanted = (axis.high / 2 - axis.low / 2) / most_ticks * 2;
+// A step of factor times 10^exponent, and the first and last of its multiples within an
+// axis's limits.
+struct tick_step {
+    int factor;
+    int exponent;
+    std::int64_t first;
+    std::int64_t last;
+};
+
+// The smallest step of 1, 2 or 5 times a power of ten with at most most_ticks multiples
+// within low..high, searched from below the smallest that can do; should that leave fewer
+// than two, the step before it (with more than most_ticks multiples).
+tick_step step_for(double low, double high, int most_ticks) {
+    const double wanted = (high / 2 - low / 2) / most_ticks * 2;
     int binary_exponent = 0;
     std::frexp(wanted, &binary_exponent);
-    int exponent = static_cast<int>(std::floor(binary_exponent * 0.30103)) - 2;
-    static constexpr int FACTORS[] = {1, 2, 5};
-    int factor = 1;
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    int previous_factor = 0;
-    int previous_exponent = 0;
-    bool found = false;
-    for (; !found && exponent <= LARGEST_EXPONENT; ++exponent) {
-        for (int f : FACTORS) {
+    const int start = static_cast<int>(std::floor(binary_exponent * DECIMAL_DIGITS_PER_BIT)) -
+                      DECADES_BELOW_ESTIMATE;
+    tick_step previous{0, 0, 0, 0};  // the last step tried with too many multiples
+    for (int exponent = start; exponent <= LARGEST_EXPONENT; ++exponent) {
+        for (int factor : STEP_FACTORS) {
             double step = 0.0;
-            if (!finite_decimal(scientific(f, exponent), step) || !(step > 0.0)) continue;
-            const double from = std::ceil(axis.low / step);
-            const double to = std::floor(axis.high / step);
+            if (!finite_decimal(scientific(factor, exponent), step) || !(step > 0.0)) continue;
+            const double from = std::ceil(low / step);
+            const double to = std::floor(high / step);
             if (to - from + 1 > most_ticks) {
-                previous_factor = f;
-                previous_exponent = exponent;
+                previous = {factor, exponent, 0, 0};
                 continue;
             }
-            if (to - from + 1 >= 2 || previous_factor == 0) {
-                factor = f;
-                first = static_cast<std::int64_t>(from);
-                last = static_cast<std::int64_t>(to);
-                found = true;
+            if (to - from + 1 >= 2 || previous.factor == 0) {
+                return {factor, exponent, static_cast<std::int64_t>(from),
+                        static_cast<std::int64_t>(to)};
             }
-            break;
+            break;  // too few multiples: on to the next power of ten
         }
-        if (found) break;
     }
-    if (!found) {
-        factor = previous_factor;
-        exponent = previous_exponent;
-        double step = 0.0;
-        finite_decimal(scientific(factor, exponent), step);
-        first = static_cast<std::int64_t>(std::ceil(axis.low / step));
-        last = static_cast<std::int64_t>(std::floor(axis.high / step));
-    }
-    std::int64_t multiples[MAX_TICKS];
-    std::int64_t largest = 0;  // the multiple of the largest magnitude
-    for (std::int64_t n = first; n <= last && axis.tick_count < MAX_TICKS; ++n) {
+    double step = 0.0;
+    finite_decimal(scientific(previous.factor, previous.exponent), step);
+    previous.first = static_cast<std::int64_t>(std::ceil(low / step));
+    previous.last = static_cast<std::int64_t>(std::floor(high / step));
+    return previous;
+}
+
+// The axis's ticks at the step's multiples that are finite doubles, at most MAX_TICKS of
+// them, labelled plainly; multiples gets each tick's multiple of 10^exponent, and the
+// multiple of the largest magnitude is returned.
+std::int64_t place_ticks(axis_scale& axis, const tick_step& step, std::int64_t* multiples) {
+    std::int64_t largest = 0;
+    for (std::int64_t n = step.first; n <= step.last && axis.tick_count < MAX_TICKS; ++n) {
+        const std::int64_t multiple = n * step.factor;
         axis_tick tick{};
         // A multiple beyond the largest double is no tick.
-        if (!finite_decimal(scientific(n * factor, exponent), tick.value)) continue;
-        tick.label = fixed_text(n * factor, exponent);
-        multiples[axis.tick_count] = n * factor;
-        if (std::llabs(n) > std::llabs(largest / factor)) largest = n * factor;
+        if (!finite_decimal(scientific(multiple, step.exponent), tick.value)) continue;
+        tick.label = fixed_text(multiple, step.exponent);
+        multiples[axis.tick_count] = multiple;
+        if (std::llabs(n) > std::llabs(largest / step.factor)) largest = multiple;
         axis.ticks[axis.tick_count++] = tick;
     }
-    assert(axis.tick_count >= 1);
+    return largest;
+}
 
-    // One notation for the axis: plain when every label is short, else mantissas of the
-    // power of ten of the largest tick.
-    bool plain = largest == 0 || (exponent >= -6 && leading_exponent(largest, exponent) <= 6);
+// One notation for the axis: plain when every label is short, else mantissas of the power of
+// ten of the largest tick.
+void choose_notation(axis_scale& axis, int exponent, const std::int64_t* multiples,
+                     std::int64_t largest) {
+    bool plain = largest == 0 || (exponent >= -PLAIN_EXPONENT_REACH &&
+                                  leading_exponent(largest, exponent) <= PLAIN_EXPONENT_REACH);
     for (int i = 0; plain && i < axis.tick_count; ++i) {
         plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
     }
-    if (!plain) {
-        axis.scaled = true;
-        axis.power = leading_exponent(largest, exponent);
-        for (int i = 0; i < axis.tick_count; ++i) {
-            axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
-        }
+    if (plain) return;
+    axis.scaled = true;
+    axis.power = leading_exponent(largest, exponent);
+    for (int i = 0; i < axis.tick_count; ++i) {
+        axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
     }
+}
+
+}  // namespace
+
+axis_scale make_axis(double low, double high, int most_ticks) {
+    assert(most_ticks >= 2 && most_ticks <= MAX_TICKS);
+    hold_ends(low, high);
+    const double pad = (high / 2 - low / 2) * (2 * AXIS_MARGIN);
+    axis_scale axis{};
+    axis.low = std::fmax(-LARGEST, low - pad);
+    axis.high = std::fmin(LARGEST, high + pad);
+    const tick_step step = step_for(axis.low, axis.high, most_ticks);
+    std::int64_t multiples[MAX_TICKS];
+    const std::int64_t largest = place_ticks(axis, step, multiples);
+    assert(axis.tick_count >= 1);
+    choose_notation(axis, step.exponent, multiples, largest);
     return axis;
 }
 

@@ -11,6 +11,9 @@ namespace curvfit {
 inline constexpr int MAX_TICKS = 8;
 // Share of the values' range left free beyond each end, so that no mark sits on the frame.
 inline constexpr double AXIS_MARGIN = 0.03;
+// The narrowest range an axis spans (narrower ones are widened around their middle): far above
+// the smallest doubles, whose few digits could not place ticks.
+inline constexpr double NARROWEST_RANGE = 1e-290;
 
 struct axis_tick {
     double value;

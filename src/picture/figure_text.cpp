@@ -9,13 +9,10 @@
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/text_width.h"
-#include "report/number_format.h"
 
 namespace curvfit {
 namespace {
 
-// Significant digits of the figures, as the report prints its values.
-constexpr int FIGURE_DIGITS = FIELD_DIGITS;
 // Digits of a least-squares coefficient's standard error.
 constexpr int ERROR_DIGITS = 2;
 
@@ -51,9 +48,9 @@ std::string coefficient_with_error_text(double value, double error, double room)
                        error_digits.end());
     std::string mantissa;
     int exponent = 0;
-    scientific_parts(value, 17, mantissa, exponent);
+    scientific_parts(value, MOST_DIGITS, mantissa, exponent);
     const int digits = exponent - error_exponent + ERROR_DIGITS;
-    if (digits < ERROR_DIGITS || digits > 17) return alone;
+    if (digits < ERROR_DIGITS || digits > MOST_DIGITS) return alone;
     int rounded_exponent = 0;
     scientific_parts(value, digits, mantissa, rounded_exponent);
     if (rounded_exponent != exponent) return alone;

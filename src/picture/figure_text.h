@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "report/number_format.h"
+
 namespace curvfit {
+
+// Significant digits of the figures, as the report prints its values.
+inline constexpr int FIGURE_DIGITS = FIELD_DIGITS;
 
 // A figure of the box in the report's 7 significant digits, in the box's one notation: plain
 // when its rounded decimal exponent lies in the range the report writes plainly (-4 to 6:

@@ -44,7 +44,7 @@ std::string power_of_ten_text(int exponent) {
 }
 
 std::string number_text(double value, int digits, notation style) {
-    assert(digits >= 1 && digits <= 17);
+    assert(digits >= 1 && digits <= MOST_DIGITS);
     if (std::isnan(value)) return "not a number";
     std::string text = std::signbit(value) && value != 0.0 ? std::string(MINUS) : std::string();
     if (std::isinf(value)) return text + "\u221e";

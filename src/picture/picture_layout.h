@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where the picture puts things: its size, the two panels and the side column, the lines of
-// text around them, and the colours of what is drawn, shared by the writer and the tests that
-// look at the rendering.
+// Where the picture puts things and how it paints them: its size, the two panels and the side
+// column, the lines of text around them, the sizes of the marks, and the colours, shared by
+// the writer and the tests that look at the rendering. All lengths are in pixels.
 #pragma once
 
 #include <string_view>
@@ -28,10 +28,12 @@ inline constexpr picture_box FIGURES_BOX = {636, 232, 350, 276};
 // Below it, what the least-squares figures rest on and what they warn of.
 inline constexpr picture_box NOTES_BOX = {636, 520, 350, 76};
 
+// The fonts asked for, DejaVu Sans first: text_width measures the picture's texts in it.
+inline constexpr std::string_view FONT_FAMILY = "DejaVu Sans, Liberation Sans, Arial, sans-serif";
 // Baselines of the title and the line below it.
 inline constexpr int TITLE_BASELINE = 28;
 inline constexpr int SUBTITLE_BASELINE = 54;
-// Font sizes, in pixels.
+// Font sizes.
 inline constexpr double TITLE_FONT = 16;
 inline constexpr double SUBTITLE_FONT = 13;
 inline constexpr double AXIS_TITLE_FONT = 13;
@@ -39,12 +41,76 @@ inline constexpr double TICK_FONT = 11;
 inline constexpr double NOTE_FONT = 11;
 inline constexpr double LEGEND_FONT = 12;
 inline constexpr double FIGURES_FONT = 11;
-// Least room between two texts on one line, in pixels.
+// Least room between two texts on one line.
 inline constexpr double TEXT_GAP = 6;
+// A baseline this far below a line or a mark's middle centres 11 or 12 px text on it.
+inline constexpr double CENTRING_DROP = 4;
 
-inline constexpr std::string_view POINT_COLOUR = "#1f5fbf";      // given points, differences
-inline constexpr std::string_view FITTED_COLOUR = "#e08000";     // fitted values
-inline constexpr std::string_view CURVE_COLOUR = "#d62728";      // model of the report
-inline constexpr std::string_view REFERENCE_COLOUR = "#2ca02c";  // least-squares reference
+// Around the panels. The Y tick labels end TEXT_GAP left of the panel, level with their grid
+// lines (CENTRING_DROP); the X tick labels stand below the residual panel, the X axis's title
+// below them, and the Y axes' titles run upwards left of the tick labels.
+inline constexpr double X_TICK_BASELINE_BELOW = 16;
+inline constexpr double X_TITLE_BASELINE_BELOW = 38;
+inline constexpr double Y_TITLE_MIDDLE = 16;  // from the picture's left edge
+// The notes above a panel (its power of ten, its edge markers' counts) stand this far above
+// it, clear of the frame.
+inline constexpr double PANEL_NOTE_RISE = 7;
+
+// The marks. Given points are larger than the differences, which crowd the low panel.
+inline constexpr double POINT_RADIUS = 3.5;
+inline constexpr double DIFFERENCE_RADIUS = 2.5;
+// A fitted value is an open square, so that the point it belongs to shows through it.
+inline constexpr double FITTED_HALF_SIDE = 3;
+inline constexpr double FITTED_STROKE = 1.5;
+inline constexpr double CURVE_STROKE = 2;
+// The least-squares curve is dashed, so that the model's curve shows where the two coincide.
+inline constexpr std::string_view REFERENCE_DASHES = "6 4";
+// A value beyond its panel: a triangle at the edge pointing outwards, this deep and this wide
+// each side of its X. A difference's stem ends at the triangle's base.
+inline constexpr double MARKER_DEPTH = 7;
+inline constexpr double MARKER_HALF_WIDTH = 4;
+
+// The legend: one row per mark, its middle the first LEGEND_FIRST_ROW below the box's top,
+// then every LEGEND_ROW_STEP; the marks centred in a column of their own, the words after
+// them.
+inline constexpr double LEGEND_FIRST_ROW = 16;
+inline constexpr double LEGEND_ROW_STEP = 17;
+inline constexpr double LEGEND_MARK_COLUMN = 18;  // from the box's left
+inline constexpr double LEGEND_TEXT_COLUMN = 40;  // from the box's left
+// A curve's sample: a piece of line this long each side of the mark column.
+inline constexpr double LEGEND_LINE_HALF = 12;
+// A difference's sample: a stem from this far below the row's middle to its dot this far
+// above it.
+inline constexpr double LEGEND_STEM_FOOT = 6;
+inline constexpr double LEGEND_STEM_HEAD = 4;
+// The edge markers' sample: one pointing up left of the mark column, one pointing down right
+// of it, this far from it, their tips this far from the row's middle so that each stands
+// about centred on the row.
+inline constexpr double LEGEND_MARKER_APART = 6;
+inline constexpr double LEGEND_MARKER_TIP = 4;
+
+// The texts of the figures and notes boxes start this far inside the box's left edge; the
+// figures' last column ends this far inside its right edge.
+inline constexpr double BOX_PADDING = 10;
+// The figures: the first baseline, the rows' step, and a gap before the coefficients.
+inline constexpr double FIGURES_FIRST_BASELINE = 18;
+inline constexpr double FIGURES_ROW_STEP = 15;
+inline constexpr double FIGURES_SECTION_GAP = 6;
+// The least-squares column, right of the fit's: wide enough for a coefficient with its
+// standard error in brackets ("−0.00025001(15)").
+inline constexpr double FIGURES_COLUMN_WIDTH = 110;
+// The notes: the first baseline and the rows' step.
+inline constexpr double NOTES_FIRST_BASELINE = 11;
+inline constexpr double NOTES_ROW_STEP = 13;
+
+inline constexpr std::string_view POINT_COLOUR = "#1f5fbf";       // given points, differences
+inline constexpr std::string_view FITTED_COLOUR = "#e08000";      // fitted values
+inline constexpr std::string_view CURVE_COLOUR = "#d62728";       // model of the report
+inline constexpr std::string_view REFERENCE_COLOUR = "#2ca02c";   // least-squares reference
+inline constexpr std::string_view TEXT_COLOUR = "#202020";        // every word and number
+inline constexpr std::string_view FRAME_COLOUR = "#404040";       // the panels' and boxes' frames
+inline constexpr std::string_view GRID_COLOUR = "#e4e4e4";        // faint: behind the marks
+inline constexpr std::string_view ZERO_COLOUR = "#808080";        // the residual panel's zero
+inline constexpr std::string_view BACKGROUND_COLOUR = "#ffffff";  // opaque in any viewer
 
 }  // namespace curvfit

@@ -4,9 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
 
 #include "reference/fit_figures.h"
 #include "reference/least_squares.h"
@@ -35,17 +32,5 @@ struct report_analysis {
 // as they stand (the printed values, or the data file's put in their place), full_precision
 // false and left_out -1 until the caller says otherwise.
 report_analysis analyse_report(const parsed_report& report);
-
-// The lines for standard error, without program name or line end: that the reader left points
-// out, then the least-squares warnings (least_squares_warnings.h), then why there is no
-// least-squares fit, if there is none.
-std::vector<std::string> analysis_notes(const report_analysis& analysis);
-
-// The figures of the fit and of the reference side by side, each value in the report's number
-// format, then the least-squares coefficients with their standard errors and the least-squares
-// statistics with every digit (shortest round trip), saying which values the reference was
-// fitted to; lines ending in LF.
-void write_figures_text(std::ostream& out, const parsed_report& report,
-                        const report_analysis& analysis);
 
 }  // namespace curvfit

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "picture/text_width.h"
@@ -15,6 +16,10 @@ namespace curvfit {
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
+// The longest coordinate to_chars writes in fixed form with 2 decimals: a sign, the 309
+// digits of the largest double, a point and the decimals.
+constexpr std::size_t LONGEST_COORDINATE =
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 2;
 
 // The code points of the bytes, each ill-formed byte as U+FFFD (the shortest form only, no
 // surrogates, nothing above U+10FFFF).
@@ -219,7 +224,7 @@ void append_coordinate(std::string& out, double value) {
         out.append(digits, end);
         return;
     }
-    char buffer[400];
+    char buffer[LONGEST_COORDINATE];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));

@@ -5,6 +5,9 @@
 namespace curvfit {
 namespace {
 
+// The widths below are in thousandths of an em, the font size.
+constexpr double UNITS_PER_EM = 1000.0;
+
 // Advance widths of the printable ASCII characters, space to tilde, in thousandths of an em,
 // as Chromium lays out DejaVu Sans Book and Bold.
 constexpr short REGULAR[95] = {
@@ -71,7 +74,7 @@ double text_width(std::string_view utf8, double font_size, bool bold) {
         total += width_of(point, bold);
         i += static_cast<std::size_t>(length);
     }
-    return static_cast<double>(total) * font_size / 1000.0;
+    return static_cast<double>(total) * font_size / UNITS_PER_EM;
 }
 
 }  // namespace curvfit

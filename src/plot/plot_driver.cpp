@@ -15,7 +15,7 @@
 #include "data/refusals.h"
 #include "fit/workspace.h"
 #include "picture/existing_picture.h"
-#include "picture/plot.h"
+#include "picture/report_picture.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/input_file.h"

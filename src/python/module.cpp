@@ -13,7 +13,7 @@
 #include "curvfit_version.h"
 #include "data/data_reader.h"
 #include "data/refusals.h"
-#include "picture/plot.h"
+#include "picture/report_picture.h"
 #include "platform/file_names.h"
 #include "python/python_fit.h"
 #include "python/python_input.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "picture/plot.h"
+#include "picture/report_picture.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The plot entry: a report's text in, its picture and figures out.
-#include "picture/plot.h"
+// A report's picture and figures: a report's text in, its picture and figures out.
+#include "picture/report_picture.h"
 
 #include <memory>
 
+#include "picture/analysis_text.h"
 #include "picture/figures_json.h"
 #include "picture/picture.h"
 #include "picture/report_analysis.h"

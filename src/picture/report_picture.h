@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The plot entry for the companion programs: a report's text in, its picture and figures out.
+// A report's picture and figures, for the companion programs: a report's text (and the data
+// file it was made from) in, its picture, figures and notes out.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ enum class figures_form { text, json };
 // it is one, writes its SVG picture with the user's texts to svg (see write_picture in
 // picture/picture.h) and its figures to figures in the form asked for, sets notes to the lines
 // for standard error (the parser's warning when the report's columns disagree, then
-// analysis_notes in picture/report_analysis.h), then returns true.
+// analysis_notes in picture/analysis_text.h), then returns true.
 // With data, every figure is computed from the data file's full-precision X and Y in place of
 // the report's 7-digit columns (the fitted values from the report's coefficients at those X);
 // the data must match the report: as many points, and each X and Y rounding to the report's

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// What the picture says in words.
+#include "picture/picture_wording.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "picture/figure_text.h"
+#include "picture/number_text.h"
+#include "reference/least_squares_warnings.h"
+
+namespace curvfit {
+namespace {
+
+// The fewest digits 1% of the Y range is shown in.
+constexpr int LEAST_THRESHOLD_DIGITS = 2;
+
+// The value rounded to digits significant digits, as a double.
+double rounded(double value, int digits) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific, digits - 1)
+                         .ptr;
+    double result = value;
+    std::from_chars(buffer, end, result);
+    return result;
+}
+
+// 1% of the Y range in as few digits as make it compare with the mean deviation as shown the
+// way the exact values compare.
+std::string threshold_text(double mean_deviation, double threshold, bool within) {
+    const double shown_deviation = rounded(mean_deviation, FIGURE_DIGITS);
+    for (int digits = LEAST_THRESHOLD_DIGITS; digits < FIGURE_DIGITS; ++digits) {
+        if ((shown_deviation < rounded(threshold, digits)) == within) {
+            return number_text(threshold, digits);
+        }
+    }
+    return number_text(threshold, FIGURE_DIGITS);
+}
+
+std::string shown(double value) {
+    return number_text(value, FIGURE_DIGITS);
+}
+
+// "root-mean-square difference 0.1, largest difference 0.2 at point 3, R squared 0.99"
+std::string figures_sentence(const fit_figures& figures) {
+    return "root-mean-square difference " + shown(figures.rms_difference) +
+           ", largest difference " + shown(figures.largest_difference) + " at point " +
+           std::to_string(figures.largest_point + 1) + ", R squared " + shown(figures.r_squared);
+}
+
+// Which values least squares was fitted to.
+std::string_view fitted_to_text(const report_analysis& analysis) {
+    return analysis.full_precision ? "Least squares fitted to the data file's values"
+                                   : "Least squares fitted to the report's 7-digit values";
+}
+
+// "3 fitted values above, 1 below": the noun is named once, with the first count.
+std::string marker_count(int above, int below, std::string_view one, std::string_view many) {
+    std::string text;
+    const auto part = [&](int count, std::string_view where, bool named) {
+        if (count == 0) return;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count);
+        if (named) {
+            text += ' ';
+            text += count == 1 ? one : many;
+        }
+        text += ' ';
+        text += where;
+    };
+    part(above, "above", true);
+    part(below, "below", above == 0);
+    return text;
+}
+
+}  // namespace
+
+std::string accessible_title(std::string_view name, std::string_view own_title) {
+    if (own_title.empty()) return std::string(TITLE_START) + std::string(name);
+    return std::string(own_title) + " (" + std::string(name) + ")";
+}
+
+std::string power_name(int k) {
+    std::string text = "X";
+    return text += superscript(k);
+}
+
+std::string powers_text(const parsed_report& report, bool superscripts) {
+    const auto name = [&](int k) {
+        return superscripts ? power_name(k) : "X^" + std::to_string(k);
+    };
+    if (report.min_index == report.max_index) return "power " + name(report.min_index) + " only";
+    return "powers " + name(report.min_index) + " to " + name(report.max_index);
+}
+
+std::string verdict_text(const parsed_report& report, const report_analysis& analysis) {
+    const double threshold = (analysis.y_high - analysis.y_low) / 100;
+    std::string text = "mean deviation " + shown(report.mean_deviation);
+    if (std::isfinite(threshold)) {
+        text += "; 1% of the Y range is " +
+                threshold_text(report.mean_deviation, threshold, analysis.within_one_percent);
+    }
+    text += analysis.within_one_percent ? ": within" : ": not within";
+    return text;
+}
+
+std::string subtitle_text(const parsed_report& report, const report_analysis& analysis) {
+    return powers_text(report, true) + std::string(SUBTITLE_SEPARATOR) +
+           std::to_string(report.iteration_count) + " iterations" +
+           std::string(SUBTITLE_SEPARATOR) + verdict_text(report, analysis);
+}
+
+std::string description(std::string_view name, const parsed_report& report,
+                        const report_analysis& analysis) {
+    std::string text = "Picture of a curvfit report for the data file ";
+    text += name;
+    text += ": " + std::to_string(report.point_count) +
+            (report.point_count == 1 ? " point" : " points");
+    text += ", " + powers_text(report, false) + ", " + std::to_string(report.iteration_count) +
+            " iterations, " + verdict_text(report, analysis) +
+            ". This fit: " + figures_sentence(analysis.fit) + ". ";
+    if (analysis.reference.ok) {
+        text +=
+            "Least squares for the same powers: " + figures_sentence(analysis.reference_figures) +
+            ".";
+    } else {
+        text += "No least-squares fit for these points and powers.";
+    }
+    text += ' ';
+    text += fitted_to_text(analysis);
+    text += '.';
+    if (analysis.left_out > 0) {
+        text += ' ';
+        text += left_out_text(analysis.left_out);
+        text += '.';
+    }
+    for (const std::string& warning : least_squares_warnings(analysis.reference)) {
+        text += " Warning: " + warning + ".";
+    }
+    return text;
+}
+
+std::string fitted_markers_text(int above, int below) {
+    return marker_count(above, below, "fitted value", "fitted values");
+}
+
+std::string difference_markers_text(int fit_above, int fit_below, int reference_above,
+                                    int reference_below) {
+    std::string text = marker_count(fit_above, fit_below, "difference", "differences");
+    const std::string reference = marker_count(
+        reference_above, reference_below, "least-squares difference", "least-squares differences");
+    if (!reference.empty()) {
+        if (!text.empty()) text += "; ";
+        text += reference;
+    }
+    return text;
+}
+
+std::vector<std::string> reference_notes(const report_analysis& analysis) {
+    std::vector<std::string> notes;
+    notes.emplace_back(fitted_to_text(analysis));
+    if (analysis.left_out > 0) notes.push_back(left_out_text(analysis.left_out));
+    for (std::string& warning : least_squares_short_warnings(analysis.reference)) {
+        notes.push_back("\u26a0 " + warning);
+    }
+    return notes;
+}
+
+std::string more_notes_text(std::size_t count) {
+    return "\u2026 and " + std::to_string(count) + " more notes";
+}
+
+}  // namespace curvfit

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// What the picture says in words: its title, the line below it, the description for screen
+// readers, what its edge markers stand for, and the notes below the figures.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture/report_analysis.h"
+#include "report/report_parser.h"
+
+namespace curvfit {
+
+// The words before the data file's name in the picture's own title.
+inline constexpr std::string_view TITLE_START = "curvfit fit of ";
+
+// Between the parts of the line below the title.
+inline constexpr std::string_view SUBTITLE_SEPARATOR = " \u00b7 ";
+
+// The image's title for screen readers: "curvfit fit of NAME", or the user's own title with
+// the name in brackets.
+std::string accessible_title(std::string_view name, std::string_view own_title);
+
+// "X⁻²" with superscripts.
+std::string power_name(int k);
+
+// "powers X⁻¹ to X²" (or "power X³ only"), with superscripts or as "X^-1".
+std::string powers_text(const parsed_report& report, bool superscripts);
+
+// "mean deviation 0.0090729; 1% of the Y range is 0.0018: not within": the report's mean
+// deviation in its 7 digits, and 1% of the Y range in as few digits (2 at least) as make the
+// two compare as the exact values do.
+std::string verdict_text(const parsed_report& report, const report_analysis& analysis);
+
+// The line below the title: "powers X⁰ to X² · 42 iterations · " and the verdict.
+std::string subtitle_text(const parsed_report& report, const report_analysis& analysis);
+
+// The description for screen readers: the data file's name, the points, the powers, the
+// iterations and the verdict, then the figures of the fit and of the least-squares reference
+// (or that there is none), what the reference was fitted to, the points left out, and the
+// least-squares warnings.
+std::string description(std::string_view name, const parsed_report& report,
+                        const report_analysis& analysis);
+
+// "3 fitted values above, 1 below": what the main panel's edge markers stand for; empty when
+// there are none.
+std::string fitted_markers_text(int above, int below);
+
+// The same for the residual panel's: the differences from the fit, then from least squares,
+// joined by "; ".
+std::string difference_markers_text(int fit_above, int fit_below, int reference_above,
+                                    int reference_below);
+
+// The notes below the figures: which values least squares was fitted to, the points the
+// reader left out, and the least-squares warnings in a few words, each marked with ⚠.
+std::vector<std::string> reference_notes(const report_analysis& analysis);
+
+// "… and 3 more notes": the last line the notes have room for, when more are left.
+std::string more_notes_text(std::size_t count);
+
+}  // namespace curvfit
