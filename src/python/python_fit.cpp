@@ -53,8 +53,9 @@ std::string fit_repr(const python_fit& fit) {
     const fit_workspace& workspace = fit.workspace;
     return "<curvfit.Fit " + powers_text(workspace.min_index, workspace.max_index) + ": " +
            outcome_name(fit) + " after " + std::to_string(workspace.iteration_count) +
-           " iterations, mean deviation " + short_figure(workspace.deviation[best_vertex(fit)]) +
-           ", RMS difference " + short_figure(best_figures(fit).rms_difference) +
+           (workspace.iteration_count == 1 ? " iteration" : " iterations") + ", mean deviation " +
+           short_figure(workspace.deviation[best_vertex(fit)]) + ", RMS difference " +
+           short_figure(best_figures(fit).rms_difference) +
            coefficient_lines(best_coefficients(fit), workspace.min_index, workspace.term_count,
                              nullptr, nullptr) +
            ">";
