@@ -72,7 +72,7 @@ py::array as_array(py::handle values) {
 }
 
 // The array's values as float64, of the same shape: refused when they are no real numbers.
-py::array as_float64(const py::array& array, const char* name) {
+py::array float64_values(const py::array& array, const char* name) {
     const py::dtype float64 = py::dtype::of<double>();
     if (array.dtype().equal(float64)) return array;
     const char kind = array.dtype().kind();
@@ -86,13 +86,13 @@ py::array as_float64(const py::array& array, const char* name) {
 }
 
 // values as a one-dimensional float64 array.
-py::array as_float64_points(py::handle values, const char* name) {
+py::array as_float64(py::handle values, const char* name) {
     const py::array array = as_array(values);
     if (array.ndim() != 1) {
         throw py::value_error(std::string(name) + " must be one-dimensional, not of shape " +
                               py::str(py::getattr(array, "shape")).cast<std::string>());
     }
-    return as_float64(array, name);
+    return float64_values(array, name);
 }
 
 double value_at(const py::array& array, py::ssize_t index) {
@@ -151,8 +151,8 @@ void register_refused(py::module_& module) {
 
 void take_points(py::handle x, py::handle y, const std::string& data_file_name,
                  fit_workspace& workspace) {
-    const py::array x_values = as_float64_points(x, "x");
-    const py::array y_values = as_float64_points(y, "y");
+    const py::array x_values = as_float64(x, "x");
+    const py::array y_values = as_float64(y, "y");
     const py::ssize_t count = x_values.shape(0);
     if (y_values.shape(0) != count) {
         throw py::value_error("x holds " + std::to_string(count) + " values and y " +
@@ -187,7 +187,7 @@ void take_points(py::handle x, py::handle y, const std::string& data_file_name,
 }
 
 py::array real_values(py::handle values, const char* argument_name) {
-    return as_float64(as_array(values), argument_name);
+    return float64_values(as_array(values), argument_name);
 }
 
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace) {
