@@ -151,6 +151,23 @@ def test_values_that_are_no_numbers_are_refused(x, message):
             fitted.predict(x)
 
 
+def test_odd_values_never_crash():
+    """Every value either has a prediction or raises an ordinary exception."""
+    odd_values = [None, "", b"12", {}, {1: 2}, set(), object(), [[]], [None], [[1.0], [1.0, 2.0]],
+                  (v for v in [1.0, 2.0]), numpy.zeros((0, 2)), numpy.array([1, 2], dtype="M8[s]"),
+                  [10**400, 2], [1e308, -1e308], [5e-324], numpy.arange(1.0, 10001.0),
+                  numpy.array([1, 2**70], dtype=object), numpy.zeros((2, 0, 3))]
+    fitted = curvfit.least_squares([1.0, 2.0, 3.0], [1.0, 3.0, 2.0], -2, 0)
+    answered = 0
+    for x in odd_values:
+        try:
+            fitted.predict(x)
+            answered += 1
+        except (ValueError, TypeError, OverflowError):
+            pass
+    assert answered > 0
+
+
 def test_the_values_given_stay_as_they_were():
     x = numpy.array([1.0, 2.0, 3.0])
     fit = curvfit.fit([1.0, 2.0], [1.0, 3.0], 0, 1)
