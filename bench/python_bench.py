@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # What a fit costs from Python: one curvfit.fit() call on 100 points and 8 powers (X^-2..X^5)
 # against the same search run in C++ alone (the module's overhead), against numpy.polyfit of
-# degree 7 (8 coefficients) on the same data, and fits from several threads at once. Run with
-# the module on the path:
+# degree 7 (8 coefficients) on the same data, fits from several threads at once, and the
+# model's values at 1,000 X from predict() against numpy.polyval. Run with the module on the
+# path:
 #   PYTHONPATH=build/release/python /usr/bin/python3 bench/python_bench.py [DATA]
 import os
 import statistics
@@ -18,7 +19,8 @@ import curvfit
 from curvfit import _curvfit
 
 DATA = Path(__file__).resolve().parent.parent / "tests" / "data" / "hundred.xy"
-REPEATS = 7  # timings per figure; the median is shown
+REPEATS = 7  # timings per figure; the fastest is shown
+PREDICTED = 1000  # X values of a curve, as a picture draws it
 
 
 def per_call(function, calls):
@@ -45,12 +47,17 @@ def main():
     print(f"{len(x)} points, powers X^-2..X^5: {fit.iterations} iterations, {fit.outcome}")
     calls = max(200, int(0.1 / max(_curvfit._search_seconds(x, y, -2, 5, 100), 1e-7)))
     x_list, y_list = x.tolist(), y.tolist()
+    reference = curvfit.least_squares(x, y, -2, 5)
+    polynomial = numpy.polyfit(x, y, 7)
+    curve_x = numpy.linspace(x.min(), x.max(), PREDICTED)
     best = fastest({
         "search": lambda n: _curvfit._search_seconds(x, y, -2, 5, n),
         "arrays": lambda n: per_call(lambda: curvfit.fit(x, y, -2, 5), n),
         "lists": lambda n: per_call(lambda: curvfit.fit(x_list, y_list, -2, 5), n),
         "polyfit": lambda n: per_call(lambda: numpy.polyfit(x, y, 7), n),
         "least_squares": lambda n: per_call(lambda: curvfit.least_squares(x, y, -2, 5), n),
+        "predict": lambda n: per_call(lambda: reference.predict(curve_x), n),
+        "polyval": lambda n: per_call(lambda: numpy.polyval(polynomial, curve_x), n),
     }, calls)
     search = best["search"]
 
@@ -65,6 +72,9 @@ def main():
           f"fit / polyfit {best['arrays'] / best['polyfit']:.3f}")
     print(f"curvfit.least_squares          {us(best['least_squares'])}   "
           f"least_squares / polyfit {best['least_squares'] / best['polyfit']:.3f}")
+    print(f"LeastSquares.predict, {PREDICTED} X  {us(best['predict'])}   "
+          f"numpy.polyval {us(best['polyval'])}   predict / polyval "
+          f"{best['predict'] / best['polyval']:.3f}")
 
     # The search runs without the interpreter's lock: fits from threads overlap. Short fits
     # spend much of their time handing the lock over; long ones run side by side.

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # The fit of `curvfit 0 2 decay.xy decay.report` from Python: the search's coefficients beside
-# the least-squares ones with their standard errors and, where matplotlib is installed, a
-# picture of the points and both curves.
+# the least-squares ones with their standard errors and, with --picture and matplotlib
+# installed, a picture of the points and both curves in the file named.
 #
-#   python3 python_fit.py [DATA [MIN MAX]]      (default: decay.xy beside this script, 0 2)
+#   python3 python_fit.py [DATA [MIN MAX]] [--picture FILE]
+#
+# DATA defaults to decay.xy beside this script, MIN MAX to 0 2. FILE may end in .png, .svg,
+# .pdf or any other ending matplotlib writes; without --picture nothing is written.
+import argparse
 import sys
 from pathlib import Path
 
@@ -13,14 +17,50 @@ import numpy
 import curvfit
 
 
-def model(powers, coefficients, x):
-    """The model's values at x, for drawing (the fit itself uses curvfit's exact powers)."""
-    return sum(c * x ** float(k) for k, c in zip(powers, coefficients))
+def arguments(argv):
+    parser = argparse.ArgumentParser(description="Fit a data file as curvfit does, beside "
+                                                 "the least-squares fit of the same powers.")
+    parser.add_argument("data", nargs="?", type=Path,
+                        default=Path(__file__).with_name("decay.xy"),
+                        help="the data file (default: decay.xy beside this script)")
+    parser.add_argument("powers", nargs="*", type=int, metavar="MIN MAX",
+                        help="the lowest and highest power (default: 0 2)")
+    parser.add_argument("--picture", type=Path, metavar="FILE",
+                        help="draw the points and both curves into FILE (needs matplotlib)")
+    given = parser.parse_args(argv[1:])
+    if len(given.powers) not in (0, 2):
+        parser.error("give both MIN and MAX, or neither")
+    given.powers = tuple(given.powers) or (0, 2)
+    return given
+
+
+def draw(picture, data, x, y, fit, reference):
+    """The points and both curves, into the file picture; False when matplotlib is missing."""
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as pyplot
+    except ImportError:
+        return False
+    curve_x = numpy.linspace(x.min(), x.max(), 400)
+    if min(fit.powers) < 0:
+        curve_x = curve_x[numpy.abs(curve_x) > 1e-3 * numpy.abs(curve_x).max()]
+    figure, axes = pyplot.subplots()
+    axes.plot(x, y, "o", label="given")
+    axes.plot(curve_x, fit.predict(curve_x), label="curvfit's search")
+    axes.plot(curve_x, reference.predict(curve_x), "--", label="least squares")
+    axes.set_xlabel("X")
+    axes.set_ylabel("Y")
+    axes.set_title(f"{data.name}, powers X^{fit.min_index}..X^{fit.max_index}")
+    axes.legend()
+    figure.savefig(picture)
+    return True
 
 
 def main(argv):
-    data = Path(argv[1]) if len(argv) > 1 else Path(__file__).with_name("decay.xy")
-    low, high = (int(argv[2]), int(argv[3])) if len(argv) > 3 else (0, 2)
+    given = arguments(argv)
+    data = given.data
+    low, high = given.powers
     x, y, left_out = curvfit.read_data(data)
     fit = curvfit.fit(x, y, low, high, data_file_name=data.name)
     reference = curvfit.least_squares(x, y, low, high)
@@ -32,34 +72,17 @@ def main(argv):
     for k, c, r, e in zip(fit.powers, fit.coefficients, reference.coefficients,
                           reference.standard_errors):
         print(f"X^{k:<6}{c:>16.7g}{r:>26.17g}{e:>16.4g}")
-    rms = numpy.sqrt(numpy.mean((y - fit.fitted_values) ** 2))
-    print(f"rms difference: search {rms:.7g}, least squares {reference.rms:.7g}; "
+    print(f"rms difference: search {fit.rms_difference:.7g}, least squares {reference.rms:.7g}; "
           f"least-squares R^2 ({reference.r_squared_kind}) {reference.r_squared:.7g}")
     for warning in reference.warnings:
         print(f"warning: {warning}")
 
-    try:
-        import matplotlib
-        matplotlib.use("Agg")
-        import matplotlib.pyplot as pyplot
-    except ImportError:
+    if given.picture is None:
+        print("no picture: --picture FILE draws one")
+    elif draw(given.picture, data, x, y, fit, reference):
+        print(f"picture: {given.picture}")
+    else:
         print("matplotlib is not installed: no picture")
-        return 0
-    curve_x = numpy.linspace(x.min(), x.max(), 400)
-    if low < 0:
-        curve_x = curve_x[numpy.abs(curve_x) > 1e-3 * numpy.abs(curve_x).max()]
-    figure, axes = pyplot.subplots()
-    axes.plot(x, y, "o", label="given")
-    axes.plot(curve_x, model(fit.powers, fit.coefficients, curve_x), label="curvfit's search")
-    axes.plot(curve_x, model(reference.powers, reference.coefficients, curve_x), "--",
-              label="least squares")
-    axes.set_xlabel("X")
-    axes.set_ylabel("Y")
-    axes.set_title(f"{data.name}, powers X^{low}..X^{high}")
-    axes.legend()
-    picture = Path(f"{data.stem}_fit.png")
-    figure.savefig(picture)
-    print(f"picture: {picture}")
     return 0
 
 

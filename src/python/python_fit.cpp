@@ -10,6 +10,9 @@
 
 #include "data/refusals.h"
 #include "python/python_input.h"
+#include "python/python_model.h"
+#include "reference/fit_figures.h"
+#include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
 
 namespace curvfit {
@@ -27,14 +30,44 @@ int best_vertex(const python_fit& fit) {
     return fit.workspace.vertex_order[0];
 }
 
+const double* best_coefficients(const python_fit& fit) {
+    return fit.workspace.simplex[best_vertex(fit)];
+}
+
+// The best vertex's fitted value at every point, into fitted.
+void best_fitted_values(const python_fit& fit, double* fitted) {
+    for (int p = 0; p < fit.workspace.point_count; ++p) {
+        fitted[p] = fit.workspace.fitted_table[p][best_vertex(fit)];
+    }
+}
+
+// The figures of the best vertex's fitted values, as curvfit-scan computes them for its table.
+fit_figures best_figures(const python_fit& fit) {
+    double fitted[MAX_POINTS];
+    best_fitted_values(fit, fitted);
+    return compute_fit_figures(fit.workspace.data_set.x, fit.workspace.data_set.y, fitted,
+                               fit.workspace.point_count);
+}
+
+std::string fit_repr(const python_fit& fit) {
+    const fit_workspace& workspace = fit.workspace;
+    return "<curvfit.Fit " + powers_text(workspace.min_index, workspace.max_index) + ": " +
+           outcome_name(fit) + " after " + std::to_string(workspace.iteration_count) +
+           (workspace.iteration_count == 1 ? " iteration" : " iterations") + ", mean deviation " +
+           short_figure(workspace.deviation[best_vertex(fit)]) + ", RMS difference " +
+           short_figure(best_figures(fit).rms_difference) +
+           coefficient_lines(best_coefficients(fit), workspace.min_index, workspace.term_count,
+                             nullptr, nullptr) +
+           ">";
+}
+
 }  // namespace
 
 python_fit* run_fit(py::handle x, py::handle y, py::handle min_index, py::handle max_index,
                     py::handle data_file_name) {
     auto fit = std::make_unique<python_fit>();
     fit->data_file_name = name_or_default(data_file_name);
-    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
-                     fit->workspace);
+    take_power_indices(min_index, max_index, "fit", fit->workspace);
     take_points(x, y, fit->data_file_name, fit->workspace);
     {
         const py::gil_scoped_release unlocked;
@@ -104,8 +137,7 @@ void define_fit_class(py::module_& module) {
         .def_property_readonly(
             "coefficients",
             [](const python_fit& fit) {
-                return float_array(fit.workspace.simplex[best_vertex(fit)],
-                                   fit.workspace.term_count);
+                return float_array(best_coefficients(fit), fit.workspace.term_count);
             },
             "The coefficients, a float64 array in the order of powers: coefficients[0]\n"
             "multiplies X^min_index (the report's a), the last X^max_index. A new array on\n"
@@ -114,6 +146,11 @@ void define_fit_class(py::module_& module) {
             "mean_deviation",
             [](const python_fit& fit) { return fit.workspace.deviation[best_vertex(fit)]; },
             "|mean of (fitted Y - given Y)|, the search's figure of merit, at full precision.")
+        .def_property_readonly(
+            "rms_difference",
+            [](const python_fit& fit) { return best_figures(fit).rms_difference; },
+            "sqrt(mean((y - fitted_values)^2)), as curvfit-scan's table gives it for the range:\n"
+            "how far the points are from the fit, which the mean deviation does not say.")
         .def_property_readonly(
             "y_range", [](const python_fit& fit) { return fit.workspace.y_range; },
             "Largest minus smallest given Y: the search stops below 1% of it.")
@@ -129,9 +166,7 @@ void define_fit_class(py::module_& module) {
             "fitted_values",
             [](const python_fit& fit) {
                 double fitted[MAX_POINTS];
-                for (int p = 0; p < fit.workspace.point_count; ++p) {
-                    fitted[p] = fit.workspace.fitted_table[p][best_vertex(fit)];
-                }
+                best_fitted_values(fit, fitted);
                 return float_array(fitted, fit.workspace.point_count);
             },
             "The model's Y at every point (the report's Y-calculated at full precision), a\n"
@@ -148,19 +183,15 @@ void define_fit_class(py::module_& module) {
                 return float_array(fit.workspace.data_set.y, fit.workspace.point_count);
             },
             "The Y of the points fitted, a float64 array.")
-        .def("report", &fit_report, py::arg("data_file_name") = py::none(),
-             "report(data_file_name=None) -> bytes\n"
-             "\n"
-             "The report exactly as curvfit writes it for this fit: MS-DOS text (CR LF, none\n"
-             "after the last row), every number with 7 significant digits. data_file_name\n"
-             "(str, bytes or os.PathLike) stands in its first line as curvfit writes the name\n"
-             "typed on its command line; None takes the name given to fit(), 'data' if none.")
-        .def("__repr__", [](const python_fit& fit) {
-            return "<curvfit.Fit X^" + std::to_string(fit.workspace.min_index) + "..X^" +
-                   std::to_string(fit.workspace.max_index) + ", " +
-                   std::to_string(fit.workspace.iteration_count) + " iterations, " +
-                   outcome_name(fit) + ">";
-        });
+        .def("_report", &fit_report, py::arg("data_file_name"), "The report's bytes, for report().")
+        .def(
+            "_predict",
+            [](const python_fit& fit, py::handle x) {
+                return model_values_at(best_coefficients(fit), fit.workspace.min_index,
+                                       fit.workspace.term_count, x);
+            },
+            py::arg("x"), "The model's values at x, for predict().")
+        .def("__repr__", &fit_repr);
 }
 
 }  // namespace curvfit

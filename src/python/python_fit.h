@@ -19,9 +19,10 @@ struct python_fit {
     std::string data_file_name;
 };
 
-// Runs the search on the points and powers given, with the interpreter's lock released while
-// it runs. Throws as take_points and take_power_range do, and refused_error with curvfit's
-// message when the search refuses the data (all Y equal, values too large).
+// Runs the search on the points and powers given (both indices None: every power), with the
+// interpreter's lock released while it runs. Throws as take_points and take_power_indices do,
+// and refused_error with curvfit's message when the search refuses the data (all Y equal,
+// values too large).
 python_fit* run_fit(pybind11::handle x, pybind11::handle y, pybind11::handle min_index,
                     pybind11::handle max_index, pybind11::handle data_file_name);
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/data_reader.h"
 #include "data/refusals.h"
@@ -25,50 +27,72 @@ std::string values_name(const char* name, py::ssize_t index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
 }
 
+// The value at flat (row-major) position index of an array of this shape, as Python indexes
+// it: "x" for a single value, "x[3]", "x[1, 2]".
+std::string values_name(const char* name, py::ssize_t index,
+                        const std::vector<py::ssize_t>& shape) {
+    if (shape.empty()) return name;
+    std::vector<py::ssize_t> position(shape.size());
+    for (std::size_t axis = shape.size(); axis-- > 0;) {
+        position[axis] = index % shape[axis];
+        index /= shape[axis];
+    }
+    std::string text = std::string(name) + "[";
+    for (std::size_t axis = 0; axis < position.size(); ++axis) {
+        if (axis > 0) text += ", ";
+        text += std::to_string(position[axis]);
+    }
+    return text + "]";
+}
+
 // Values of no numpy number type, each taken as Python's float() takes it (None and text are
-// refused there), into a float64 array.
+// refused there), into a float64 array of the same shape.
 py::array objects_as_float64(const py::array& objects, const char* name) {
-    const py::ssize_t count = objects.shape(0);
+    const std::vector<py::ssize_t> shape(objects.shape(), objects.shape() + objects.ndim());
+    const py::array flat = objects.attr("ravel")();
+    const py::ssize_t count = flat.shape(0);
     py::array_t<double> values(count);
     for (py::ssize_t i = 0; i < count; ++i) {
-        const py::object item = objects[py::int_(i)];
+        const py::object item = flat[py::int_(i)];
         const double value = PyFloat_AsDouble(item.ptr());
         if (value == -1.0 && PyErr_Occurred()) {
             PyErr_Clear();
-            throw py::type_error(values_name(name, i) + " is " +
+            throw py::type_error(values_name(name, i, shape) + " is " +
                                  py::repr(item).cast<std::string>() + ", not a real number");
         }
         values.mutable_at(i) = value;
     }
-    return values;
+    return values.reshape(shape);
 }
 
-// values as a one-dimensional float64 array: a float64 array as it is, anything else through
-// numpy.asarray, refused when its values are no real numbers.
-py::array as_float64(py::handle values, const char* name) {
-    py::array array;
-    if (py::isinstance<py::array>(values)) {
-        array = py::reinterpret_borrow<py::array>(values);
-    } else {
-        array = numpy_asarray()(values);
+// values as a numpy array: an array as it is, anything else through numpy.asarray.
+py::array as_array(py::handle values) {
+    if (py::isinstance<py::array>(values)) return py::reinterpret_borrow<py::array>(values);
+    return numpy_asarray()(values);
+}
+
+// The array's values as float64, of the same shape: refused when they are no real numbers.
+py::array float64_values(const py::array& array, const char* name) {
+    const py::dtype float64 = py::dtype::of<double>();
+    if (array.dtype().equal(float64)) return array;
+    const char kind = array.dtype().kind();
+    // Objects one by one, to name the one that is no number.
+    if (kind == 'O') return objects_as_float64(array, name);
+    if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
+        throw py::type_error(std::string(name) + " holds values of type " +
+                             py::str(array.dtype()).cast<std::string>() + ", not real numbers");
     }
+    return numpy_asarray()(array, float64);
+}
+
+// values as a one-dimensional float64 array.
+py::array as_float64(py::handle values, const char* name) {
+    const py::array array = as_array(values);
     if (array.ndim() != 1) {
         throw py::value_error(std::string(name) + " must be one-dimensional, not of shape " +
                               py::str(py::getattr(array, "shape")).cast<std::string>());
     }
-    const py::dtype float64 = py::dtype::of<double>();
-    if (!array.dtype().equal(float64)) {
-        const char kind = array.dtype().kind();
-        // Objects one by one, to name the one that is no number; more than a data set can
-        // hold, through numpy: they are refused by their count.
-        if (kind == 'O' && array.shape(0) <= MAX_POINTS) return objects_as_float64(array, name);
-        if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f' && kind != 'O') {
-            throw py::type_error(std::string(name) + " holds values of type " +
-                                 py::str(array.dtype()).cast<std::string>() + ", not real numbers");
-        }
-        array = numpy_asarray()(array, float64);
-    }
-    return array;
+    return float64_values(array, name);
 }
 
 double value_at(const py::array& array, py::ssize_t index) {
@@ -80,6 +104,27 @@ double value_at(const py::array& array, py::ssize_t index) {
 
 std::string shown(double value) {
     return py::repr(py::float_(value)).cast<std::string>();
+}
+
+// Why one index alone is refused, and the two calls it could have meant, with the index given
+// where it is a power.
+std::string lone_index_message(const char* function_name, bool lowest_given, py::handle index) {
+    const std::string function = function_name;
+    std::string message =
+        function + "() takes both min_index and max_index, or neither for every power X^" +
+        std::to_string(LOWEST_INDEX) + "..X^" + std::to_string(HIGHEST_INDEX) + ": " +
+        (lowest_given ? "min_index" : "max_index") + " alone could be the " +
+        (lowest_given ? "lowest" : "highest") + " power or the only one";
+    if (PyIndex_Check(index.ptr()) == 0) return message;
+    const long long power = whole_number(index, lowest_given ? "min_index" : "max_index");
+    if (power < LOWEST_INDEX || power > HIGHEST_INDEX) return message;
+    const std::string k = std::to_string(power);
+    const std::string end = std::to_string(lowest_given ? HIGHEST_INDEX : LOWEST_INDEX);
+    const std::string range = lowest_given ? k + ", " + end : end + ", " + k;
+    const std::string shown_range =
+        lowest_given ? "X^" + k + "..X^" + end : "X^" + end + "..X^" + k;
+    return message + " (for " + shown_range + " write " + function + "(x, y, " + range +
+           "), for X^" + k + " alone " + function + "(x, y, " + k + ", " + k + "))";
 }
 
 }  // namespace
@@ -141,6 +186,10 @@ void take_points(py::handle x, py::handle y, const std::string& data_file_name,
     workspace.point_count = static_cast<std::int16_t>(count);
 }
 
+py::array real_values(py::handle values, const char* argument_name) {
+    return float64_values(as_array(values), argument_name);
+}
+
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace) {
     // An index beyond an int is outside the powers too: it must not wrap into them.
     const auto as_index = [](long long index) {
@@ -150,6 +199,20 @@ void take_power_range(long long first_index, long long second_index, fit_workspa
     if (!set_power_range(workspace, as_index(first_index), as_index(second_index))) {
         throw refused_error{std::string(LIMIT_MESSAGE)};
     }
+}
+
+void take_power_indices(py::handle min_index, py::handle max_index, const char* function_name,
+                        fit_workspace& workspace) {
+    if (min_index.is_none() && max_index.is_none()) {
+        take_power_range(LOWEST_INDEX, HIGHEST_INDEX, workspace);
+        return;
+    }
+    if (min_index.is_none() || max_index.is_none()) {
+        throw py::type_error(lone_index_message(function_name, !min_index.is_none(),
+                                                min_index.is_none() ? max_index : min_index));
+    }
+    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
+                     workspace);
 }
 
 long long whole_number(py::handle value, const char* argument_name) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a Python caller hands the module, checked and turned into curvfit's own terms: points,
-// power indices and file names; and the refusal that becomes curvfit.Refused.
+// values of X, power indices and file names; and the refusal that becomes curvfit.Refused.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -30,10 +30,25 @@ void register_refused(pybind11::module_& module);
 void take_points(pybind11::handle x, pybind11::handle y, const std::string& data_file_name,
                  fit_workspace& workspace);
 
+// values as a float64 numpy array of the same shape, as numpy.asarray shapes it (a number is an
+// array of shape ()): booleans, integers and floats of every width as numpy converts them,
+// objects each as float() takes it. Throws pybind11::type_error naming the argument for text,
+// complex or other values that are no real numbers, as take_points does. Values are not
+// checked further: a NaN, an infinity or a zero is a value like any other.
+pybind11::array real_values(pybind11::handle values, const char* argument_name);
+
 // Sets the workspace's power range from two indices as curvfit takes them: the smaller one is
 // the lowest power. Throws refused_error with curvfit's message when one lies outside
 // LOWEST_INDEX to HIGHEST_INDEX.
 void take_power_range(long long first_index, long long second_index, fit_workspace& workspace);
+
+// Sets the workspace's power range from the two indices a call of function_name was given:
+// both None for every power, LOWEST_INDEX to HIGHEST_INDEX, or both whole numbers, taken as
+// take_power_range takes them. Throws TypeError naming both arguments when only one is given:
+// fit(x, y, 2) could mean X^2..X^5 or X^2 alone, so neither is guessed. Throws as whole_number
+// does for an index that is no whole number.
+void take_power_indices(pybind11::handle min_index, pybind11::handle max_index,
+                        const char* function_name, fit_workspace& workspace);
 
 // A whole number given for the argument named: an int or anything with __index__, clamped to
 // the range of long long. Throws TypeError naming the argument for anything else.

@@ -5,18 +5,38 @@
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <string>
 
 #include "python/python_input.h"
+#include "python/python_model.h"
 #include "reference/least_squares_warnings.h"
 
 namespace curvfit {
 namespace py = pybind11;
+namespace {
+
+std::string least_squares_repr(const least_squares_result& fit) {
+    const std::size_t warning_count = least_squares_warnings(fit).size();
+    std::string text = "<curvfit.LeastSquares " + powers_text(fit.min_index, fit.max_index) +
+                       ": RMS " + short_figure(fit.rms) + ", R^2 " + short_figure(fit.r_squared) +
+                       (fit.r_squared_centred ? " (centred)" : " (uncentred)") + ", rank " +
+                       std::to_string(fit.rank) + " of " + std::to_string(fit.term_count);
+    if (warning_count > 0) {
+        text +=
+            ", " + std::to_string(warning_count) + (warning_count == 1 ? " warning" : " warnings");
+    }
+    return text +
+           coefficient_lines(fit.coefficients, fit.min_index, fit.term_count, fit.standard_errors,
+                             fit.kept) +
+           ">";
+}
+
+}  // namespace
 
 py::object run_least_squares(py::handle x, py::handle y, py::handle min_index,
                              py::handle max_index) {
     const auto data = std::make_unique<fit_workspace>();
-    take_power_range(whole_number(min_index, "min_index"), whole_number(max_index, "max_index"),
-                     *data);
+    take_power_indices(min_index, max_index, "least_squares", *data);
     take_points(x, y, "data", *data);
     const auto fit = std::make_unique<least_squares_result>();
     {
@@ -100,10 +120,13 @@ void define_least_squares_class(py::module_& module) {
         .def_property_readonly(
             "largest_difference", [](const record& fit) { return fit.figures.largest_difference; },
             "The largest |y - model| over the points.")
-        .def("__repr__", [](const record& fit) {
-            return "<curvfit.LeastSquares " + powers_text(fit.min_index, fit.max_index) +
-                   ", rank " + std::to_string(fit.rank) + ">";
-        });
+        .def(
+            "_predict",
+            [](const record& fit, py::handle x) {
+                return model_values_at(fit.coefficients, fit.min_index, fit.term_count, x);
+            },
+            py::arg("x"), "The model's values at x, for predict().")
+        .def("__repr__", &least_squares_repr);
 }
 
 }  // namespace curvfit

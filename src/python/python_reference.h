@@ -8,8 +8,9 @@
 
 namespace curvfit {
 
-// The least-squares fit of the powers min_index..max_index (in either order) to the points,
-// as a curvfit.LeastSquares record. Throws as take_points and take_power_range do.
+// The least-squares fit of the powers min_index..max_index (in either order; both None: every
+// power) to the points, as a curvfit.LeastSquares record. Throws as take_points and
+// take_power_indices do.
 pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y,
                                    pybind11::handle min_index, pybind11::handle max_index);
 

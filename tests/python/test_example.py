@@ -1,13 +1,17 @@
 # SPDX-License-Identifier: MIT
 # examples/python_fit.py prints the search's and the least-squares coefficients the module
-# gives, and draws its picture where matplotlib is installed. Each test puts a stand-in for
-# matplotlib first on the path, whether or not the machine has matplotlib: one that records the
-# curves, so that the drawing code runs on every machine, or one that is not there.
+# gives, and draws its picture where it is told to and matplotlib is installed, never into the
+# folder it runs in: installed, it runs from a folder no user may write in. Each test puts a
+# stand-in for matplotlib first on the path, whether or not the machine has matplotlib: one that
+# records the curves, so that the drawing code runs on every machine, or one that is not there.
 import json
 import os
 import subprocess
 import sys
 import textwrap
+from pathlib import Path
+
+import pytest
 
 import curvfit
 
@@ -32,11 +36,22 @@ FAKE_PYPLOT = textwrap.dedent("""\
     """)
 
 
-def run_example(examples, folder, matplotlib_folder):
-    """Runs the example in folder, the matplotlib in matplotlib_folder found before any other."""
+def run_example(examples, folder, matplotlib_folder, *arguments):
+    """Runs the example with these arguments in folder, a folder no one may write in, the
+    matplotlib in matplotlib_folder found before any other; checks that it wrote nothing there
+    (the tests may run as root, whom the permissions do not stop)."""
+    folder.mkdir(exist_ok=True)
+    before = sorted(folder.iterdir())
+    folder.chmod(0o555)
     env = {**os.environ, "PYTHONPATH": ":".join([matplotlib_folder, *filter(None, sys.path)])}
-    return subprocess.run([sys.executable, str(examples / "python_fit.py")], cwd=folder,
-                          env=env, stdout=subprocess.PIPE, timeout=60).stdout.decode()
+    try:
+        done = subprocess.run([sys.executable, str(examples / "python_fit.py"), *arguments],
+                              cwd=folder, env=env, stdout=subprocess.PIPE, timeout=60)
+    finally:
+        folder.chmod(0o755)
+    assert sorted(folder.iterdir()) == before
+    assert done.returncode == 0
+    return done.stdout.decode()
 
 
 def stand_in(folder, pyplot=None):
@@ -53,23 +68,51 @@ def stand_in(folder, pyplot=None):
 
 
 def test_example_prints_both_fits(examples, tmp_path):
-    output = run_example(examples, tmp_path, stand_in(tmp_path / "none"))
+    output = run_example(examples, tmp_path / "here", stand_in(tmp_path / "none"),
+                         "--picture", str(tmp_path / "decay.png"))
     x, y, _ = curvfit.read_data(examples / "decay.xy")
     reference = curvfit.least_squares(x, y, 0, 2)
+    fit = curvfit.fit(x, y, 0, 2)
     assert output.startswith("decay.xy: 12 points (0 left out for X = 0), powers X^0..X^2\n")
     assert "search: 66 iterations, came_back, mean deviation 9.004259" in output
+    assert f"rms difference: search {fit.rms_difference:.7g}, " in output
     for coefficient in reference.coefficients:
         assert f"{coefficient:.17g}" in output
     assert output.endswith("matplotlib is not installed: no picture\n")
+    assert not (tmp_path / "decay.png").exists()
 
 
-def test_example_draws_points_and_both_curves(examples, tmp_path):
-    output = run_example(examples, tmp_path, stand_in(tmp_path / "fake", FAKE_PYPLOT))
-    assert output.endswith("picture: decay_fit.png\n")
-    drawn = json.loads((tmp_path / "decay_fit.png").read_text())
+# (arguments, the data file and powers they name, the picture's name in the scratch folder or
+# None): without --picture the example draws nothing; the data and powers as before.
+PICTURES = [
+    ([], "decay.xy", (0, 2), None),
+    (["--picture", "{tmp}/out/decay.png"], "decay.xy", (0, 2), "out/decay.png"),
+    (["{examples}/line.xy", "0", "1", "--picture", "{tmp}/line.svg"], "line.xy", (0, 1),
+     "line.svg"),
+    (["--picture", "{tmp}/inverse.pdf", "{examples}/inverse.xy", "-2", "0"], "inverse.xy",
+     (-2, 0), "inverse.pdf"),
+]
+
+
+@pytest.mark.parametrize("arguments, name, powers, picture", PICTURES)
+def test_example_draws_where_it_is_told(arguments, name, powers, picture, examples, tmp_path):
+    (tmp_path / "out").mkdir()
+    given = [a.format(tmp=tmp_path, examples=examples) for a in arguments]
+    output = run_example(examples, tmp_path / "here", stand_in(tmp_path / "fake", FAKE_PYPLOT),
+                         *given)
+    x, y, _ = curvfit.read_data(examples / name)
+    low, high = powers
+    assert output.startswith(f"{name}: {len(x)} points (0 left out for X = 0), "
+                             f"powers X^{low}..X^{high}\n")
+    if picture is None:
+        assert output.endswith("no picture: --picture FILE draws one\n")
+        assert sorted(p.name for p in tmp_path.iterdir()) == ["fake", "here", "out"]
+        assert not any((tmp_path / "out").iterdir())
+        return
+    assert output.endswith(f"picture: {tmp_path / picture}\n")
+    drawn = json.loads((tmp_path / picture).read_text())
     assert [label for label, _, _ in drawn] == ["given", "curvfit's search", "least squares"]
-    x, y, _ = curvfit.read_data(examples / "decay.xy")
     assert drawn[0][1:] == [x.tolist(), y.tolist()]
-    fit = curvfit.fit(x, y, 0, 2)
-    # The search's curve at X = 1 is its fitted value there.
-    assert abs(drawn[1][2][0] - fit.fitted_values[0]) < 1e-9
+    # The curves are the records' own predictions.
+    assert drawn[1][2] == curvfit.fit(x, y, low, high).predict(drawn[1][1]).tolist()
+    assert drawn[2][2] == curvfit.least_squares(x, y, low, high).predict(drawn[2][1]).tolist()

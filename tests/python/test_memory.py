@@ -21,13 +21,15 @@ def resident_bytes() -> int:
 
 
 def one_round(i, x, y, path):
-    kind = i % 8
+    kind = i % 10
     if kind == 0:
         fit = curvfit.fit(x, y, 0, 1)
         fit.report("line.xy")
-        fit.coefficients, fit.fitted_values, fit.powers
+        fit.coefficients, fit.fitted_values, fit.powers, repr(fit)
+        fit.predict(x), fit.predict(2.5)
     elif kind == 1:
-        curvfit.least_squares(x, y, -1, 2).coefficients
+        reference = curvfit.least_squares(x, y, -1, 2)
+        reference.coefficients, repr(reference), reference.predict([[1.0, 2.0], [3.0, 4.0]])
     elif kind == 2:
         curvfit.read_data(path)
     elif kind == 3:
@@ -47,6 +49,16 @@ def one_round(i, x, y, path):
             pass
     elif kind == 6:
         curvfit.fit(list(x), list(y), 1, 0).report()
+    elif kind == 7:
+        try:
+            curvfit.fit(x, y, 2)
+        except TypeError:
+            pass
+    elif kind == 8:
+        try:
+            curvfit.least_squares(x, y, 0, 1).predict([1.0, None])
+        except TypeError:
+            pass
     else:
         try:
             curvfit.fit(x, y, 0, 9)

@@ -38,16 +38,34 @@ def test_strict_mypy_accepts_a_users_script(have_mypy, tmp_path, examples):
     assert done.returncode == 2 and b"All Y values in data file data are equal" in done.stdout
 
 
+# (line of a script, what mypy --strict says of it): uses the stub refuses, one index alone
+# among them.
+WRONG_USES = [
+    ("text: str = curvfit.fit([1.0], [2.0]).report()",
+     'expression has type "bytes", variable has type "str"'),
+    ("curvfit.fit('12', [1.0], 0.5, 1)",
+     'No overload variant of "fit" matches argument types "str", '),
+    ("curvfit.fit([1.0], [2.0], 2)", 'No overload variant of "fit" matches argument types'),
+    ("curvfit.least_squares([1.0], [2.0], max_index=3)",
+     'No overload variant of "least_squares" matches argument types'),
+    ("value: float = curvfit.least_squares([1.0], [2.0]).predict([1.0, 2.0])",
+     'expression has type "ndarray[Any, dtype[floating[_64Bit]]]", variable has type "float"'),
+    ("curvfit.fit([1.0], [2.0]).predict('1')",
+     'Argument 1 to "predict" of "Fit" has incompatible type "str"'),
+]
+
+
 def test_strict_mypy_refuses_a_wrong_use(have_mypy, tmp_path):
     script = tmp_path / "wrong.py"
-    script.write_text("import curvfit\n"
-                      "text: str = curvfit.fit([1.0], [2.0]).report()\n"
-                      "curvfit.fit('12', [1.0], 0.5)\n")
+    script.write_text("import curvfit\n" + "".join(f"{line}\n" for line, _ in WRONG_USES))
     status, output = mypy(tmp_path, script)
     assert status == 1
-    assert 'expression has type "bytes", variable has type "str"' in output
-    assert 'Argument 1 to "fit" has incompatible type "str"' in output
-    assert 'Argument 3 to "fit" has incompatible type "float"' in output
+    errors = {}
+    for line in output.splitlines():
+        place, _, message = line.partition(" error: ")
+        errors.setdefault(place.rpartition("wrong.py:")[2], []).append(message)
+    for number, (_, said) in enumerate(WRONG_USES, start=2):
+        assert any(said in message for message in errors.get(f"{number}:", [])), output
 
 
 def public_names(tree):

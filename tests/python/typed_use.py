@@ -15,6 +15,9 @@ def main(data_file: str) -> int:
     coefficients: numpy.typing.NDArray[numpy.float64] = fit.coefficients
     report: bytes = fit.report()
     reference = curvfit.least_squares(x, y, 0, 2)
+    curve: numpy.typing.NDArray[numpy.float64] = reference.predict(numpy.linspace(1.0, 2.0, 5))
+    at_two: float = fit.predict(2.0)
+    everything = curvfit.least_squares(x, y)
     rows = curvfit.scan(list(x), y.tolist(), threads=2, powers=(0, 3))
     best: curvfit.ScanRow = rows[0]
     svg: str = curvfit.plot_svg(report, report_name="fit.report")
@@ -23,7 +26,8 @@ def main(data_file: str) -> int:
     except curvfit.Refused as refused:
         print(refused)
     print(left_out, fit.outcome, fit.iterations, coefficients, reference.coefficients,
-          best.min_index, best.rms_difference, len(svg) > 0)
+          best.min_index, best.rms_difference, len(svg) > 0, curve, at_two,
+          fit.rms_difference, everything.rank)
     return 0 if fit.outcome == "fits" else 2
 
 

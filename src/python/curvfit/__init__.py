@@ -1,19 +1,25 @@
 # SPDX-License-Identifier: MIT
-# The curvfit package: the extension module's functions and records under their public names.
-from typing import NamedTuple, Optional
+"""curvfit: fit a sum of integer powers of X, from X^-2 to X^5, to (X, Y) pairs
+
+The same search, the same report bytes and the same figures as the programs curvfit,
+curvfit-scan and curvfit-plot, from Python:
+
+    x, y, left_out = curvfit.read_data("decay.xy")   # curvfit's own reader
+    fit = curvfit.fit(x, y, 0, 2)                    # curvfit 0 2 decay.xy decay.report
+    fit.coefficients, fit.mean_deviation, fit.outcome
+    open("decay.report", "wb").write(fit.report("decay.xy"))
+    reference = curvfit.least_squares(x, y, 0, 2)    # the yardstick, with standard errors
+    reference.predict([1.5, 2.5])                    # the model at new X
+
+Anything curvfit would refuse raises curvfit.Refused (a ValueError) with the program's
+message. The search and the scan release the interpreter's lock, so threads fit in parallel.
+"""
+# The extension module _curvfit does the work; this file gives its functions their public
+# names, signatures a notebook shows, and their help texts.
+import typing as _typing
 
 from curvfit import _curvfit
-from curvfit._curvfit import (
-    Fit,
-    LeastSquares,
-    Refused,
-    __doc__,
-    __version__,
-    fit,
-    least_squares,
-    plot_svg,
-    read_data,
-)
+from curvfit._curvfit import Fit, LeastSquares, Refused, __version__
 
 __all__ = [
     "Fit",
@@ -28,7 +34,80 @@ __all__ = [
 ]
 
 
-class ScanRow(NamedTuple):
+def read_data(path):
+    """Reads a data file as curvfit reads it, and returns (x, y, left_out).
+
+    X Y pairs separated by blanks, tabs or line ends, carriage returns ignored, a Ctrl-Z ending
+    the data, a UTF-8 byte order mark skipped, a token that is no number read as 0. Pairs whose
+    X is practically zero (at most 1e-150 in magnitude) are left out, because X^-1 and X^-2
+    would divide by them.
+
+    path: str, bytes or os.PathLike, named in messages as given.
+
+    Returns x and y, float64 arrays of the points kept, in file order, and left_out, the number
+    of pairs left out for X practically zero.
+
+    Raises curvfit.Refused with curvfit's message: 'Cannot open data file NAME', 'Cannot read
+    data file NAME', 'Data file NAME holds more than 100 points', 'Data file NAME ends with an
+    X value that has no Y value', 'No data points in data file NAME'; ValueError 'embedded null
+    byte' for a path holding a NUL, as open() raises.
+    """
+    return _curvfit._read_data(path)
+
+
+def fit(x, y, min_index=None, max_index=None, *, data_file_name=None):
+    """Fits y = a*X^m + b*X^(m+1) + ... by curvfit's search, and returns a curvfit.Fit.
+
+    The powers run from m = min(min_index, max_index) up to n = max(min_index, max_index),
+    exactly as 'curvfit min_index max_index DATA REPORT' does: the same derivative-free simplex
+    search from the vertices (0, 0, ...), (1, 0, ...), (1, 1, 0, ...), ..., the same stop test
+    (the best vertex's mean deviation, the absolute value of the mean signed difference between
+    fitted and given Y, below 1% of the Y range), the same limits (1,000,000 iterations, or a
+    return to an earlier simplex), the same bits.
+
+    x, y: sequences or one-dimensional numpy arrays of real numbers (read as float64), as many
+    X as Y, 1 to 100 points, every one finite, no X practically zero (read_data leaves those
+    out). min_index, max_index: whole numbers from -2 to 5, both of them, or neither for all
+    eight powers X^-2..X^5. One alone is a TypeError: fit(x, y, 2) could mean X^2..X^5 or X^2
+    alone, so write fit(x, y, 2, 5) or fit(x, y, 2, 2). data_file_name: the name
+    curvfit.Refused messages and Fit.report() give (default 'data').
+
+    The Fit holds powers, coefficients (X^m first), mean_deviation, rms_difference,
+    iterations, outcome ('fits', 'came_back' or 'iteration_cap'), fitted_values, predict(x)
+    and report().
+
+    Because signed differences cancel, a fit can pass the test while single points are far
+    off: look at rms_difference or fitted_values - y, or compare with least_squares().
+
+    Raises curvfit.Refused with curvfit's message: 'X^I limits are  5 >= I >= -2  I must be
+    an integer', 'No data points in data file NAME', 'All Y values in data file NAME are
+    equal', 'Values in data file NAME are too large to fit'; ValueError for a NaN or an
+    infinity, x and y of different lengths, more than 100 points, an X practically zero or
+    a data_file_name holding a NUL ('embedded null byte'); TypeError for values that are no
+    real numbers and for one index without the other.
+    """
+    return _curvfit._fit(x, y, min_index, max_index, data_file_name)
+
+
+def least_squares(x, y, min_index=None, max_index=None):
+    """The least-squares fit of the powers min_index..max_index, a curvfit.LeastSquares.
+
+    The powers in either order, as curvfit-scan and curvfit-plot compute the fit, the yardstick
+    for the search's own: Householder QR with column pivoting on the powers scaled by powers of
+    two, refined with residuals in double-double to the true minimum, the same bits on every
+    platform.
+
+    x, y, min_index, max_index: as for fit(), with the same checks: both indices or neither
+    (all eight powers).
+
+    The LeastSquares holds coefficients (X^m first), standard_errors, residual_sd, rms,
+    r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'), rank,
+    condition and warnings, the figures of 'curvfit-scan --json', and predict(x).
+    """
+    return _curvfit._least_squares(x, y, min_index, max_index)
+
+
+class ScanRow(_typing.NamedTuple):
     """One power range of curvfit.scan(): a row of curvfit-scan's table, its fields in the
     order of 'curvfit-scan --csv', None where a figure does not exist, and the range's
     least-squares fit (None for a refused range)."""
@@ -37,25 +116,125 @@ class ScanRow(NamedTuple):
     max_index: int
     terms: int
     outcome: str
-    iterations: Optional[int]
-    deviation_share: Optional[float]
-    rms_difference: Optional[float]
-    largest_difference: Optional[float]
-    least_squares_rms: Optional[float]
-    least_squares: Optional[LeastSquares]
+    iterations: _typing.Optional[int]
+    deviation_share: _typing.Optional[float]
+    rms_difference: _typing.Optional[float]
+    largest_difference: _typing.Optional[float]
+    least_squares_rms: _typing.Optional[float]
+    least_squares: _typing.Optional[LeastSquares]
 
 
 def scan(x, y, threads=None, *, powers=None, data_file_name=None):
-    return [ScanRow._make(row) for row in
-            _curvfit._scan(x, y, threads, powers=powers, data_file_name=data_file_name)]
+    """Searches every power range as curvfit-scan does, and returns its rows, best first.
+
+    Every range MIN..MAX (-2 <= MIN <= MAX <= 5) is searched exactly as
+    'curvfit MIN MAX DATA REPORT' would search it. The rows come best first: ranges that fit
+    within 1% of the Y range, then those that do not, then the refused ones; within each by the
+    RMS difference, then fewer terms, then the lower MIN.
+
+    x, y: as for fit(). threads: at most this many searches at a time (None: one per
+    processor); the rows are the same for every count. powers: (lo, hi) to scan only the
+    ranges within lo..hi. data_file_name: the name a refusal gives (default 'data').
+
+    Each row is a curvfit.ScanRow, a named tuple of the scan's fields in the order of
+    'curvfit-scan --csv': min_index, max_index, terms, outcome (the table's words),
+    iterations, deviation_share (the mean deviation / the Y range: below 0.01 it fits),
+    rms_difference and largest_difference (of given Y - fitted Y), least_squares_rms (of the
+    least-squares fit of the same powers), then least_squares, that fit's
+    curvfit.LeastSquares; None where a figure does not exist (a refused range has neither
+    iterations nor figures).
+
+    Raises curvfit.Refused with curvfit's message when every range is refused (all Y equal,
+    values too large), and the errors of fit() for the points.
+    """
+    return [ScanRow._make(row) for row in _curvfit._scan(x, y, threads, powers, data_file_name)]
 
 
-scan.__doc__ = _curvfit._scan.__doc__
+def plot_svg(report, *, report_name="report", title=None, xlabel=None, ylabel=None,
+             data_file=None):
+    """Draws a report as curvfit-plot draws it, and returns the SVG document as a str.
 
-# The public names belong to the package, as help() and tracebacks show them.
-for _name in __all__:
-    try:
-        globals()[_name].__module__ = "curvfit"
-    except (AttributeError, TypeError):
-        pass
-del _name
+    The given points, the fitted values, the model curve from the report's coefficients, the
+    least-squares curve for the same powers, a panel of the differences and the figures of both
+    fits, as one self-contained SVG document; the same text as
+    'curvfit-plot [--title T] [--xlabel X] [--ylabel Y] [--data DATA] REPORT'.
+
+    report: the report's bytes (Fit.report() or a file curvfit wrote); str is taken as UTF-8.
+    report_name: the name messages give for it. title, xlabel, ylabel: texts in place of the
+    picture's own ('curvfit fit of NAME', 'X', 'Y'), escaped as the file name is. data_file:
+    the data file the report was made from (str, bytes or os.PathLike), read with curvfit's
+    reader: every figure then comes from its full-precision values instead of the report's 7
+    digits, and it must match the report.
+
+    Raises curvfit.Refused with curvfit-plot's message ('NAME:LINE: ...') when the text is not
+    a report in curvfit's layout, with curvfit's reader's message when the data file is
+    refused, and with curvfit-plot's message when the data do not match the report; ValueError
+    'embedded null byte' for a report_name or data_file holding a NUL, as open() raises, and
+    ValueError naming the argument for a report, title, xlabel or ylabel str that UTF-8 cannot
+    encode (one holding a lone surrogate).
+    """
+    return _curvfit._plot_svg(report, report_name, title, xlabel, ylabel, data_file)
+
+
+def _methods_of(record):
+    """Makes the functions of the class it decorates methods of the extension's class record,
+    under their own names, as help() and tracebacks then show them."""
+
+    def define(methods):
+        for name, function in vars(methods).items():
+            if callable(function) and not name.startswith("_"):
+                function.__qualname__ = f"{record.__name__}.{name}"
+                setattr(record, name, function)
+        return methods
+
+    return define
+
+
+@_methods_of(Fit)
+class _FitMethods:
+    def report(self, data_file_name=None):
+        """The report exactly as curvfit writes it for this fit, as bytes.
+
+        MS-DOS text (CR LF, none after the last row), every number with 7 significant digits.
+        data_file_name (str, bytes or os.PathLike) stands in its first line as curvfit writes
+        the name typed on its command line; None takes the name given to fit(), 'data' if none.
+        """
+        return self._report(data_file_name)
+
+    def predict(self, x):
+        """The search's model at x: the sum of the coefficients times their powers of x.
+
+        Computed as curvfit computes its fitted values, each power exactly rounded and the
+        terms added from the highest power down: predict(fit.x) is fit.fitted_values, bit for
+        bit.
+
+        x: a number, a sequence (nested or not) or a numpy array of real numbers, read as
+        float64. Returns a float64 array of x's shape, or a numpy.float64 for a single number,
+        as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
+        negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
+        that are no real numbers.
+        """
+        return self._predict(x)
+
+
+@_methods_of(LeastSquares)
+class _LeastSquaresMethods:
+    def predict(self, x):
+        """The least-squares model at x: the sum of the coefficients times their powers of x.
+
+        Computed as Fit.predict() computes the search's model, each power exactly rounded and
+        the terms added from the highest power down, so that the two compare bit for bit.
+
+        x: a number, a sequence (nested or not) or a numpy array of real numbers, read as
+        float64. Returns a float64 array of x's shape, or a numpy.float64 for a single number,
+        as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
+        negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
+        that are no real numbers.
+        """
+        return self._predict(x)
+
+
+# The extension's records belong to the package, as help() and tracebacks show them.
+for _record in (Fit, LeastSquares, Refused):
+    _record.__module__ = "curvfit"
+del _record

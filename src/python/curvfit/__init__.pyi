@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The types of the curvfit package, for type checkers (mypy --strict accepts code using it).
 import os
-from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, Tuple, Union
+from typing import (Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, Tuple, Union,
+                    overload)
 
 import numpy
 import numpy.typing
@@ -10,6 +11,11 @@ __version__: str
 
 # Any sequence or one-dimensional array of real numbers.
 _Numbers = Union[Sequence[SupportsFloat],
+                numpy.typing.NDArray[Union[numpy.floating[Any], numpy.integer[Any], numpy.bool_]]]
+# A single X, and X values of any shape, for predict(): a single X gives a numpy.float64,
+# which is a float.
+_Number = Union[float, numpy.floating[Any], numpy.integer[Any], numpy.bool_]
+_Values = Union[Sequence[SupportsFloat], Sequence[Sequence[SupportsFloat]],
                 numpy.typing.NDArray[Union[numpy.floating[Any], numpy.integer[Any], numpy.bool_]]]
 _FileName = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _FloatArray = numpy.typing.NDArray[numpy.float64]
@@ -28,6 +34,8 @@ class Fit:
     @property
     def mean_deviation(self) -> float: ...
     @property
+    def rms_difference(self) -> float: ...
+    @property
     def y_range(self) -> float: ...
     @property
     def iterations(self) -> int: ...
@@ -40,6 +48,10 @@ class Fit:
     @property
     def y(self) -> _FloatArray: ...
     def report(self, data_file_name: Optional[_FileName] = None) -> bytes: ...
+    @overload
+    def predict(self, x: _Number) -> float: ...
+    @overload
+    def predict(self, x: _Values) -> _FloatArray: ...
 
 class LeastSquares:
     @property
@@ -70,6 +82,10 @@ class LeastSquares:
     def residuals(self) -> _FloatArray: ...
     @property
     def largest_difference(self) -> float: ...
+    @overload
+    def predict(self, x: _Number) -> float: ...
+    @overload
+    def predict(self, x: _Values) -> _FloatArray: ...
 
 class ScanRow(NamedTuple):
     min_index: int
@@ -84,10 +100,16 @@ class ScanRow(NamedTuple):
     least_squares: Optional[LeastSquares]
 
 def read_data(path: _FileName) -> Tuple[_FloatArray, _FloatArray, int]: ...
-def fit(x: _Numbers, y: _Numbers, min_index: int = -2, max_index: int = 5, *,
+# The powers: both indices, or neither for X^-2..X^5; one alone is refused.
+@overload
+def fit(x: _Numbers, y: _Numbers, *, data_file_name: Optional[_FileName] = None) -> Fit: ...
+@overload
+def fit(x: _Numbers, y: _Numbers, min_index: int, max_index: int, *,
         data_file_name: Optional[_FileName] = None) -> Fit: ...
-def least_squares(x: _Numbers, y: _Numbers, min_index: int = -2,
-                  max_index: int = 5) -> LeastSquares: ...
+@overload
+def least_squares(x: _Numbers, y: _Numbers) -> LeastSquares: ...
+@overload
+def least_squares(x: _Numbers, y: _Numbers, min_index: int, max_index: int) -> LeastSquares: ...
 def scan(x: _Numbers, y: _Numbers, threads: Optional[int] = None, *,
          powers: Optional[Tuple[int, int]] = None,
          data_file_name: Optional[_FileName] = None) -> list[ScanRow]: ...
