@@ -515,6 +515,10 @@ TEST(OutputPolicyRaces, EveryTerminatingSignalRemovesTheTemporaryFile) {
                            SIGXCPU, SIGVTALRM, SIGPROF, SIGXFSZ, SIGRTMIN, SIGRTMAX};
     for (const int signal_number : signals) {
         SCOPED_TRACE(signal_number);
+        // qemu-user keeps real-time signals for itself and renumbers the rest, so that one
+        // sent to the emulated program is not the one it receives.
+        const bool real_time = signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+        if (real_time && CHILD_EMULATOR[0] != nullptr) continue;
         run_folder folder;
         const fs::path picture = folder.path / "pic.svg";
         write_bytes(picture, OLD_BYTES);
