@@ -27,7 +27,8 @@
 #include "picture/report_analysis.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
-#include "plot/plot_driver.h"
+#include "plot/options.h"
+#include "plot/run.h"
 #include "test_files.h"
 
 namespace curvfit {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The command line: its two forms and the conversion of the index arguments.
-#include "curvfit/command_line.h"
+// curvfit's command line read into its options record.
+#include "curvfit/options.h"
 
 #include "fit/power_range.h"
 #include "fit/workspace.h"
@@ -30,8 +30,8 @@ std::int16_t convert_index(const char* text) {
     return static_cast<std::int16_t>(value);
 }
 
-command_line read_command_line(int argc, const char* const* argv) {
-    command_line line{};
+curvfit_options read_curvfit_options(int argc, const char* const* argv) {
+    curvfit_options line{};
     if (argc == LONG_FORM_COUNT) {
         line.usable = true;
         line.min_index = convert_index(argv[1]);
