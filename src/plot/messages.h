@@ -11,7 +11,12 @@
 
 namespace curvfit::plot_messages {
 
-using namespace companion_messages;
+// Said by curvfit-scan too.
+using companion_messages::cannot_write;
+using companion_messages::output_is_the_data;
+using companion_messages::PICTURE;
+using companion_messages::unknown_option;
+using companion_messages::version_text;
 
 inline constexpr std::string_view PROGRAM_NAME = "curvfit-plot";
 inline constexpr std::string_view PREFIX = "curvfit-plot: ";

@@ -62,11 +62,10 @@ struct drawing {
 
 // Writes the picture where its name says and the figures after it: to standard output the
 // picture, the figures then to standard error; else the picture's file, the figures to out.
-int write_drawing(const plot_options& options, const drawing& drawn, std::string& out,
-                  std::string& err) {
+int write_drawing(const plot_options& options, output_place place, const drawing& drawn,
+                  std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const std::string& picture_name = options.picture_name;
-    const output_place place = output_place_of(picture_name);
     if (place == output_place::standard_output) {
         for (const std::string& note : drawn.notes) log.note(note);
         out += drawn.picture.str();
@@ -122,7 +121,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     }
     // A string stream that could not get memory only says so in its state.
     if (!drawn.picture || !drawn.figures) return refuse_companion_memory(out, err, says::PREFIX);
-    return write_drawing(options, drawn, out, err);
+    return write_drawing(options, place, drawn, out, err);
 }
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {

@@ -11,7 +11,13 @@
 
 namespace curvfit::scan_messages {
 
-using namespace companion_messages;
+// Said by curvfit-plot too.
+using companion_messages::cannot_write;
+using companion_messages::output_is_the_data;
+using companion_messages::PICTURE;
+using companion_messages::REPORT;
+using companion_messages::unknown_option;
+using companion_messages::version_text;
 
 inline constexpr std::string_view PROGRAM_NAME = "curvfit-scan";
 inline constexpr std::string_view PREFIX = "curvfit-scan: ";

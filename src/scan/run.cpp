@@ -64,51 +64,39 @@ bool names_a_file(const char* name) {
     return name != nullptr && output_place_of(name) == output_place::file;
 }
 
-// Whether the outputs named can all be written; else the refusal is said on err: one over the
-// data file, both on one file or stream, a picture over a file that is no picture. Checked
-// before the scan, so that nothing is written.
-bool outputs_acceptable(const scan_options& options, const message_log& log) {
+// Why the outputs named cannot all be written, or empty when they can: one over the data
+// file, both on one file or stream, a picture over a file that is no picture. Checked before
+// the scan, so that nothing is written.
+std::string outputs_refusal(const scan_options& options) {
     const std::string_view data_name = options.data_name;
     const bool report_to_file = names_a_file(options.report_name);
     const bool plot_to_file = names_a_file(options.plot_name);
     if (report_to_file && is_same_file(options.report_name, data_name)) {
-        log.refuse(says::output_is_the_data(says::REPORT, options.report_name));
-        return false;
+        return says::output_is_the_data(says::REPORT, options.report_name);
     }
     if (plot_to_file && is_same_file(options.plot_name, data_name)) {
-        log.refuse(says::output_is_the_data(says::PICTURE, options.plot_name));
-        return false;
+        return says::output_is_the_data(says::PICTURE, options.plot_name);
     }
     const bool report_out = names_standard_output(options.report_name);
     const bool plot_out = names_standard_output(options.plot_name);
     if ((report_out && plot_out) ||
         (options.report_name != nullptr && options.plot_name != nullptr && !report_out &&
          !plot_out && is_same_output(options.report_name, options.plot_name))) {
-        log.refuse(says::usage_error(says::OUTPUTS_NAME_ONE_FILE));
-        return false;
+        return says::usage_error(says::OUTPUTS_NAME_ONE_FILE);
     }
     // With one output on standard output the table goes to standard error: not beside another.
     if ((report_out || plot_out) &&
         (names_standard_error(options.report_name) || names_standard_error(options.plot_name))) {
-        log.refuse(says::usage_error(
-            says::table_and_output_name_one_file(report_out ? "--plot" : "--report")));
-        return false;
+        return says::usage_error(
+            says::table_and_output_name_one_file(report_out ? "--plot" : "--report"));
     }
-    if (plot_to_file) {
-        const std::string refusal = picture_target_refusal(options.plot_name);
-        if (!refusal.empty()) {
-            log.refuse(refusal);
-            return false;
-        }
-    }
-    return true;
+    return plot_to_file ? picture_target_refusal(options.plot_name) : std::string();
 }
 
 // Writes the best range's files: those named "-" (or standard output by another name) to
-// out, the others together by write_output_files. False, with the message, when they could
-// not be written.
-bool write_made_files(const scan_options& options, const std::string& report,
-                      const std::string& picture, std::string& out, const message_log& log) {
+// out, the others together by write_output_files. Empty when they were written, else why not.
+std::string write_made_files(const scan_options& options, const std::string& report,
+                             const std::string& picture, std::string& out) {
     std::vector<output_request> files;
     std::vector<std::string_view> what;
     const auto add = [&](std::string_view kind, const char* name, const std::string& bytes) {
@@ -124,9 +112,8 @@ bool write_made_files(const scan_options& options, const std::string& report,
     add(says::PICTURE, options.plot_name, picture);
     std::size_t failed = 0;
     const output_result written = write_output_files(files, failed);
-    if (written.outcome == output_outcome::written) return true;
-    log.refuse(says::cannot_write(what[failed], files[failed].utf8_name, written.reason));
-    return false;
+    if (written.outcome == output_outcome::written) return {};
+    return says::cannot_write(what[failed], files[failed].utf8_name, written.reason);
 }
 
 // The best range's report and picture, made whole and then written together, so that a
@@ -156,8 +143,8 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
         }
         if (!picture) return refuse_companion_memory(out, err, says::PREFIX);
     }
-    if (!write_made_files(options, report.str(), picture.str(), out, log)) return REFUSED_STATUS;
-    return status;
+    const std::string refusal = write_made_files(options, report.str(), picture.str(), out);
+    return refusal.empty() ? status : log.refuse(refusal);
 }
 
 // The run once the options are read: the outputs checked, the data read, every range
@@ -171,7 +158,8 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     if (options.json && table_to_error) {
         return log.refuse(says::usage_error(says::JSON_AND_FILE_ON_STANDARD_OUTPUT));
     }
-    if (!outputs_acceptable(options, log)) return REFUSED_STATUS;
+    const std::string refusal = outputs_refusal(options);
+    if (!refusal.empty()) return log.refuse(refusal);
 
     const std::string_view data_name = options.data_name;
     const auto data_holder = std::make_unique<fit_workspace>();
