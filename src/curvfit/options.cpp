@@ -8,8 +8,13 @@
 namespace curvfit {
 namespace {
 
-constexpr int SHORT_FORM_COUNT = 3;  // program, inputfile, outputfile
-constexpr int LONG_FORM_COUNT = 5;   // program, min_index, max_index, inputfile, outputfile
+// The argument vector of either form: the program's name, then min_index max_index in the
+// long form only, then inputfile outputfile.
+constexpr int MIN_INDEX_ARGUMENT = 1;
+constexpr int MAX_INDEX_ARGUMENT = 2;
+constexpr int FILE_ARGUMENTS = 2;
+constexpr int SHORT_FORM_COUNT = 1 + FILE_ARGUMENTS;
+constexpr int LONG_FORM_COUNT = MAX_INDEX_ARGUMENT + 1 + FILE_ARGUMENTS;
 
 bool is_index_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -31,21 +36,20 @@ std::int16_t convert_index(const char* text) {
 }
 
 curvfit_options read_curvfit_options(int argc, const char* const* argv) {
-    curvfit_options line{};
+    curvfit_options options{};
     if (argc == LONG_FORM_COUNT) {
-        line.usable = true;
-        line.min_index = convert_index(argv[1]);
-        line.max_index = convert_index(argv[2]);
-        line.first_file_arg = 3;
+        options.usable = true;
+        options.min_index = convert_index(argv[MIN_INDEX_ARGUMENT]);
+        options.max_index = convert_index(argv[MAX_INDEX_ARGUMENT]);
     } else if (argc == SHORT_FORM_COUNT) {
-        line.usable = true;
-        line.min_index = LOWEST_INDEX;
-        line.max_index = HIGHEST_INDEX;
-        line.first_file_arg = 1;
+        options.usable = true;
+        options.min_index = LOWEST_INDEX;
+        options.max_index = HIGHEST_INDEX;
     }
-    line.indices_valid =
-        line.usable && is_power_index(line.min_index) && is_power_index(line.max_index);
-    return line;
+    if (options.usable) options.first_file_arg = argc - FILE_ARGUMENTS;
+    options.indices_valid =
+        options.usable && is_power_index(options.min_index) && is_power_index(options.max_index);
+    return options;
 }
 
 }  // namespace curvfit

@@ -35,14 +35,15 @@ constexpr std::string_view PREFIX = "";
 // The run, its messages appended to said with plain line feeds.
 int run(int argc, const char* const* argv, std::string& said) {
     fit_workspace& workspace = the_workspace;
-    const curvfit_options line = read_curvfit_options(argc, argv);
-    if (!line.usable) return refuse(said, PREFIX, says::usage_message(argc));
-    if (!line.indices_valid || !set_power_range(workspace, line.min_index, line.max_index)) {
+    const curvfit_options options = read_curvfit_options(argc, argv);
+    if (!options.usable) return refuse(said, PREFIX, says::usage_message(argc));
+    if (!options.indices_valid ||
+        !set_power_range(workspace, options.min_index, options.max_index)) {
         return refuse(said, PREFIX, LIMIT_MESSAGE);
     }
 
-    const std::string_view data_name = argv[line.first_file_arg];
-    const std::string_view report_name = argv[line.first_file_arg + 1];
+    const std::string_view data_name = argv[options.first_file_arg];
+    const std::string_view report_name = argv[options.first_file_arg + 1];
 
     read_outcome read;
     {
