@@ -13,8 +13,9 @@
 #   2 reference  least squares and the figures of merit
 #   3 picture    a report drawn as SVG
 #   3 ranges     every power range searched and ranked
-#   4 curvfit plot scan   the three programs, which never include one another
-#   5 python     the Python module, one more client of the rooms
+#   4 companion  what curvfit-plot and curvfit-scan share: data read with warnings, messages
+#   5 curvfit plot scan   the three programs, which never include one another
+#   6 python     the Python module, one more client of the rooms
 set(floor_platform 0)
 set(floor_fit 1)
 set(floor_data 2)
@@ -22,10 +23,11 @@ set(floor_report 2)
 set(floor_reference 2)
 set(floor_picture 3)
 set(floor_ranges 3)
-set(floor_curvfit 4)
-set(floor_plot 4)
-set(floor_scan 4)
-set(floor_python 5)
+set(floor_companion 4)
+set(floor_curvfit 5)
+set(floor_plot 5)
+set(floor_scan 5)
+set(floor_python 6)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src folder> -P check_layering.cmake")

@@ -36,15 +36,15 @@ endfunction()
 tree(sound
   fit/search.cpp "#include \"fit/search.h\"\n#include <vector>\n#include <sys/stat.h>"
   fit/search.h "#include \"workspace.h\"\n#include <platform/file_names.h>"
-  plot/driver.cpp "#include <picture/plot.h>\n#include \"../fit/search.h\""
+  plot/run.cpp "#include <picture/plot.h>\n#include \"../fit/search.h\""
   python/module.cpp "#include <pybind11/pybind11.h>\n#include <gtest/gtest.h>\n#include \"plot/x.h\"")
 expect(sound 0 "4 files include only rooms below their own")
 
 tree(angle fit/search.cpp "#include <vector>\n#include <picture/plot.h>")
 expect(angle 1 "fit/search.cpp:3: includes <picture/plot.h>: picture is not below fit")
 
-tree(angle_across plot/driver.cpp "#  include <scan/scan_command.h>")
-expect(angle_across 1 "plot/driver.cpp:2: includes <scan/scan_command.h>: scan is not below plot")
+tree(angle_across plot/run.cpp "#  include <scan/run.h>")
+expect(angle_across 1 "plot/run.cpp:2: includes <scan/run.h>: scan is not below plot")
 
 tree(climbing fit/search.cpp "#include \"fit/../picture/plot.h\"")
 expect(climbing 1 "fit/search.cpp:2: includes \"fit/../picture/plot.h\": picture is not below fit")

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "curvfit/driver.h"
-#include "plot/plot_driver.h"
-#include "scan/scan_command.h"
+#include "curvfit/run.h"
+#include "plot/run.h"
+#include "scan/run.h"
 #include "test_files.h"
 
 namespace curvfit {

@@ -5,60 +5,102 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <istream>
 #include <sstream>
 #include <string>
+
+#include "data/data_reader.h"
+#include "fit/workspace.h"
 
 namespace curvfit {
 namespace {
 
+struct warning_case {
+    const char* name;
+    std::string text;
+    const char* message;  // for the file data.xy; "" for none
+};
+
+const warning_case CASES[] = {
+    {"pairs", "1 2\n3 4\n", ""},
+    {"four numbers on a line", "1 2 3 4\r\n5 6\r\n", ""},
+    {"number forms", "+1. -.5\n2e5 3E-2\n4e 5e+\n0005.250 -0\n", ""},
+    {"empty", "", ""},
+    {"blank lines and CR LF", "\r\n1 2\r\n\r\n3 4", ""},
+    {"byte order mark",
+     "\xEF\xBB\xBF"
+     "1 2\n",
+     ""},
+    {"header", "x y\n1 2\n", "data.xy, line 1: \"x\" is not a number (curvfit reads it as 0)"},
+    {"CSV", "1,2\n3,4\n", "data.xy, line 1: \"1,2\" is not a number (curvfit reads it as 1)"},
+    {"third column", "1 2\n3 4 5\n6 7\n",
+     "data.xy, line 2 holds 3 numbers: an odd count, so X and Y pair across the lines after "
+     "it"},
+    {"one column", "1\n2\n",
+     "data.xy, line 1 holds 1 number: an odd count, so X and Y pair "
+     "across the lines after it"},
+    {"last line without line end", "1 2\n3",
+     "data.xy, line 2 holds 1 number: an odd count, "
+     "so X and Y pair across the lines after it"},
+    {"a word after the numbers", "1 2\n3 4\n5 6 end\n",
+     "data.xy, line 3: \"end\" is not a number (curvfit reads it as 0)"},
+    {"a minus alone", "1 -\n", "data.xy, line 1: \"-\" is not a number (curvfit reads it as -0)"},
+    {"two points", "1 2.5.5\n",
+     "data.xy, line 1: \"2.5.5\" is not a number (curvfit reads it "
+     "as 2.5)"},
+    {"a carriage return joins digits", "1\r2 3\n", ""},
+    {"after Ctrl-Z nothing counts",
+     "1 2\n\x1a"
+     "header\n",
+     ""},
+    {"half a byte order mark",
+     "\xEF\xBB"
+     "1 2\n",
+     "data.xy, line 1: \"\xEF\xBB"
+     "1\" is not a number (curvfit reads it as 0)"},
+};
+
 TEST(DataWarnings, FirstIrregularLine) {
-    const struct {
-        const char* name;
-        std::string text;
-        const char* message;  // for the file data.xy; "" for none
-    } cases[] = {
-        {"pairs", "1 2\n3 4\n", ""},
-        {"four numbers on a line", "1 2 3 4\r\n5 6\r\n", ""},
-        {"number forms", "+1. -.5\n2e5 3E-2\n4e 5e+\n0005.250 -0\n", ""},
-        {"empty", "", ""},
-        {"blank lines and CR LF", "\r\n1 2\r\n\r\n3 4", ""},
-        {"byte order mark",
-         "\xEF\xBB\xBF"
-         "1 2\n",
-         ""},
-        {"header", "x y\n1 2\n", "data.xy, line 1: \"x\" is not a number (curvfit reads it as 0)"},
-        {"CSV", "1,2\n3,4\n", "data.xy, line 1: \"1,2\" is not a number (curvfit reads it as 1)"},
-        {"third column", "1 2\n3 4 5\n6 7\n",
-         "data.xy, line 2 holds 3 numbers: an odd count, so X and Y pair across the lines after "
-         "it"},
-        {"one column", "1\n2\n",
-         "data.xy, line 1 holds 1 number: an odd count, so X and Y pair "
-         "across the lines after it"},
-        {"last line without line end", "1 2\n3",
-         "data.xy, line 2 holds 1 number: an odd count, "
-         "so X and Y pair across the lines after it"},
-        {"a word after the numbers", "1 2\n3 4\n5 6 end\n",
-         "data.xy, line 3: \"end\" is not a number (curvfit reads it as 0)"},
-        {"a minus alone", "1 -\n",
-         "data.xy, line 1: \"-\" is not a number (curvfit reads it as -0)"},
-        {"two points", "1 2.5.5\n",
-         "data.xy, line 1: \"2.5.5\" is not a number (curvfit reads it "
-         "as 2.5)"},
-        {"a carriage return joins digits", "1\r2 3\n", ""},
-        {"after Ctrl-Z nothing counts",
-         "1 2\n\x1a"
-         "header\n",
-         ""},
-        {"half a byte order mark",
-         "\xEF\xBB"
-         "1 2\n",
-         "data.xy, line 1: \"\xEF\xBB"
-         "1\" is not a number (curvfit reads it as 0)"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : CASES) {
         SCOPED_TRACE(c.name);
         std::istringstream stream(c.text);
         EXPECT_EQ(data_warning_message(first_data_warning(stream), "data.xy"), c.message);
+    }
+}
+
+// A stream read once, as a pipe or a FIFO is: it cannot be rewound to be read again.
+class once_only_buffer : public std::stringbuf {
+  public:
+    explicit once_only_buffer(const std::string& text) : std::stringbuf(text) {}
+
+  protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override {
+        return pos_type(off_type(-1));
+    }
+};
+
+TEST(DataWarnings, TheReadFindsTheSameWarningInItsOnePass) {
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        once_only_buffer buffer(c.text);
+        std::istream stream(&buffer);
+        fit_workspace workspace{};
+        std::int64_t left_out = -1;
+        data_warning warning{};
+        const read_outcome read = read_data_file(stream, workspace, left_out, warning);
+        std::istringstream again(c.text);
+        fit_workspace plain{};
+        std::int64_t plain_left_out = -1;
+        EXPECT_EQ(read, read_data_file(again, plain, plain_left_out));
+        EXPECT_EQ(workspace.point_count, plain.point_count);
+        EXPECT_EQ(left_out, plain_left_out);
+        if (read == read_outcome::complete) {
+            EXPECT_EQ(data_warning_message(warning, "data.xy"), c.message);
+        }
     }
 }
 

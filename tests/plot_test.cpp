@@ -26,7 +26,8 @@
 #include "picture/report_picture.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
-#include "plot/plot_driver.h"
+#include "plot/options.h"
+#include "plot/run.h"
 #include "test_files.h"
 
 namespace curvfit {
@@ -632,6 +633,43 @@ TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
     EXPECT_EQ(read_bytes(folder / "line.svg"), read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
     EXPECT_EQ(run({"@line.report", "@other.svg"}), 0);
     EXPECT_EQ(read_bytes(folder / "other.svg"), read_bytes(folder / "line.svg"));
+}
+
+// The command line alone, no file touched: what each form asks for, or the problem a usage
+// error names.
+TEST(PlotOptions, ReadsEachFormOrNamesTheProblem) {
+    const struct {
+        std::vector<const char*> args;
+        options_outcome outcome;
+        const char* problem;  // usage_error only
+        const char* picture;  // run only
+        const char* data;     // run only: "" for none
+    } cases[] = {
+        {{"fit.report"}, options_outcome::run, "", "fit.svg", ""},
+        {{"--json", "fit.report", "-"}, options_outcome::run, "", "-", ""},
+        {{"--data", "d.xy", "r"}, options_outcome::run, "", "r.svg", "d.xy"},
+        {{"--data=d.xy", "r", "p.svg"}, options_outcome::run, "", "p.svg", "d.xy"},
+        {{"--data=", "r"}, options_outcome::run, "", "r.svg", ""},
+        {{"--", "--help"}, options_outcome::run, "", "--help.svg", ""},
+        {{"r", "--version", "--nonsense"}, options_outcome::version, "", "", ""},
+        {{"--help", "--nonsense"}, options_outcome::help, "", "", ""},
+        {{}, options_outcome::usage_error, "no report named", "", ""},
+        {{"a", "b", "c"}, options_outcome::usage_error, "too many arguments", "", ""},
+        {{"-x", "r"}, options_outcome::usage_error, "unknown option -x", "", ""},
+        {{"r", "--title"}, options_outcome::usage_error, "option --title needs a text", "", ""},
+        {{"r", "--data"}, options_outcome::usage_error, "option --data needs a data file", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"curvfit-plot"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const plot_options options = read_plot_options(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(argv.size() > 1 ? argv[1] : "(none)");
+        EXPECT_EQ(options.outcome, c.outcome);
+        EXPECT_EQ(options.problem, c.problem);
+        if (c.outcome != options_outcome::run) continue;
+        EXPECT_EQ(options.picture_name, c.picture);
+        EXPECT_EQ(options.data_name, c.data);
+    }
 }
 
 TEST_F(PlotCommand, DefaultPictureNames) {

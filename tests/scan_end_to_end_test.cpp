@@ -13,6 +13,12 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "curvfit_version.h"
 #include "data/data_reader.h"
 #include "fit/simplex_search.h"
@@ -377,8 +383,32 @@ TEST(ScanCommand, DoubleDashEndsTheOptions) {
     EXPECT_EQ(csv_dashed.out, csv.out);
 }
 
+#ifndef _WIN32
+// Runs the scan on data it reads from a FIFO named data_name in a folder of its own, which
+// the test fills once the scan has opened it: data that can be read only once.
+program_run run_scan_on_fifo(const std::vector<std::string>& options, const std::string& data_name,
+                             const std::string& data, const fs::path& scratch) {
+    const fs::path folder = scratch / "fifo";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const fs::path fifo = folder / data_name;
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> args = options;
+    args.push_back(data_name);
+    const int process = testing::start_process(testing::utf8_path(CURVFIT_SCAN_BINARY), args,
+                                               folder, scratch / "stdout", scratch / "stderr", {});
+    // The open waits for the scan to open the FIFO for reading.
+    const int feed = open(fifo.c_str(), O_WRONLY);
+    EXPECT_GE(feed, 0);
+    EXPECT_EQ(write(feed, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(feed);
+    const int status = testing::wait_process(process);
+    return {status, read_bytes(scratch / "stdout"), read_bytes(scratch / "stderr")};
+}
+#endif
+
 // Data curvfit reads without a word: the scan warns on standard error with the first line
-// where it happens, and goes on as curvfit would.
+// where it happens, and goes on as curvfit would; the same from a FIFO, which is read once.
 TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
     temporary_folder scratch;
     const struct {
@@ -411,6 +441,13 @@ TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
             EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), warning + c.warning + "\n");
         }
         EXPECT_NE(run.out.find("\nBest: "), std::string::npos) << run.out;
+#ifndef _WIN32
+        const program_run piped =
+            run_scan_on_fifo({"--powers", "0..1"}, c.file, c.text, scratch.path());
+        EXPECT_EQ(piped.status, run.status);
+        EXPECT_EQ(piped.out, run.out);
+        EXPECT_EQ(piped.err, run.err);
+#endif
     }
     // A report is no data file: its words are no numbers.
     const program_run report = run_program(CURVFIT_SCAN_BINARY, {"--powers", "0..0", "line.report"},

@@ -17,6 +17,7 @@
 #include "ranges/scan_table.h"
 #include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
+#include "scan/options.h"
 #include "test_support.h"
 
 namespace curvfit {
@@ -294,6 +295,65 @@ TEST(RangeScan, TheSameResultsWithOneThreadAndWithMany) {
             scan_ranges(data, ranges, threads, together, together_results);
             expect_same_scan(alone_results, alone, together_results, together);
         }
+    }
+}
+
+// The command line alone, no file touched: what each form asks for, or the problem a usage
+// error names.
+TEST(ScanOptions, ReadsEachFormOrNamesTheProblem) {
+    const struct {
+        std::vector<const char*> args;
+        options_outcome outcome;
+        const char* problem;  // usage_error only
+        int lowest;           // run only
+        int highest;
+        int threads;
+    } cases[] = {
+        {{"d.xy"}, options_outcome::run, "", -2, 5, ONE_THREAD_PER_PROCESSOR},
+        {{"--powers=0..3", "--threads", "4", "d.xy"}, options_outcome::run, "", 0, 3, 4},
+        {{"--", "-d.xy"}, options_outcome::run, "", -2, 5, ONE_THREAD_PER_PROCESSOR},
+        {{"d.xy", "--version", "--nonsense"}, options_outcome::version, "", 0, 0, 0},
+        {{"--help"}, options_outcome::help, "", 0, 0, 0},
+        {{}, options_outcome::usage_error, "no data file given", 0, 0, 0},
+        {{"a", "b"}, options_outcome::usage_error, "more than one data file: b", 0, 0, 0},
+        {{"--csv", "--json", "d"},
+         options_outcome::usage_error,
+         "--csv and --json cannot be combined",
+         0,
+         0,
+         0},
+        {{"--powers", "3..1", "d"},
+         options_outcome::usage_error,
+         "--powers needs LO..HI with -2 <= LO <= HI <= 5, not 3..1",
+         0,
+         0,
+         0},
+        {{"--threads=0", "d"},
+         options_outcome::usage_error,
+         "--threads needs a whole number of at least 1, not 0",
+         0,
+         0,
+         0},
+        {{"--threads=99999999999", "d"},
+         options_outcome::usage_error,
+         "--threads needs a whole number of at least 1, not 99999999999",
+         0,
+         0,
+         0},
+        {{"d", "--report"}, options_outcome::usage_error, "option --report needs a value", 0, 0, 0},
+        {{"--reports=x", "d"}, options_outcome::usage_error, "unknown option --reports=x", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"curvfit-scan"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const scan_options options = read_scan_options(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(argv.size() > 1 ? argv[1] : "(none)");
+        EXPECT_EQ(options.outcome, c.outcome);
+        EXPECT_EQ(options.problem, c.problem);
+        if (c.outcome != options_outcome::run) continue;
+        EXPECT_EQ(options.lowest, c.lowest);
+        EXPECT_EQ(options.highest, c.highest);
+        EXPECT_EQ(options.thread_count, c.threads);
     }
 }
 

@@ -151,6 +151,23 @@ TEST(TokenAgreement, ReaderAndWarningsAgreeOnRandomBytes) {
         EXPECT_EQ(warning.token_length, expected.token_length);
         EXPECT_EQ(bits(warning.value), bits(expected.value));
         EXPECT_EQ(warning.count, expected.count);
+
+        // The read that finds the warning in its own one pass finds the same one.
+        std::istringstream once_stream(text);
+        fit_workspace once{};
+        std::int64_t once_left_out = 0;
+        data_warning once_warning{};
+        const read_outcome once_read =
+            read_data_file(once_stream, once, once_left_out, once_warning);
+        EXPECT_EQ(once.point_count, workspace.point_count);
+        EXPECT_EQ(once_left_out, left_out);
+        if (once_read != read_outcome::complete) continue;
+        EXPECT_EQ(once_warning.kind, warning.kind);
+        EXPECT_EQ(once_warning.line, warning.line);
+        EXPECT_EQ(once_warning.token, warning.token);
+        EXPECT_EQ(once_warning.token_length, warning.token_length);
+        EXPECT_EQ(bits(once_warning.value), bits(warning.value));
+        EXPECT_EQ(once_warning.count, warning.count);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "report/plain_text.h"
 
-namespace curvfit {
+namespace curvfit::curvfit_messages {
 
 std::string usage_message(int argument_count) {
     std::string text = "Usage: curvfit min_index max_index inputfile outputfile\n";
@@ -32,4 +32,4 @@ std::string not_converged_message(std::uint32_t iteration_count) {
     return text;
 }
 
-}  // namespace curvfit
+}  // namespace curvfit::curvfit_messages

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace curvfit {
+namespace curvfit::curvfit_messages {
 
 // Neither of the two forms: the usage line, then the argument count (program included).
 std::string usage_message(int argument_count);
@@ -21,4 +21,4 @@ std::string not_converged_message(std::uint32_t iteration_count);
 
 inline constexpr std::string_view OUT_OF_MEMORY_MESSAGE = "Out of memory";
 
-}  // namespace curvfit
+}  // namespace curvfit::curvfit_messages

@@ -37,22 +37,35 @@ data_warning odd_count(std::int64_t line, std::int64_t count) {
 
 }  // namespace
 
+void watch_token(warning_watch& watch, const data_token& token) {
+    if (watch.found.kind != data_warning_kind::none) return;
+    // Lines between the two tokens hold none: only the line left behind can be odd.
+    if (token.line != watch.line && watch.on_line % 2 == 1) {
+        watch.found = odd_count(watch.line, watch.on_line);
+        return;
+    }
+    if (token.line != watch.line) watch.on_line = 0;
+    watch.line = token.line;
+    ++watch.on_line;
+    if (!took_whole_token(token.number)) watch.found = not_a_number(token);
+}
+
+data_warning watched_warning(const warning_watch& watch) {
+    if (watch.found.kind == data_warning_kind::none && watch.on_line % 2 == 1) {
+        return odd_count(watch.line, watch.on_line);
+    }
+    return watch.found;
+}
+
 data_warning first_data_warning(std::istream& stream) {
     token_splitter splitter;
     start_splitting(splitter, stream);
     data_token token;
-    std::int64_t line = 1;
-    std::int64_t on_line = 0;  // tokens on that line so far
-    while (next_token(splitter, token)) {
-        // Lines between the two tokens hold none: only the line left behind can be odd.
-        if (token.line != line && on_line % 2 == 1) return odd_count(line, on_line);
-        if (token.line != line) on_line = 0;
-        line = token.line;
-        ++on_line;
-        if (!took_whole_token(token.number)) return not_a_number(token);
+    warning_watch watch;
+    while (watch.found.kind == data_warning_kind::none && next_token(splitter, token)) {
+        watch_token(watch, token);
     }
-    if (on_line % 2 == 1) return odd_count(line, on_line);
-    return {data_warning_kind::none, 0, {}, 0, 0.0, 0};
+    return watched_warning(watch);
 }
 
 std::string data_warning_message(const data_warning& warning, std::string_view data_file_name) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "../fit/workspace.h"
+#include "data_reader.h"
+#include "token_splitter.h"
+
 namespace curvfit {
 
 enum class data_warning_kind {
@@ -24,6 +28,26 @@ struct data_warning {
     double value;               // not_a_number: what curvfit reads the token as
     std::int64_t count;         // odd_count: the numbers on that line
 };
+
+// The search for the first warning, token by token, as the tokens are split.
+struct warning_watch {
+    std::int64_t line = 1;     // the line of the tokens counted in on_line
+    std::int64_t on_line = 0;  // tokens on that line so far
+    data_warning found{data_warning_kind::none, 0, {}, 0, 0.0, 0};
+};
+
+// Takes the next token of the data; once a warning is found, the others change nothing.
+void watch_token(warning_watch& watch, const data_token& token);
+
+// The first warning of the tokens watched, once the data have ended.
+data_warning watched_warning(const warning_watch& watch);
+
+// Reads the stream as read_data_file does, and in the same pass over its tokens finds the
+// warning first_data_warning would find in them: a stream read once, a pipe or a FIFO, is
+// warned of like a file. The warning is for the tokens read, so it is of use only when the
+// outcome is read_outcome::complete, which reads them all.
+read_outcome read_data_file(std::istream& stream, fit_workspace& workspace,
+                            std::int64_t& left_out_count, data_warning& warning);
 
 // Reads the stream from its current position to its end, or to a Ctrl-Z byte, with the data
 // file reader's own splitter and number syntax (data/token_splitter.h), and returns the first

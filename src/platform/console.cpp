@@ -9,11 +9,22 @@
 
 namespace curvfit {
 
-int refuse(std::string& messages, std::string_view prefix, std::string_view message) {
+void say(std::string& messages, std::string_view prefix, std::string_view message) {
     messages += prefix;
     messages += message;
     messages += '\n';
+}
+
+int refuse(std::string& messages, std::string_view prefix, std::string_view message) {
+    say(messages, prefix, message);
     return REFUSED_STATUS;
+}
+
+int refuse_out_of_memory(std::string& out, std::string& err, std::string_view prefix,
+                         std::string_view out_of_memory) {
+    std::string().swap(out);
+    std::string().swap(err);
+    return refuse(err, prefix, out_of_memory);
 }
 
 bool write_whole(std::FILE* stream, std::string_view text, std::string& reason) {
@@ -30,21 +41,8 @@ int run_within_memory(companion_run run, int argc, const char* const* argv, std:
     try {
         return run(argc, argv, out, err);
     } catch (const std::bad_alloc&) {
-        std::string().swap(out);
-        std::string().swap(err);
-        return refuse(err, prefix, out_of_memory);
+        return refuse_out_of_memory(out, err, prefix, out_of_memory);
     }
-}
-
-int finish_run(int status, std::string_view out, std::string_view err,
-               std::string (*standard_output_failed)(std::string_view reason)) {
-    std::string reason;
-    const bool out_written = write_whole(stdout, out, reason);
-    std::string ignored;
-    write_whole(stderr, err, ignored);
-    if (out_written) return status;
-    write_whole(stderr, standard_output_failed(reason), ignored);
-    return REFUSED_STATUS;
 }
 
 }  // namespace curvfit

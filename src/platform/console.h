@@ -23,8 +23,11 @@ inline std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-// Appends one message to a run's messages: prefix (the program's name and ": ", or nothing),
-// the message, a line feed. Returns REFUSED_STATUS.
+// Appends one line to a run's messages: prefix (the program's name and ": ", or nothing), the
+// message, a line feed.
+void say(std::string& messages, std::string_view prefix, std::string_view message);
+
+// Says a refusal as say does. Returns REFUSED_STATUS.
 int refuse(std::string& messages, std::string_view prefix, std::string_view message);
 
 // Writes text whole to the stream and flushes it. False when that failed, with the system's
@@ -36,16 +39,15 @@ bool write_whole(std::FILE* stream, std::string_view text, std::string& reason);
 using companion_run = int (*)(int argc, const char* const* argv, std::string& out,
                               std::string& err);
 
-// Runs run. When it runs out of memory anywhere (std::bad_alloc), what it had gathered in out
-// and err is given back before its one message is made: prefix and out_of_memory, with status
-// REFUSED_STATUS, never a part of its output.
+// Ends a run that ran out of memory: what it had gathered in out and err is given back before
+// its one message is made, prefix and out_of_memory, never a part of its output. Returns
+// REFUSED_STATUS.
+int refuse_out_of_memory(std::string& out, std::string& err, std::string_view prefix,
+                         std::string_view out_of_memory);
+
+// Runs run. When it runs out of memory anywhere (std::bad_alloc), it ends as
+// refuse_out_of_memory ends it.
 int run_within_memory(companion_run run, int argc, const char* const* argv, std::string& out,
                       std::string& err, std::string_view prefix, std::string_view out_of_memory);
-
-// Ends a companion's run: out to standard output, then err to standard error. When standard
-// output does not take out whole, standard_output_failed(reason) follows on standard error
-// and the status is REFUSED_STATUS; otherwise it is status.
-int finish_run(int status, std::string_view out, std::string_view err,
-               std::string (*standard_output_failed)(std::string_view reason));
 
 }  // namespace curvfit

@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Every text curvfit-plot prints: help, version and the messages, each of which starts with
-// the program's name. The report parser's own messages come from report/report_parser.h.
+// the program's name; those curvfit-scan says too are companion_messages'. The report parser's
+// own messages come from report/report_parser.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "companion/companion_messages.h"
+
 namespace curvfit::plot_messages {
 
+// Said by curvfit-scan too.
+using companion_messages::cannot_write;
+using companion_messages::output_is_the_data;
+using companion_messages::PICTURE;
+using companion_messages::unknown_option;
+using companion_messages::version_text;
+
+inline constexpr std::string_view PROGRAM_NAME = "curvfit-plot";
 inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
@@ -39,8 +50,6 @@ inline constexpr std::string_view HELP =
     "Exit status: 0 when the picture was written, 1 on a usage error, a bad report or a\n"
     "file that could not be read or written.\n";
 
-std::string version_text();
-
 // A usage error: the message, then the usage line.
 std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
@@ -49,22 +58,12 @@ inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a dat
 inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";
-std::string unknown_option(std::string_view option);
 std::string option_needs_text(std::string_view option);
-
-// A report that is read and drawn although something in it is amiss.
-std::string warning(std::string_view what);
 
 std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);
 std::string report_too_large(std::string_view name);
 
 std::string picture_is_the_report(std::string_view picture_name);
-std::string picture_is_the_data(std::string_view picture_name);
-std::string picture_over_other_file(std::string_view picture_name);
-std::string cannot_write_picture(std::string_view picture_name, std::string_view reason);
-
-std::string cannot_write_standard_output(std::string_view reason);
-inline constexpr std::string_view OUT_OF_MEMORY = "out of memory";
 
 }  // namespace curvfit::plot_messages

@@ -27,14 +27,11 @@ py::object figure(double value) {
 }
 
 int thread_count_from(py::handle threads) {
-    if (threads.is_none()) {
-        const int count = static_cast<int>(std::thread::hardware_concurrency());
-        return count < 1 ? 1 : (count < MAX_RANGES ? count : MAX_RANGES);
-    }
+    if (threads.is_none()) return search_thread_count(ONE_THREAD_PER_PROCESSOR);
     const long long count = whole_number(threads, "threads");
     if (count < 1)
         throw py::value_error("threads must be at least 1, or None for one per processor");
-    return count < MAX_RANGES ? static_cast<int>(count) : MAX_RANGES;
+    return search_thread_count(count);
 }
 
 }  // namespace

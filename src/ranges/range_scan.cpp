@@ -67,6 +67,13 @@ range_result search_range(fit_workspace& workspace) {
 
 }  // namespace
 
+int search_thread_count(long long requested) {
+    long long count = requested;
+    if (count == ONE_THREAD_PER_PROCESSOR) count = std::thread::hardware_concurrency();
+    if (count < 1) count = 1;
+    return count < MAX_RANGES ? static_cast<int>(count) : MAX_RANGES;
+}
+
 std::vector<power_range> ranges_within(int lo, int hi) {
     assert(LOWEST_INDEX <= lo && lo <= hi && hi <= HIGHEST_INDEX);
     std::vector<power_range> ranges;

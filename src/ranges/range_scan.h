@@ -52,6 +52,14 @@ struct range_result {
 // ascending MAX.
 std::vector<power_range> ranges_within(int lo, int hi);
 
+// What asks for one search thread per processor.
+inline constexpr int ONE_THREAD_PER_PROCESSOR = 0;
+
+// The threads a scan runs: requested (at least 1), or for ONE_THREAD_PER_PROCESSOR one per
+// processor (1 when the system cannot tell), but never more than MAX_RANGES: more threads
+// than ranges would have nothing to do.
+int search_thread_count(long long requested);
+
 // Runs the search of every range on the data set of data (point_count >= 1, as the reader left
 // it), using thread_count threads (at least 1; more than there are ranges is the same as one
 // per range). Search i runs on workspaces[i], which afterwards holds what curvfit's workspace

@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: MIT
 // Every text curvfit-scan prints: help, version and the messages, each of which starts with
 // the program's name. The data file's refusals are curvfit's own (data/refusals.h); the
-// picture's come from the report parser.
+// picture's come from the report parser; those curvfit-plot says too are companion_messages'.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "companion/companion_messages.h"
+
 namespace curvfit::scan_messages {
 
+// Said by curvfit-plot too.
+using companion_messages::cannot_write;
+using companion_messages::output_is_the_data;
+using companion_messages::PICTURE;
+using companion_messages::REPORT;
+using companion_messages::unknown_option;
+using companion_messages::version_text;
+
+inline constexpr std::string_view PROGRAM_NAME = "curvfit-scan";
 inline constexpr std::string_view PREFIX = "curvfit-scan: ";
 
 inline constexpr std::string_view USAGE =
@@ -35,12 +46,9 @@ inline constexpr std::string_view HELP =
     "Exit status: 0 when a range fits within 1% of the Y range, 2 when none does,\n"
     "1 on bad input or a usage error.\n";
 
-std::string version_text();
-
 // A usage error: the message, the usage line and where to find help.
 std::string usage_error(std::string_view message);
 std::string more_than_one_data_file(std::string_view name);
-std::string unknown_option(std::string_view option);
 std::string option_needs_a_value(std::string_view option);
 std::string bad_powers(std::string_view value);
 std::string bad_thread_count(std::string_view value);
@@ -59,23 +67,10 @@ std::string range_warning(int min_index, int max_index, std::string_view warning
 // "3 other ranges have least-squares warnings; --json lists them".
 std::string other_ranges_warned(int count);
 
-// Something in the data file curvfit reads without a word (data/data_warnings.h).
-std::string warning(std::string_view what);
-
-// What each output of the best range is called in a message.
-inline constexpr std::string_view REPORT = "report";
-inline constexpr std::string_view PICTURE = "picture";
-
-std::string output_is_the_data(std::string_view what, std::string_view name);
-std::string picture_over_other_file(std::string_view name);
-std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason);
 inline constexpr std::string_view NO_BEST_RANGE =
     "no best range, so no report or picture is written: every range has as many terms as "
     "points";
 // The name the best range's report goes by in the picture's messages when it has no file.
 inline constexpr std::string_view UNNAMED_REPORT = "the best range's report";
-
-std::string cannot_write_standard_output(std::string_view reason);
-inline constexpr std::string_view OUT_OF_MEMORY = "out of memory";
 
 }  // namespace curvfit::scan_messages

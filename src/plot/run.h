@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The curvfit-plot driver: its command line, the files it reads and writes, every message
-// and the exit status.
+// curvfit-plot's run: the report and data it reads, the picture it writes, the figures it
+// prints, and its exit status.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace curvfit {
 
-// curvfit-plot's exit status when the picture was written and the figures printed.
+// curvfit-plot's exit status when the picture was written and the figures printed; every
+// refusal's is REFUSED_STATUS.
 inline constexpr int PLOT_DONE = 0;
-
-// The picture's file name when none is given: the report's name with the extension of its
-// last component replaced by .svg ("fit.report" -> "fit.svg"), or with .svg added when it
-// has no extension or already ends in .svg ("fit" -> "fit.svg", "a.svg" -> "a.svg.svg").
-std::string default_picture_name(std::string_view report_name);
 
 // Runs curvfit-plot on its argument vector (argv[0] the program's name): REPORT [SVG],
 // --help or --version. Reads the whole report, refuses it unless it is a curvfit report,

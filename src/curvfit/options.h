@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The command line: its two forms and the conversion of the index arguments.
+// curvfit's command line read into its options record: its two forms and the conversion of
+// the index arguments.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace curvfit {
 // part is ignored. The value is taken modulo 65536 as a 16-bit signed integer: 65534 gives -2.
 std::int16_t convert_index(const char* text);
 
-struct command_line {
+struct curvfit_options {
     bool usable;         // the argument count was one of the two forms
     bool indices_valid;  // both indices lie within LOWEST_INDEX to HIGHEST_INDEX
     std::int16_t min_index;
@@ -22,6 +23,6 @@ struct command_line {
 
 // Reads either form: inputfile outputfile (the full range) or min_index max_index inputfile
 // outputfile. The indices are those given, in the order given.
-command_line read_command_line(int argc, const char* const* argv);
+curvfit_options read_curvfit_options(int argc, const char* const* argv);
 
 }  // namespace curvfit

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The run driver: the phases of a run, every console message and the exit status.
-#include "curvfit/driver.h"
+// curvfit's run: the phases of a run, every console message and the exit status.
+#include "curvfit/run.h"
 
+#include <cstdio>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <string_view>
 
-#include "curvfit/command_line.h"
 #include "curvfit/messages.h"
+#include "curvfit/options.h"
 #include "data/data_reader.h"
 #include "data/refusals.h"
 #include "fit/power_range.h"
@@ -23,6 +24,8 @@
 namespace curvfit {
 namespace {
 
+namespace says = curvfit_messages;
+
 // One workspace for the run, in static storage: a fixed block, never allocated.
 fit_workspace the_workspace;
 
@@ -32,14 +35,15 @@ constexpr std::string_view PREFIX = "";
 // The run, its messages appended to said with plain line feeds.
 int run(int argc, const char* const* argv, std::string& said) {
     fit_workspace& workspace = the_workspace;
-    const command_line line = read_command_line(argc, argv);
-    if (!line.usable) return refuse(said, PREFIX, usage_message(argc));
-    if (!line.indices_valid || !set_power_range(workspace, line.min_index, line.max_index)) {
+    const curvfit_options options = read_curvfit_options(argc, argv);
+    if (!options.usable) return refuse(said, PREFIX, says::usage_message(argc));
+    if (!options.indices_valid ||
+        !set_power_range(workspace, options.min_index, options.max_index)) {
         return refuse(said, PREFIX, LIMIT_MESSAGE);
     }
 
-    const std::string_view data_name = argv[line.first_file_arg];
-    const std::string_view report_name = argv[line.first_file_arg + 1];
+    const std::string_view data_name = argv[options.first_file_arg];
+    const std::string_view report_name = argv[options.first_file_arg + 1];
 
     read_outcome read;
     {
@@ -47,7 +51,7 @@ int run(int argc, const char* const* argv, std::string& said) {
         if (!data.is_open()) return refuse(said, PREFIX, open_refusal_message(data_name));
         // The report would overwrite the data it was made from.
         if (is_same_file(report_name, data_name)) {
-            return refuse(said, PREFIX, report_is_data_message(report_name));
+            return refuse(said, PREFIX, says::report_is_data_message(report_name));
         }
         read = read_data_file(data, workspace);
     }
@@ -67,14 +71,15 @@ int run(int argc, const char* const* argv, std::string& said) {
     const output_result written = report ? write_output_file(report_name, report.str())
                                          : output_result{output_outcome::refused, {}};
     if (written.outcome == output_outcome::refused) {
-        said += cannot_write_message(report_name);
-        return EXIT_REFUSED;
+        said += says::cannot_write_message(report_name);
+        return REFUSED_STATUS;
     }
-    int status = written.outcome == output_outcome::written ? EXIT_FITTED : EXIT_REPORT_FAILED;
+    int status =
+        written.outcome == output_outcome::written ? CURVFIT_FITTED : CURVFIT_REPORT_FAILED;
     if (search == search_outcome::not_converged) {
-        said += not_converged_message(workspace.iteration_count);
+        said += says::not_converged_message(workspace.iteration_count);
         said += '\n';
-        if (status == EXIT_FITTED) status = EXIT_NOT_CONVERGED;
+        if (status == CURVFIT_FITTED) status = CURVFIT_NOT_CONVERGED;
     }
     return status;
 }
@@ -83,15 +88,22 @@ int run(int argc, const char* const* argv, std::string& said) {
 
 int run_curvfit(int argc, const char* const* argv, std::string& console) {
     std::string said;
-    int status = EXIT_REFUSED;
+    int status = REFUSED_STATUS;
     try {
         status = run(argc, argv, said);
     } catch (const std::bad_alloc&) {
         std::string().swap(said);  // gives back what it held before the message is made
-        refuse(said, PREFIX, OUT_OF_MEMORY_MESSAGE);
-        status = EXIT_REFUSED;
+        status = refuse(said, PREFIX, says::OUT_OF_MEMORY_MESSAGE);
     }
     append_dos_text(console, said);
+    return status;
+}
+
+int run_curvfit_program(int argc, const char* const* argv) {
+    std::string console;
+    const int status = run_curvfit(argc, argv, console);
+    std::string ignored;
+    write_whole(stdout, console, ignored);
     return status;
 }
 

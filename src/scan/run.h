@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The scan's command line and run: options, the data file, the table, the best range's files,
-// every message and the exit status of curvfit-scan.
+// curvfit-scan's run: the data file, the table, the best range's files, and its exit status.
 #pragma once
 
 #include <string>
 
 namespace curvfit {
 
-// Exit statuses of a scan.
+// Exit statuses of a scan; every refusal's is REFUSED_STATUS.
 inline constexpr int SCAN_FOUND_FIT = 0;     // at least one range fits within 1% of the Y range
-inline constexpr int SCAN_REFUSED = 1;       // bad input or usage: a message said why
 inline constexpr int SCAN_FOUND_NO_FIT = 2;  // the table was printed; no range fits within 1%
 
 // Runs curvfit-scan on its argument vector (argv[0] the program's name). What belongs on

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command line forms and the conversion of index arguments.
-#include "curvfit/command_line.h"
-
 #include <gtest/gtest.h>
+
+#include "curvfit/options.h"
 
 namespace curvfit {
 namespace {
@@ -28,9 +28,9 @@ TEST(ConvertIndex, FollowsTheDecimalRulesModulo65536) {
     EXPECT_EQ(convert_index("100000000000000000000005"), 5);
 }
 
-TEST(ReadCommandLine, TakesTheTwoFormsOnly) {
+TEST(ReadCurvfitOptions, TakesTheTwoFormsOnly) {
     const char* two[] = {"curvfit", "data", "report"};
-    command_line line = read_command_line(3, two);
+    curvfit_options line = read_curvfit_options(3, two);
     EXPECT_TRUE(line.usable);
     EXPECT_TRUE(line.indices_valid);
     EXPECT_EQ(line.min_index, -2);
@@ -38,17 +38,17 @@ TEST(ReadCommandLine, TakesTheTwoFormsOnly) {
     EXPECT_EQ(line.first_file_arg, 1);
 
     const char* four[] = {"curvfit", "1", "3", "data", "report"};
-    line = read_command_line(5, four);
+    line = read_curvfit_options(5, four);
     EXPECT_TRUE(line.indices_valid);
     EXPECT_EQ(line.min_index, 1);
     EXPECT_EQ(line.max_index, 3);
     EXPECT_EQ(line.first_file_arg, 3);
 
     const char* many[] = {"curvfit", "a", "b", "c", "d", "e"};
-    for (int argc : {1, 2, 4, 6}) EXPECT_FALSE(read_command_line(argc, many).usable) << argc;
+    for (int argc : {1, 2, 4, 6}) EXPECT_FALSE(read_curvfit_options(argc, many).usable) << argc;
 }
 
-TEST(ReadCommandLine, ChecksBothIndicesAgainstTheLimits) {
+TEST(ReadCurvfitOptions, ChecksBothIndicesAgainstTheLimits) {
     const struct {
         const char* min_text;
         const char* max_text;
@@ -60,7 +60,7 @@ TEST(ReadCommandLine, ChecksBothIndicesAgainstTheLimits) {
     };
     for (const auto& c : cases) {
         const char* argv[] = {"curvfit", c.min_text, c.max_text, "data", "report"};
-        EXPECT_EQ(read_command_line(5, argv).indices_valid, c.valid)
+        EXPECT_EQ(read_curvfit_options(5, argv).indices_valid, c.valid)
             << c.min_text << ' ' << c.max_text;
     }
 }

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// curvfit-plot's run: the report and data it reads, the picture it writes, the figures it
+// prints.
+#include "plot/run.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "companion/companion_data.h"
+#include "companion/companion_program.h"
+#include "companion/message_log.h"
+#include "companion/output_places.h"
+#include "fit/workspace.h"
+#include "picture/report_picture.h"
+#include "platform/file_names.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "plot/messages.h"
+#include "plot/options.h"
+
+namespace curvfit {
+namespace {
+
+namespace says = plot_messages;
+
+// Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
+constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
+// Bytes of the report read at a time: a whole report in one or two reads.
+constexpr std::size_t REPORT_CHUNK_BYTES = 1u << 16;
+
+bool read_whole_file(const std::string& name, std::string& text, std::string& message) {
+    std::ifstream file;
+    std::string reason;
+    if (!open_input_file(name, file, reason)) {
+        message = says::cannot_open_report(name, reason);
+        return false;
+    }
+    text.clear();
+    char buffer[REPORT_CHUNK_BYTES];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > LARGEST_REPORT) {
+            message = says::report_too_large(name);
+            return false;
+        }
+    }
+    if (file.bad()) {
+        message = says::cannot_read_report(name);
+        return false;
+    }
+    return true;
+}
+
+// The picture and the figures, made whole before anything is written.
+struct drawing {
+    std::ostringstream picture;
+    std::ostringstream figures;
+    std::vector<std::string> notes;
+};
+
+// Writes the picture where its name says and the figures after it: to standard output the
+// picture, the figures then to standard error; else the picture's file, the figures to out.
+int write_drawing(const plot_options& options, output_place place, const drawing& drawn,
+                  std::string& out, std::string& err) {
+    const message_log log{err, says::PREFIX};
+    const std::string& picture_name = options.picture_name;
+    if (place == output_place::standard_output) {
+        for (const std::string& note : drawn.notes) log.note(note);
+        out += drawn.picture.str();
+        err += drawn.figures.str();
+        return PLOT_DONE;
+    }
+    if (place == output_place::file) {
+        if (is_same_file(options.report_name, picture_name)) {
+            return log.refuse(says::picture_is_the_report(picture_name));
+        }
+        const std::string refusal = picture_target_refusal(picture_name);
+        if (!refusal.empty()) return log.refuse(refusal);
+    }
+    const output_result written = write_output_file(picture_name, drawn.picture.str());
+    if (written.outcome != output_outcome::written) {
+        return log.refuse(says::cannot_write(says::PICTURE, picture_name, written.reason));
+    }
+    for (const std::string& note : drawn.notes) log.note(note);
+    out += drawn.figures.str();
+    return PLOT_DONE;
+}
+
+// The run once the options are read: the report, the data file if given, the drawing.
+int plot(const plot_options& options, std::string& out, std::string& err) {
+    const message_log log{err, says::PREFIX};
+    const output_place place = output_place_of(options.picture_name);
+    // JSON on standard error would share it with the warnings and be no document a script can
+    // read; the picture then belongs in a file.
+    if (options.json && place == output_place::standard_output) {
+        return log.refuse(says::usage_error(says::JSON_AND_PICTURE_ON_STANDARD_OUTPUT));
+    }
+    std::string text;
+    std::string message;
+    if (!read_whole_file(options.report_name, text, message)) return log.refuse(message);
+    // The data file's values, when given, replace the report's 7-digit columns.
+    const auto data = std::make_unique<fit_workspace>();
+    plot_data values{};
+    if (options.have_data) {
+        if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
+            return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
+        }
+        const companion_data read = read_companion_data(options.data_name, *data);
+        if (!read.read) return log.refuse(read.refusal);
+        if (!read.warning.empty()) log.warn(read.warning);
+        values = {data->data_set.x, data->data_set.y, data->point_count, read.left_out,
+                  options.data_name};
+    }
+    drawing drawn;
+    if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
+                     options.json ? figures_form::json : figures_form::text, options.texts,
+                     drawn.picture, drawn.figures, drawn.notes, message)) {
+        return log.refuse(message);
+    }
+    // A string stream that could not get memory only says so in its state.
+    if (!drawn.picture || !drawn.figures) return refuse_companion_memory(out, err, says::PREFIX);
+    return write_drawing(options, place, drawn, out, err);
+}
+
+int run(int argc, const char* const* argv, std::string& out, std::string& err) {
+    const plot_options options = read_plot_options(argc, argv);
+    switch (options.outcome) {
+        case options_outcome::run:
+            break;
+        case options_outcome::help:
+            out += says::USAGE;
+            out += says::HELP;
+            return PLOT_DONE;
+        case options_outcome::version:
+            out += says::version_text(says::PROGRAM_NAME);
+            return PLOT_DONE;
+        case options_outcome::usage_error:
+            return message_log{err, says::PREFIX}.refuse(says::usage_error(options.problem));
+    }
+    return plot(options, out, err);
+}
+
+}  // namespace
+
+int run_plot(int argc, const char* const* argv, std::string& out, std::string& err) {
+    return run_companion(run, argc, argv, out, err, says::PREFIX);
+}
+
+int run_plot_program(int argc, const char* const* argv) {
+    return run_companion_program(run_plot, argc, argv, says::PREFIX);
+}
+
+}  // namespace curvfit
