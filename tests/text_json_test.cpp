@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <string>
 
 #include "text/json_text.h"
+#include "text/utf8.h"
 
 namespace curvfit {
 namespace {
@@ -77,6 +79,30 @@ TEST(TextJson, Strings) {
         std::string out;
         append_json_string(out, c.text);
         EXPECT_EQ(out, c.json);
+    }
+}
+
+// Over random bytes, mostly high ones where the faults live: a JSON string keeps each
+// well-formed sequence and replaces each other byte just as the decoder reads them, so that it
+// is always well-formed UTF-8.
+TEST(TextJson, StringsOfRandomBytesAgreeWithTheDecoder) {
+    std::mt19937 bytes(26);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(bytes() % 12, ' ');
+        for (char& c : text) {
+            const unsigned byte = bytes() % 4 == 0 ? bytes() % 0x80 : 0x80 + bytes() % 0x80;
+            c = static_cast<char>(
+                byte == '"' || byte == '\\' || byte < 0x20 || byte == 0x7F ? 'q' : byte);
+        }
+        std::string decoded = "\"";
+        for (char32_t point : decode_utf8(text)) append_utf8(decoded, point);
+        decoded += '"';
+        std::string json;
+        append_json_string(json, text);
+        ASSERT_EQ(json, decoded) << round;
+        for (std::size_t at = 0; at < json.size(); at += utf8_sequence_length(json, at)) {
+            ASSERT_NE(utf8_sequence_length(json, at), 0u) << round;
+        }
     }
 }
 
