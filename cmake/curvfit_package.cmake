@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The installed CMake package: find_package(curvfit) gives curvfit::core, the fit, with its
 # headers under include/curvfit/. It is the static libraries of the rooms it holds
-# (libcurvfit_fit.a, libcurvfit_data.a, libcurvfit_report.a), exported beside it as
-# curvfit::fit and so on for the linker; a consumer names curvfit::core alone.
+# (libcurvfit_fit.a, libcurvfit_data.a, libcurvfit_report.a, libcurvfit_text.a), exported
+# beside it as curvfit::fit and so on for the linker; a consumer names curvfit::core alone.
 include(CMakePackageConfigHelpers)
 
 get_target_property(core_rooms curvfit_core INTERFACE_LINK_LIBRARIES)

@@ -52,7 +52,7 @@ set(CURVFIT_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
 # system headers: their warnings are not ours. NO_EXTRAS: no link-time optimisation, which
 # would compile the rooms' code again with options other than curvfit_target_options.
 set(curvfit_python_rooms curvfit_ranges curvfit_picture curvfit_reference curvfit_report
-    curvfit_data curvfit_fit curvfit_platform)
+    curvfit_data curvfit_fit curvfit_platform curvfit_text)
 set(curvfit_python_room_sources "")
 foreach(room IN LISTS curvfit_python_rooms)
   # Each room names its sources from its own folder.

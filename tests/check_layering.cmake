@@ -6,7 +6,8 @@
 # is picture's header). It fails too when it finds no source file at all: a wrong path checks
 # nothing. The rooms, from the ground floor up; rooms on one
 # floor do not include each other, and no room includes a program.
-#   0 platform   file names, the Windows entry, output files, the same-file check
+#   0 text       UTF-8, quoting, plain numbers, JSON text, MS-DOS line ends
+#   1 platform   file names, the Windows entry, output files, the same-file check
 #   1 fit        workspace, evaluation, search, exact powers
 #   2 data       the data file reader, its number syntax and refusals
 #   2 report     writer, parser, number format and layout
@@ -16,7 +17,8 @@
 #   4 companion  what curvfit-plot and curvfit-scan share: data read with warnings, messages
 #   5 curvfit plot scan   the three programs, which never include one another
 #   6 python     the Python module, one more client of the rooms
-set(floor_platform 0)
+set(floor_text 0)
+set(floor_platform 1)
 set(floor_fit 1)
 set(floor_data 2)
 set(floor_report 2)

@@ -35,7 +35,7 @@ endfunction()
 
 tree(sound
   fit/search.cpp "#include \"fit/search.h\"\n#include <vector>\n#include <sys/stat.h>"
-  fit/search.h "#include \"workspace.h\"\n#include <platform/file_names.h>"
+  fit/search.h "#include \"workspace.h\"\n#include <text/utf8.h>"
   plot/run.cpp "#include <picture/plot.h>\n#include \"../fit/search.h\""
   python/module.cpp "#include <pybind11/pybind11.h>\n#include <gtest/gtest.h>\n#include \"plot/x.h\"")
 expect(sound 0 "4 files include only rooms below their own")

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "report/number_format.h"
-#include "report/plain_text.h"
 #include "report/report_writer.h"
 #include "test_files.h"
 #include "test_support.h"
+#include "text/plain_numbers.h"
 
 namespace curvfit {
 namespace {

@@ -2,7 +2,7 @@
 // Every text curvfit prints, but the data file's refusals, which curvfit-scan shares.
 #include "curvfit/messages.h"
 
-#include "report/plain_text.h"
+#include "text/plain_numbers.h"
 
 namespace curvfit::curvfit_messages {
 

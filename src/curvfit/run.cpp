@@ -18,8 +18,8 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/output_file.h"
-#include "report/plain_text.h"
 #include "report/report_writer.h"
+#include "text/plain_text.h"
 
 namespace curvfit {
 namespace {

@@ -2,30 +2,21 @@
 // What in a data file is not plain X Y pairs.
 #include "data/data_warnings.h"
 
-#include <charconv>
-
 #include "data/number_syntax.h"
 #include "data/token_splitter.h"
+#include "text/plain_numbers.h"
+#include "text/quoting.h"
 
 namespace curvfit {
 namespace {
 
-// Bytes of a token quoted in a warning: all the splitter keeps of it.
-constexpr std::int64_t LONGEST_QUOTE = KEPT_TOKEN_BYTES;
-
-std::string quoted(std::string_view bytes, std::int64_t length) {
-    std::string out = "\"";
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-    if (length > LONGEST_QUOTE) out += "...";
-    return out + '"';
-}
+// A warning quotes all the splitter keeps of a token, and knows from its length whether the
+// token went on.
+static_assert(static_cast<std::size_t>(KEPT_TOKEN_BYTES) == LONGEST_QUOTE);
 
 data_warning not_a_number(const data_token& token) {
-    const auto kept =
-        static_cast<std::size_t>(token.length < LONGEST_QUOTE ? token.length : LONGEST_QUOTE);
+    const auto kept = static_cast<std::size_t>(
+        token.length < KEPT_TOKEN_BYTES ? token.length : std::int64_t{KEPT_TOKEN_BYTES});
     return {data_warning_kind::not_a_number, token.line,
             std::string(token.start, kept),  token.length,
             finish_number(token.number),     0};
@@ -74,11 +65,9 @@ std::string data_warning_message(const data_warning& warning, std::string_view d
         case data_warning_kind::none:
             return {};
         case data_warning_kind::not_a_number: {
-            char value[32];
-            const auto end = std::to_chars(value, value + sizeof value, warning.value).ptr;
             text += ", line " + std::to_string(warning.line) + ": " +
-                    quoted(warning.token, warning.token_length) +
-                    " is not a number (curvfit reads it as " + std::string(value, end) + ")";
+                    quoted_text(warning.token, static_cast<std::size_t>(warning.token_length)) +
+                    " is not a number (curvfit reads it as " + shortest_text(warning.value) + ")";
             return text;
         }
         case data_warning_kind::odd_count:

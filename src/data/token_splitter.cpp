@@ -2,15 +2,16 @@
 // The tokens of a data file, split as curvfit reads them.
 #include "data/token_splitter.h"
 
+#include <string_view>
+
+#include "text/utf8.h"
+
 namespace curvfit {
 namespace {
 
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char LINE_FEED = '\n';
 constexpr char END_OF_DATA = '\x1a';  // Ctrl-Z, the MS-DOS end of a text file
-// The UTF-8 byte order mark that many editors put at the start of a text file.
-constexpr char BYTE_ORDER_MARK[] = {'\xef', '\xbb', '\xbf'};
-constexpr std::streamsize BYTE_ORDER_MARK_SIZE = 3;
 
 bool is_separator(char c) {
     return c == ' ' || c == '\t' || c == LINE_FEED || c == '\v' || c == '\f';
@@ -19,11 +20,9 @@ bool is_separator(char c) {
 // Where the data begin in the stream's first chunk: after a byte order mark that fills its
 // first three bytes, else at its start.
 std::streamsize data_start(const char* chunk, std::streamsize length) {
-    if (length < BYTE_ORDER_MARK_SIZE) return 0;
-    for (std::streamsize i = 0; i < BYTE_ORDER_MARK_SIZE; ++i) {
-        if (chunk[i] != BYTE_ORDER_MARK[i]) return 0;
-    }
-    return BYTE_ORDER_MARK_SIZE;
+    const std::string_view start(chunk, static_cast<std::size_t>(length));
+    return start.starts_with(BYTE_ORDER_MARK) ? static_cast<std::streamsize>(BYTE_ORDER_MARK.size())
+                                              : 0;
 }
 
 // Reads the next chunk that holds a byte; false when the data have ended.

@@ -2,12 +2,12 @@
 // A report's analysis told in plain text.
 #include "picture/analysis_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "reference/least_squares_warnings.h"
 #include "report/number_format.h"
+#include "text/plain_numbers.h"
 
 namespace curvfit {
 namespace {
@@ -34,9 +34,7 @@ std::string point_field(int point) {
 // Every digit of a double: the shortest form that reads back as the same value.
 std::string exact_text(double value) {
     if (std::isnan(value)) return "undefined";
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
+    return shortest_text(value);
 }
 
 void write_statistic(std::ostream& out, std::string_view label, const std::string& value) {

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "text/plain_numbers.h"
+
 namespace curvfit {
 namespace {
 
@@ -18,7 +20,6 @@ constexpr double NARROWEST_SHARE = 1e-9;
 // Longest plain label, besides its sign: longer ones make the axis scaled.
 constexpr std::size_t LONGEST_PLAIN_LABEL = 6;
 constexpr double LARGEST = std::numeric_limits<double>::max();
-constexpr std::string_view MINUS = "\u2212";
 
 // 1e308 is the largest power of ten a double holds: no step is larger.
 constexpr int LARGEST_EXPONENT = std::numeric_limits<double>::max_exponent10;
@@ -52,7 +53,7 @@ std::string scientific(std::int64_t multiple, int exponent) {
 // The plain decimal text of multiple * 10^exponent, in fixed style, with U+2212 for a minus.
 std::string fixed_text(std::int64_t multiple, int exponent) {
     if (multiple == 0) return "0";
-    std::string text = multiple < 0 ? std::string(MINUS) : std::string();
+    std::string text = multiple < 0 ? std::string(MINUS_SIGN) : std::string();
     std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
                                            : static_cast<std::uint64_t>(multiple);
     while (magnitude % 10 == 0) {
@@ -71,7 +72,8 @@ std::string fixed_text(std::int64_t multiple, int exponent) {
 }
 
 std::size_t length_without_sign(const std::string& label) {
-    return label.compare(0, MINUS.size(), MINUS) == 0 ? label.size() - MINUS.size() : label.size();
+    return label.compare(0, MINUS_SIGN.size(), MINUS_SIGN) == 0 ? label.size() - MINUS_SIGN.size()
+                                                                : label.size();
 }
 
 // The decimal exponent of the first digit of multiple * 10^exponent (multiple not 0).

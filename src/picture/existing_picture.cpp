@@ -3,6 +3,7 @@
 #include "picture/existing_picture.h"
 
 #include "platform/input_file.h"
+#include "text/utf8.h"
 
 namespace curvfit {
 namespace {
@@ -57,7 +58,6 @@ bool skip_prolog(std::string_view& text) {
 }  // namespace
 
 bool begins_an_svg_document(std::string_view start) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (start.starts_with(BYTE_ORDER_MARK)) start.remove_prefix(BYTE_ORDER_MARK.size());
     if (!skip_prolog(start) || !start.starts_with('<')) return false;
     // The document element's name ends at white space, '/' or '>': "<svg>", "<svg xmlns=...",

@@ -9,6 +9,7 @@
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
 #include "picture/text_width.h"
+#include "text/plain_numbers.h"
 
 namespace curvfit {
 namespace {
@@ -25,8 +26,7 @@ void scientific_parts(double value, int digits, std::string& mantissa, int& expo
                          .ptr;
     const std::string text(buffer, end);
     const std::size_t e = text.find('e');
-    mantissa = text.substr(0, e);
-    if (!mantissa.empty() && mantissa[0] == '-') mantissa = "\u2212" + mantissa.substr(1);
+    mantissa = with_minus_sign(text.substr(0, e));
     exponent = std::stoi(text.substr(e + 1));
 }
 
@@ -63,8 +63,7 @@ std::string coefficient_with_error_text(double value, double error, double room)
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
                                        std::chars_format::fixed, ERROR_DIGITS - 1 - error_exponent)
                              .ptr;
-        pair.assign(buffer, end);
-        if (!pair.empty() && pair[0] == '-') pair = "\u2212" + pair.substr(1);
+        pair = with_minus_sign(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
         pair += "(" + error_digits + ")";
     } else {
         pair = mantissa + "(" + error_digits + ")" + power_of_ten_text(exponent);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "reference/json_text.h"
 #include "reference/least_squares_json.h"
+#include "text/json_text.h"
 
 namespace curvfit {
 namespace {

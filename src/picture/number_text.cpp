@@ -7,10 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/plain_numbers.h"
+
 namespace curvfit {
 namespace {
 
-constexpr std::string_view MINUS = "\u2212";
 const char* const SUPERSCRIPT_DIGITS[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
                                           "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
 
@@ -46,7 +47,8 @@ std::string power_of_ten_text(int exponent) {
 std::string number_text(double value, int digits, notation style) {
     assert(digits >= 1 && digits <= MOST_DIGITS);
     if (std::isnan(value)) return "not a number";
-    std::string text = std::signbit(value) && value != 0.0 ? std::string(MINUS) : std::string();
+    std::string text =
+        std::signbit(value) && value != 0.0 ? std::string(MINUS_SIGN) : std::string();
     if (std::isinf(value)) return text + "\u221e";
     if (value == 0.0) return "0";
     std::string kept;

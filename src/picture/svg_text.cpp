@@ -11,81 +11,15 @@
 #include <vector>
 
 #include "picture/text_width.h"
+#include "text/utf8.h"
 
 namespace curvfit {
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
 // The longest coordinate to_chars writes in fixed form with 2 decimals: a sign, the 309
 // digits of the largest double, a point and the decimals.
 constexpr std::size_t LONGEST_COORDINATE =
     1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 2;
-
-// The code points of the bytes, each ill-formed byte as U+FFFD (the shortest form only, no
-// surrogates, nothing above U+10FFFF).
-std::vector<char32_t> decode_utf8(std::string_view bytes) {
-    std::vector<char32_t> points;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int length = 0;
-        char32_t point = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            length = 1;
-            point = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            point = lead & 0x1Fu;
-            smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            point = lead & 0x0Fu;
-            smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            point = lead & 0x07u;
-            smallest = 0x10000;
-        }
-        bool well_formed = length > 0 && i + static_cast<std::size_t>(length) <= bytes.size();
-        for (int k = 1; well_formed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0u) != 0x80u) well_formed = false;
-            point = (point << 6) | (next & 0x3Fu);
-        }
-        if (well_formed && length > 1 &&
-            (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))) {
-            well_formed = false;
-        }
-        if (!well_formed) {
-            points.push_back(REPLACEMENT);
-            ++i;
-            continue;
-        }
-        points.push_back(point);
-        i += static_cast<std::size_t>(length);
-    }
-    return points;
-}
-
-// Appends the UTF-8 bytes of a code point.
-void append_utf8(std::string& out, char32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
 
 // Characters XML 1.0 allows, less the control characters that would break a line of text.
 bool shown_as_is(char32_t point) {
@@ -95,7 +29,7 @@ bool shown_as_is(char32_t point) {
 }
 
 void append_point(std::string& out, char32_t point) {
-    if (!shown_as_is(point)) point = REPLACEMENT;
+    if (!shown_as_is(point)) point = REPLACEMENT_CHARACTER;
     switch (point) {
         case '&':
             out += "&amp;";
@@ -134,7 +68,7 @@ constexpr std::string_view ELLIPSIS = "\u2026";
 std::string shown_text(std::string_view bytes) {
     std::vector<char32_t> points = decode_utf8(bytes);
     for (char32_t& point : points) {
-        if (!shown_as_is(point)) point = REPLACEMENT;
+        if (!shown_as_is(point)) point = REPLACEMENT_CHARACTER;
     }
     return utf8_of(points, 0, points.size());
 }

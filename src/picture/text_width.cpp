@@ -2,6 +2,8 @@
 // How wide the picture's texts are, from DejaVu Sans's advance widths.
 #include "picture/text_width.h"
 
+#include "text/utf8.h"
+
 namespace curvfit {
 namespace {
 
@@ -52,28 +54,7 @@ int width_of(char32_t point, bool bold) {
 
 double text_width(std::string_view utf8, double font_size, bool bold) {
     long total = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = 1;
-        char32_t point = lead;
-        if (lead >= 0xF0) {
-            length = 4;
-            point = lead & 0x07u;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            point = lead & 0x0Fu;
-        } else if (lead >= 0xC0) {
-            length = 2;
-            point = lead & 0x1Fu;
-        }
-        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            point = (point << 6) |
-                    (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3Fu);
-        }
-        total += width_of(point, bold);
-        i += static_cast<std::size_t>(length);
-    }
+    for (std::size_t at = 0; at < utf8.size();) total += width_of(next_code_point(utf8, at), bold);
     return static_cast<double>(total) * font_size / UNITS_PER_EM;
 }
 

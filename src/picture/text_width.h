@@ -11,7 +11,8 @@ namespace curvfit {
 // font_size pixels in DejaVu Sans, regular or bold, the picture's first font. Every code point
 // outside ASCII that the picture itself writes has its own width; any other counts as a full
 // em (a little more in bold), wider than every glyph of the Latin, Greek and Cyrillic
-// alphabets, so that the estimate errs on the wide side for names of any script.
+// alphabets, so that the estimate errs on the wide side for names of any script. A byte that
+// starts no well-formed UTF-8 sequence counts as the U+FFFD the picture would show for it.
 double text_width(std::string_view utf8, double font_size, bool bold = false);
 
 }  // namespace curvfit

@@ -5,6 +5,8 @@
 
 #include <system_error>
 
+#include "text/utf8.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -97,24 +99,10 @@ std::string utf8_from_utf16(std::u16string_view text) {
             if (pair) {
                 code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
             } else {
-                code = 0xFFFD;
+                code = REPLACEMENT_CHARACTER;
             }
         }
-        if (code < 0x80) {
-            utf8 += static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (code >> 12));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (code >> 18));
-            utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        append_utf8(utf8, code);
     }
     return utf8;
 }

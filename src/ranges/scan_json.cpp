@@ -3,8 +3,8 @@
 #include "ranges/scan_json.h"
 
 #include "ranges/scan_table.h"
-#include "reference/json_text.h"
 #include "reference/least_squares_json.h"
+#include "text/json_text.h"
 
 namespace curvfit {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "report/plain_text.h"
+#include "text/plain_numbers.h"
 
 namespace curvfit {
 namespace {
@@ -78,9 +78,7 @@ std::string shown_figure(double value) {
 
 void append_exact_figure(std::string& out, double value) {
     if (std::isnan(value)) return;
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    append_shortest(out, value);
 }
 
 double least_squares_rms(const range_result& result) {

@@ -2,8 +2,8 @@
 // The least-squares fit as a JSON object.
 #include "reference/least_squares_json.h"
 
-#include "reference/json_text.h"
 #include "reference/least_squares_warnings.h"
+#include "text/json_text.h"
 
 namespace curvfit {
 

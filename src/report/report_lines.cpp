@@ -2,17 +2,9 @@
 // A report's lines one at a time, and the refusals that name them.
 #include "report/report_lines.h"
 
-namespace curvfit {
+#include "text/quoting.h"
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < LONGEST_QUOTE; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-    if (text.size() > LONGEST_QUOTE) out += "...";
-    return out + '"';
-}
+namespace curvfit {
 
 std::string_view line_reader::take(bool& ended) {
     const std::size_t end = text.find(line_end, position);
@@ -46,7 +38,7 @@ std::string report_lines::found(std::string_view line) const {
     if (lines.line_end == "\n" && !line.empty() && line.back() == '\r') {
         return "a line that ends in CR LF where the report's lines end in LF";
     }
-    return quoted(line);
+    return quoted_text(line);
 }
 
 bool report_lines::other_line_end(std::string_view line) const {
@@ -61,7 +53,7 @@ bool report_lines::next_line(std::string_view& line, std::string_view what) {
     bool ended = false;
     line = lines.take(ended);
     if (!ended) {
-        return fail(last_line(), "expected " + std::string(what) + ", found " + quoted(line) +
+        return fail(last_line(), "expected " + std::string(what) + ", found " + quoted_text(line) +
                                      " and the end of the file");
     }
     if (other_line_end(line)) {

@@ -8,13 +8,6 @@
 
 namespace curvfit {
 
-// Characters of a found line quoted in a message: enough to recognise it.
-inline constexpr std::size_t LONGEST_QUOTE = 40;
-
-// Text found in the report, quoted for a message of one line: control bytes as '?', cut
-// after LONGEST_QUOTE characters and then "...".
-std::string quoted(std::string_view text);
-
 // The lines of the report after its results line, one at a time, each without its line end.
 // Every line ends as the results line does: in CR LF as curvfit writes them, or in LF as an
 // editor may have saved them.

@@ -7,10 +7,11 @@
 #include <limits>
 
 #include "report/number_format.h"
-#include "report/plain_text.h"
 #include "report/report_layout.h"
 #include "report/report_lines.h"
 #include "report/report_number.h"
+#include "text/plain_numbers.h"
+#include "text/quoting.h"
 
 namespace curvfit {
 namespace {
@@ -49,7 +50,7 @@ std::string parse_field(std::string_view field, double& value, int& exponent) {
     if (start == std::string_view::npos) return "the column is empty";
     const std::string_view number = field.substr(start);
     if (start == 0 || !is_report_number(number)) {
-        std::string shown = quoted(number);
+        std::string shown = quoted_text(number);
         return shown.substr(1, shown.size() - 2) + " is not in the report's " +
                std::to_string(FIELD_DIGITS) + "-significant-digit form";
     }
@@ -67,7 +68,7 @@ std::string parse_field(std::string_view field, double& value, int& exponent) {
     // Digits beyond the doubles' range are no value the writer printed.
     if (result.ptr != number.data() + number.size() ||
         result.ec == std::errc::result_out_of_range) {
-        return quoted(number) + " lies beyond the range of the report's numbers";
+        return quoted_text(number) + " lies beyond the range of the report's numbers";
     }
     if (value != 0.0) exponent = printed_exponent(number);
     return {};
@@ -95,8 +96,8 @@ bool read_results_line(report_lines& p, parsed_report& report) {
     const std::string_view text = p.lines.text;
     if (text.empty()) return p.fail(1, "expected " + RESULTS_FORM + ", found an empty file");
     if (text.substr(0, RESULTS_START.size()) != RESULTS_START) {
-        return p.fail(
-            1, "expected " + RESULTS_FORM + ", found " + quoted(text.substr(0, text.find('\n'))));
+        return p.fail(1, "expected " + RESULTS_FORM + ", found " +
+                             quoted_text(text.substr(0, text.find('\n'))));
     }
     const std::size_t middle = text.rfind(RESULTS_MIDDLE);
     if (middle == std::string_view::npos || middle < RESULTS_START.size()) {
@@ -122,7 +123,7 @@ bool read_results_line(report_lines& p, parsed_report& report) {
         iterations > std::numeric_limits<std::uint32_t>::max()) {
         return p.fail(results_line,
                       "expected " + RESULTS_FORM + " with N from 0 to 4294967295, found " +
-                          quoted(std::string(RESULTS_MIDDLE.substr(1)) + std::string(line)));
+                          quoted_text(std::string(RESULTS_MIDDLE.substr(1)) + std::string(line)));
     }
     report.iteration_count = static_cast<std::uint32_t>(iterations);
     return true;
@@ -143,13 +144,13 @@ bool read_index_line(report_lines& p, parsed_report& report) {
     if (!p.next_line(line, INDEX_FORM)) return false;
     const std::size_t to = line.find(INDEX_MIDDLE);
     if (line.substr(0, INDEX_START.size()) != INDEX_START || to == std::string_view::npos) {
-        return p.fail(p.last_line(), "expected " + INDEX_FORM + ", found " + quoted(line));
+        return p.fail(p.last_line(), "expected " + INDEX_FORM + ", found " + quoted_text(line));
     }
     const std::string_view highest = line.substr(INDEX_START.size(), to - INDEX_START.size());
     const std::string_view lowest = line.substr(to + INDEX_MIDDLE.size());
     if (!read_index(highest, report.max_index) || !read_index(lowest, report.min_index) ||
         report.min_index > report.max_index) {
-        return p.fail(p.last_line(), "expected " + INDEX_FORM + ", found " + quoted(line));
+        return p.fail(p.last_line(), "expected " + INDEX_FORM + ", found " + quoted_text(line));
     }
     report.term_count = report.max_index - report.min_index + 1;
     return true;
@@ -249,7 +250,7 @@ bool read_row(report_lines& p, int row, parsed_report& report, disagreements& fo
     const std::string_view given_point = line.substr(0, POINT_NUMBER_WIDTH);
     if (given_point != point) {
         return p.fail(number, ", column Point: expected " + std::to_string(row) + ", found " +
-                                  quoted(given_point));
+                                  quoted_text(given_point));
     }
     if (line.size() != ROW_WIDTH) {
         return p.fail(number, "expected " + row_form(row) + ", found " +
@@ -286,10 +287,10 @@ bool read_rows(report_lines& p, parsed_report& report, disagreements& found) {
             return true;
         }
         if (row > MAX_POINTS) {
-            return p.fail(p.lines.line,
-                          "expected the end of the report after " + std::to_string(MAX_POINTS) +
-                              " rows, found " +
-                              quoted(p.lines.text.substr(p.lines.position, LONGEST_QUOTE + 1)));
+            return p.fail(p.lines.line, "expected the end of the report after " +
+                                            std::to_string(MAX_POINTS) + " rows, found " +
+                                            quoted_text(p.lines.text.substr(p.lines.position,
+                                                                            LONGEST_QUOTE + 1)));
         }
         bool ended = false;
         if (!read_row(p, row, report, found, ended)) return false;

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "report/number_format.h"
-#include "report/plain_text.h"
 #include "report/report_layout.h"
+#include "text/plain_numbers.h"
+#include "text/plain_text.h"
 
 namespace curvfit {
 namespace {

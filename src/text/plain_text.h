@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Text as the program writes it on every platform: MS-DOS line ends, numbers without a locale.
+// Text as the program writes it on every platform: MS-DOS line ends.
 #pragma once
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -22,16 +21,6 @@ inline void append_dos_text(std::string& out, std::string_view text) {
         out.append("\r\n");
         start = line_feed + 1;
     }
-}
-
-// Appends an integer in decimal, right-aligned in width columns: plain digits and a leading
-// minus sign, never the digit grouping of a locale.
-inline void append_decimal(std::string& out, long long value, int width = 0) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<int>(end - digits);
-    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(digits, static_cast<std::size_t>(length));
 }
 
 }  // namespace curvfit
