@@ -75,6 +75,20 @@ def exact_minimum(xs, ys, lo, hi):
         return float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt()), rank
 
 
+def coefficient_rounding(xs, coefficients, lo):
+    """sqrt(mean over the points of (sum_j 2^-53 |c_j x^k|)^2): what rounding every coefficient
+    by half a unit can move the RMS by."""
+    total = Fraction(0)
+    for x in xs:
+        terms = sum(abs(Fraction(c) * Fraction(x) ** (lo + j))
+                    for j, c in enumerate(coefficients) if c is not None)
+        total += (Fraction(terms) / 2**53) ** 2
+    mean = total / len(xs)
+    with localcontext() as context:
+        context.prec = 30
+        return float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt())
+
+
 def check_document(document, kept, left_out, failures, label):
     if document["points"] != len(kept[0]) or document["points_left_out"] != left_out:
         failures.append(f"{label}: points {document['points']}, left out "
@@ -147,11 +161,15 @@ def main():
                 # computed in doubles, may then hide differences its rounding cannot see.
                 limited += 1
                 continue
-            if abs(rms - truth) > room:
-                failures.append(f"{where}: LSq RMS {rms}, exact minimum {truth}")
-            search = row["rms_difference"]
-            if rms > max(search, truth) + room:
-                failures.append(f"{where}: LSq RMS {rms} above the search's {search}")
+            # The RMS is that of the coefficients returned: above the exact minimum by at most
+            # what rounding each coefficient by a unit in the last place can add.
+            rounding = coefficient_rounding(kept[0], ls["coefficients"], row["min_index"])
+            if rms > truth + 2.0 * rounding + room:
+                failures.append(f"{where}: LSq RMS {rms}, exact minimum {truth}, "
+                                f"coefficients' rounding {rounding}")
+            if ls["condition"] is not None and ls["condition"] < 1e14 and ls["rank"] != exact_rank:
+                failures.append(f"{where}: rank {ls['rank']} of exactly {exact_rank} at "
+                                f"condition {ls['condition']}")
 
         os.remove(name)
     if not failures:

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "reference/condition_estimate.h"
+#include "reference/coefficient_sensitivity.h"
 #include "reference/design_solution.h"
 #include "reference/least_squares_statistics.h"
 #include "reference/magnitudes.h"
+#include "reference/residual_check.h"
 #include "reference/scaled_design.h"
 
 namespace curvfit {
@@ -52,18 +53,25 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     dd_number solution[MAX_TERMS];
     double residual[MAX_POINTS];
     const solve_outcome outcome = solve_least_squares(*d, solution, residual);
-    result.not_converged = !outcome.converged;
     result.limited_by_rounding = !outcome.resolved || outcome.dropped;
     result.rank = d->rank;
-    result.condition = condition_of(*d);
+    result.condition = outcome.condition;
     set_coefficients(*d, solution, result);
-    set_statistics(*d, x, y, residual, result);
+    // Every figure belongs to the coefficients returned: their own residuals, worked out in
+    // double-double, so that exact data with exact coefficients leave residuals of 0.
+    dd_number returned[MAX_TERMS];
+    for (int c = 0; c < d->rank; ++c) returned[c] = {dd_value(solution[c]), 0.0};
+    check_residuals(*d, returned, residual);
+    double inverse[MAX_TERMS][MAX_TERMS];
+    const bool inverse_settled = normal_inverse(*d, result.condition, inverse);
+    result.not_converged = !outcome.converged || !inverse_settled;
+    set_statistics(*d, x, y, residual, inverse, result);
 
     result.ok = true;
     result.rank_deficient = d->rank < result.term_count;
     result.no_freedom = point_count <= result.term_count;
     result.ill_conditioned = !(result.condition <= ILL_CONDITIONED);
-    result.reliable_digits = reliable_digits_of(result.condition);
+    result.reliable_digits = reliable_digits_of(*d, returned, residual, inverse);
     return result;
 }
 

@@ -22,10 +22,10 @@ constexpr double SHRINKING_SHARE = 0.5;
 
 // The misfits of both equations for the current residual and solution, in double-double and
 // rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
-void misfits(const scaled_design& d, const double* b, int unit_column, const dd_number* residual,
+void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
              const dd_number* solution, double* f, double* g) {
     for (int r = 0; r < d.rows; ++r) {
-        dd_number sum = dd_add(dd_number{b[r], 0.0}, dd_negated(residual[r]));
+        dd_number sum = dd_add(b[r], dd_negated(residual[r]));
         for (int c = 0; c < d.rank; ++c) {
             sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
         }
@@ -53,7 +53,7 @@ void correct(const scaled_design& d, double* f, double* g, double* correction) {
 
 }  // namespace
 
-bool refine(const scaled_design& d, const double* b, int unit_column, double settled_share,
+bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution) {
     dd_number residual[MAX_POINTS];
     for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
