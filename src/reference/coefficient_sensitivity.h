@@ -12,8 +12,7 @@ namespace curvfit {
 // scaled units). Up to a condition number of 1e3 from R^-1 alone, to 12 digits or more;
 // beyond it from the refinement of A^T r = -e_c, column by column, to a double's precision.
 // Returns false when such a refinement does not settle.
-bool normal_inverse(const scaled_design& d, double condition,
-                    double (*inverse)[MAX_TERMS]);
+bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]);
 
 // The whole decimal digits (0 to 16) every kept coefficient keeps against a change of half a
 // unit in the last place of each X and Y: for each coefficient the first-order componentwise

@@ -37,7 +37,8 @@ bool depends_on_earlier(scaled_design& d, int k) {
     double entries[MAX_POINTS];
     for (int r = 0; r < d.rows; ++r) {
         dd_number value = column[r];
-        for (int c = 0; c < k; ++c) value = dd_add(value, dd_negated(dd_multiply(d.power[r][c], fit[c])));
+        for (int c = 0; c < k; ++c)
+            value = dd_add(value, dd_negated(dd_multiply(d.power[r][c], fit[c])));
         remainder[r] = dd_value(value);
         entries[r] = dd_value(column[r]);
     }

@@ -56,12 +56,11 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     result.limited_by_rounding = !outcome.resolved || outcome.dropped;
     result.rank = d->rank;
     result.condition = outcome.condition;
-    set_coefficients(*d, solution, result);
     // Every figure belongs to the coefficients returned: their own residuals, worked out in
     // double-double, so that exact data with exact coefficients leave residuals of 0.
     dd_number returned[MAX_TERMS];
-    for (int c = 0; c < d->rank; ++c) returned[c] = {dd_value(solution[c]), 0.0};
-    check_residuals(*d, returned, residual);
+    round_solution(*d, solution, returned, residual);
+    set_coefficients(*d, returned, result);
     double inverse[MAX_TERMS][MAX_TERMS];
     const bool inverse_settled = normal_inverse(*d, result.condition, inverse);
     result.not_converged = !outcome.converged || !inverse_settled;
