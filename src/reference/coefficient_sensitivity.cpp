@@ -15,6 +15,13 @@ namespace {
 constexpr double PLAIN_INVERSE_CONDITION = 1e3;
 // (A^T A)^-1 is wanted to a double's precision, not beyond.
 constexpr double INVERSE_SETTLED_SHARE = 0x1p-56;
+// Up to this condition number (A^T A)^-1 is refined in the normal equations' own space, whose
+// steps gain about 16 - 2 log10(condition) digits each; beyond it column by column through
+// the augmented system, whose steps gain 16 - log10(condition).
+constexpr double GRAM_INVERSE_CONDITION = 1e5;
+// Newton steps for (A^T A)^-1 before it is judged not to settle: up to the condition above,
+// 2 or 3 settle it.
+constexpr int MAX_GRAM_STEPS = 8;
 // The data's own rounding: half a unit in the last place.
 constexpr double DATA_ROUNDING = 0.5 * DOUBLE_EPSILON;
 // The most digits a coefficient can keep, a double's 16.
@@ -32,31 +39,86 @@ int digits_within(double error, double size) {
     return digits;
 }
 
+// inverse := R^-1 R^-T, from the QR alone.
+void plain_inverse(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
+    double root[MAX_TERMS][MAX_TERMS];  // root[c]: column c of R^-1
+    for (int c = 0; c < d.rank; ++c) {
+        for (int i = 0; i < d.rank; ++i) root[c][i] = i == c ? 1.0 : 0.0;
+        solve_upper(d, root[c]);
+    }
+    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i.
+    for (int c = 0; c < d.rank; ++c) {
+        for (int i = 0; i < d.rank; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < d.rank; ++k) sum += root[k][c] * root[k][i];
+            inverse[c][i] = sum;
+        }
+    }
+}
+
+// Refines inverse (R^-1 R^-T to start with) towards (A^T A)^-1 by Newton's corrections
+// inverse += R^-1 R^-T (I - A^T A inverse), with A^T A and the misfit in double-double: each
+// step shrinks the error by about condition^2 times a double's rounding. Returns whether it
+// settled to INVERSE_SETTLED_SHARE of each column's largest entry.
+bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
+    const int n = d.rank;
+    dd_number gram[MAX_TERMS][MAX_TERMS];
+    for (int i = 0; i < n; ++i) {
+        for (int k = i; k < n; ++k) {
+            dd_number sum{0.0, 0.0};
+            for (int r = 0; r < d.rows; ++r)
+                sum = dd_add(sum, dd_multiply(d.power[r][i], d.power[r][k]));
+            gram[i][k] = sum;
+            gram[k][i] = sum;
+        }
+    }
+    dd_number refined[MAX_TERMS][MAX_TERMS];  // kept beyond a double, so that steps can shrink
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) refined[c][i] = {inverse[c][i], 0.0};
+    }
+    bool settled = false;
+    for (int step = 0; step < MAX_GRAM_STEPS && !settled; ++step) {
+        settled = true;
+        for (int c = 0; c < n; ++c) {
+            double misfit[MAX_TERMS];  // column c of I - A^T A inverse
+            double largest = 0.0;
+            for (int i = 0; i < n; ++i) {
+                dd_number sum{i == c ? 1.0 : 0.0, 0.0};
+                for (int k = 0; k < n; ++k) {
+                    sum = dd_add(sum, dd_negated(dd_multiply(gram[i][k], refined[c][k])));
+                }
+                misfit[i] = dd_value(sum);
+                largest = larger(largest, std::fabs(refined[c][i].high));
+            }
+            solve_upper_transposed(d, misfit);
+            solve_upper(d, misfit);
+            double largest_step = 0.0;
+            for (int i = 0; i < n; ++i) {
+                refined[c][i] = dd_add(refined[c][i], misfit[i]);
+                largest_step = larger(largest_step, std::fabs(misfit[i]));
+            }
+            settled = settled && largest_step <= INVERSE_SETTLED_SHARE * largest;
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) inverse[c][i] = dd_value(refined[c][i]);
+    }
+    return settled;
+}
+
 }  // namespace
 
 bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]) {
-    if (condition <= PLAIN_INVERSE_CONDITION) {
-        double root[MAX_TERMS][MAX_TERMS];  // root[c]: column c of R^-1
-        for (int c = 0; c < d.rank; ++c) {
-            for (int i = 0; i < d.rank; ++i) root[c][i] = i == c ? 1.0 : 0.0;
-            solve_upper(d, root[c]);
-        }
-        // (A^T A)^-1 = R^-1 R^-T: entry (c, i) is row c of R^-1 times row i.
-        for (int c = 0; c < d.rank; ++c) {
-            for (int i = 0; i < d.rank; ++i) {
-                double sum = 0.0;
-                for (int k = 0; k < d.rank; ++k) sum += root[k][c] * root[k][i];
-                inverse[c][i] = sum;
-            }
-        }
-        return true;
-    }
+    const int n = d.rank;
+    plain_inverse(d, inverse);
+    if (condition <= PLAIN_INVERSE_CONDITION) return true;
+    if (condition <= GRAM_INVERSE_CONDITION) return refine_by_gram(d, inverse);
     const dd_number zero[MAX_POINTS] = {};
     bool settled = true;
-    for (int c = 0; c < d.rank; ++c) {
+    for (int c = 0; c < n; ++c) {
         dd_number column[MAX_TERMS];
         settled = refine(d, zero, c, INVERSE_SETTLED_SHARE, column) && settled;
-        for (int i = 0; i < d.rank; ++i) inverse[c][i] = dd_value(column[i]);
+        for (int i = 0; i < n; ++i) inverse[c][i] = dd_value(column[i]);
     }
     return settled;
 }

@@ -9,9 +9,10 @@
 namespace curvfit {
 
 // inverse[c][i] := ((A^T A)^-1)_ci over the kept columns of the factorised d (working order,
-// scaled units). Up to a condition number of 1e3 from R^-1 alone, to 12 digits or more;
-// beyond it from the refinement of A^T r = -e_c, column by column, to a double's precision.
-// Returns false when such a refinement does not settle.
+// scaled units). Up to a condition number of 1e3 from R^-1 alone, to 12 digits or more; up
+// to 1e5 refined from it by Newton's corrections with A^T A in double-double; beyond, from
+// the refinement of A^T r = -e_c, column by column; both to a double's precision. Returns
+// false when a refinement does not settle.
 bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]);
 
 // The whole decimal digits (0 to 16) every kept coefficient keeps against a change of half a

@@ -15,9 +15,10 @@
 namespace curvfit {
 namespace {
 
-// A refinement step below this share of the largest coefficient changes nothing a double can
-// show.
-constexpr double SETTLED_SHARE = 0x1p-100;
+// The solution is rounded to doubles: settled to this share of the largest coefficient, a
+// coefficient rounds otherwise than the exact one only when that lies within 2^-80 of its
+// own size from a point halfway between two doubles.
+constexpr double SETTLED_SHARE = 0x1p-80;
 
 // Factorises d by the rule, leaving out each power that depends on the ones before it in pivot
 // order and factorising again without it, until no kept power depends on the others. Returns

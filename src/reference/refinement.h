@@ -14,7 +14,8 @@ namespace curvfit {
 // QR. The solution is kept to twice a double's precision because some designs (rows of very
 // different sizes) reach their minimum only through coefficients whose large terms cancel beyond a
 // double's digits. Stops when a step changes nothing, or is at most settled_share of the
-// largest coefficient, or has reached the rounding of the residuals. Fills solution[0..rank)
+// largest coefficient, or steps shrinking by a steady ratio predict that the next one would
+// be, or when steps have reached the rounding of the residuals. Fills solution[0..rank)
 // and returns whether the solution settled.
 bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution);
