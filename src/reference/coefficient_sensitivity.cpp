@@ -123,8 +123,7 @@ bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[
     return settled;
 }
 
-int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual,
-                       const double (*inverse)[MAX_TERMS]) {
+int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual) {
     const int n = d.rank;
     double weight[MAX_TERMS];  // |k| for power X^k: X^0 is exact
     double bound[MAX_TERMS] = {};
@@ -133,25 +132,41 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
         const int k = d.min_index + d.column_of[c];
         weight[c] = static_cast<double>(k < 0 ? -k : k);
     }
+    // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
+    // condition number is large. q[k]: column k of Q1, in working row order.
+    double q[MAX_TERMS][MAX_POINTS];
+    for (int k = 0; k < n; ++k) {
+        for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
+        for (int i = n - 1; i >= 0; --i) reflect(d, i, q[k]);
+    }
     for (int r = 0; r < d.rows; ++r) {
-        double row[MAX_TERMS];
         double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
+        double pseudo_inverse[MAX_TERMS];   // column r of A+
         for (int c = 0; c < n; ++c) {
-            row[c] = dd_value(d.power[r][c]);
-            const double entry_change = weight[c] * std::fabs(row[c]);
+            const double entry_change = weight[c] * std::fabs(dd_value(d.power[r][c]));
             change += entry_change * std::fabs(solution[c].high);
             residual_sum[c] += entry_change * std::fabs(residual[d.row_of[r]]);
+            pseudo_inverse[c] = q[c][r];
         }
-        for (int c = 0; c < n; ++c) {
-            double pseudo_inverse = 0.0;  // (A+)_cr = ((A^T A)^-1 a_r)_c
-            for (int i = 0; i < n; ++i) pseudo_inverse += inverse[c][i] * row[i];
-            bound[c] += std::fabs(pseudo_inverse) * change;
-        }
+        solve_upper(d, pseudo_inverse);
+        for (int c = 0; c < n; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
+    }
+    // The residual's part |(A^T A)^-1| v, v = |dA|^T |r|, bounded by |R^-1| |R^-T| v: the
+    // small entries of (A^T A)^-1 are not known to their own precision, those of R^-1 are.
+    double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
+        solve_upper(d, root[k]);
+    }
+    double spread[MAX_TERMS];  // |R^-T| v
+    for (int k = 0; k < n; ++k) {
+        spread[k] = 0.0;
+        for (int i = 0; i < n; ++i) spread[k] += std::fabs(root[k][i]) * residual_sum[i];
     }
     int digits = MOST_DIGITS;
     for (int c = 0; c < n; ++c) {
         double total = bound[c];
-        for (int i = 0; i < n; ++i) total += std::fabs(inverse[c][i]) * residual_sum[i];
+        for (int k = 0; k < n; ++k) total += std::fabs(root[k][c]) * spread[k];
         const int kept = digits_within(DATA_ROUNDING * total, std::fabs(solution[c].high));
         digits = kept < digits ? kept : digits;
     }

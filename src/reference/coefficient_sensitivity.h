@@ -17,11 +17,11 @@ bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[
 
 // The whole decimal digits (0 to 16) every kept coefficient keeps against a change of half a
 // unit in the last place of each X and Y: for each coefficient the first-order componentwise
-// bound |A+| (|b| + |dA| |x|) + |(A^T A)^-1| |dA|^T |r| of its change, with |dA| the change
+// bound |A+| (|b| + |dA| |x|) + |R^-1| |R^-T| |dA|^T |r| of its change, with |dA| the change
 // of each power X^k that such a change of X makes (|k| half units), against its own size;
-// the fewest digits of all. solution is the coefficients as returned (working order, scaled),
-// residual their residuals (the points' own order, scaled), inverse from normal_inverse.
-int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual,
-                       const double (*inverse)[MAX_TERMS]);
+// the fewest digits of all. A+ is R^-1 Q1^T from the QR's reflectors. solution is the
+// coefficients as returned (working order, scaled), residual the residuals of the refined
+// solution (the points' own order, scaled): those of the minimum, not of its rounding.
+int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual);
 
 }  // namespace curvfit

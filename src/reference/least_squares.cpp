@@ -58,6 +58,8 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     result.condition = outcome.condition;
     // Every figure belongs to the coefficients returned: their own residuals, worked out in
     // double-double, so that exact data with exact coefficients leave residuals of 0.
+    double minimum_residual[MAX_POINTS];  // those of the solution before rounding
+    for (int p = 0; p < point_count; ++p) minimum_residual[p] = residual[p];
     dd_number returned[MAX_TERMS];
     round_solution(*d, solution, returned, residual);
     set_coefficients(*d, returned, result);
@@ -70,7 +72,7 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     result.rank_deficient = d->rank < result.term_count;
     result.no_freedom = point_count <= result.term_count;
     result.ill_conditioned = !(result.condition <= ILL_CONDITIONED);
-    result.reliable_digits = reliable_digits_of(*d, returned, residual, inverse);
+    result.reliable_digits = reliable_digits_of(*d, returned, minimum_residual);
     return result;
 }
 

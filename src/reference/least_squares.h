@@ -82,7 +82,7 @@ struct least_squares_result {
     bool limited_by_rounding;
     bool overflow;  // a coefficient is beyond the range of doubles
     // Whole decimal digits (0 to 16) that every kept coefficient keeps against a change of
-    // half a unit in the last place of each X and Y: from the first-order componentwise bound
+    // half a unit in the last place of each X and Y: from a first-order componentwise bound
     // of the change (coefficient_sensitivity.h), the fewest of any coefficient.
     int reliable_digits;
 };

@@ -51,13 +51,14 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     bool any = false;
     for (int c = 0; c < d.rank; ++c) negligible[c] = returned[c].high != 0.0;
     for (int r = 0; r < d.rows; ++r) {
-        dd_number fitted{0.0, 0.0};
-        for (int c = 0; c < d.rank; ++c)
-            fitted = dd_add(fitted, dd_multiply(d.power[r][c], returned[c]));
-        const double half_unit = HALF_UNIT * std::fabs(dd_value(fitted));
+        double terms[MAX_TERMS];
+        double magnitude = 0.0;  // the sum of the terms' sizes at this point
         for (int c = 0; c < d.rank; ++c) {
-            negligible[c] =
-                negligible[c] && std::fabs(d.power[r][c].high * returned[c].high) <= half_unit;
+            terms[c] = std::fabs(d.power[r][c].high * returned[c].high);
+            magnitude += terms[c];
+        }
+        for (int c = 0; c < d.rank; ++c) {
+            negligible[c] = negligible[c] && terms[c] <= HALF_UNIT * magnitude;
         }
     }
     for (int c = 0; c < d.rank; ++c) any = any || negligible[c];
