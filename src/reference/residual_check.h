@@ -23,7 +23,8 @@ residual_check check_residuals(const scaled_design& d, const dd_number* solution
 // The coefficients returned for the solution (working order, scaled): each rounded to a
 // double, and those whose terms are below half a unit of the sum of the terms' sizes at every
 // point set to 0 when that leaves the sum of squares no larger, so that exact data fitted
-// exactly give their exact coefficients. Their residuals go into residual, as check_residuals gives them.
+// exactly give their exact coefficients. Their residuals go into residual, as
+// check_residuals gives them.
 void round_solution(const scaled_design& d, const dd_number* solution, dd_number* returned,
                     double* residual);
 
