@@ -37,6 +37,9 @@ ABSOLUTE = 1e-14
 LIMITED = ("on these X values the terms of", "the least-squares refinement did not settle")
 # Part of the warning that powers are dependent to within the precision of the arithmetic.
 DEPENDENT = "exactly or to within the precision of the arithmetic"
+# The magnitudes of the doubles with a full 53-bit significand.
+NORMAL_LOW = Fraction(2) ** -1022
+NORMAL_HIGH = Fraction(sys.float_info.max)
 LEAST_SQUARES_KEYS = ["coefficients", "standard_errors", "residual_sd", "rms", "r_squared",
                       "r_squared_kind", "rank", "condition", "warnings"]
 
@@ -119,14 +122,16 @@ def random_set(rng):
 
 
 def exact_minimum(xs, ys, lo, hi):
-    """The exact minimum's RMS and the exact rank of the powers over these X."""
+    """The exact minimum's RMS, the exact rank of the powers over these X and the exact
+    coefficients (None for a power left out)."""
     fx = [Fraction(x) for x in xs]
     fy = [Fraction(y) for y in ys]
-    _, _, rss, rank = minimum(fx, fy, lo, hi)
+    coefficients, _, rss, rank = minimum(fx, fy, lo, hi)
     mean = rss / len(xs)
     with localcontext() as context:
         context.prec = 30
-        return float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt()), rank
+        rms = float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt())
+    return rms, rank, coefficients
 
 
 def coefficient_rounding(xs, coefficients, lo):
@@ -141,6 +146,12 @@ def coefficient_rounding(xs, coefficients, lo):
     with localcontext() as context:
         context.prec = 30
         return float((Decimal(mean.numerator) / Decimal(mean.denominator)).sqrt())
+
+
+def shown(q):
+    with localcontext() as context:
+        context.prec = 17
+        return Decimal(q.numerator) / Decimal(q.denominator)
 
 
 def terms_of(row):
@@ -203,6 +214,7 @@ def main():
     limited = 0
     near_dependent = 0  # fits that left out a power the exact arithmetic keeps
     digits_checked = 0
+    coefficients_checked = 0
     for number in range(scans):
         xs, ys, lo, hi, exact_fit = random_set(rng)
         name = os.path.join(scratch, f"replay{number}.xy")
@@ -226,7 +238,8 @@ def main():
         largest_y = max(abs(y) for y in kept[1])
         for row, ls in check_document(document, kept, left_out, failures, label):
             checked += 1
-            truth, exact_rank = exact_minimum(*kept, row["min_index"], row["max_index"])
+            truth, exact_rank, exact_coefficients = exact_minimum(*kept, row["min_index"],
+                                                                  row["max_index"])
             rms = ls["rms"]
             room = RELATIVE * truth + ABSOLUTE * largest_y
             where = f"{label}: powers {row['min_index']}..{row['max_index']}"
@@ -257,6 +270,16 @@ def main():
             if rms > truth + 2.0 * rounding + room:
                 failures.append(f"{where}: LSq RMS {rms}, exact minimum {truth}, "
                                 f"coefficients' rounding {rounding}")
+            # Every power kept and the refinement settled: the coefficients are the exact ones
+            # rounded, to a unit in the last place, up to a condition number of 1e15, wherever
+            # they are normal doubles.
+            if ls["rank"] == exact_rank == terms_of(row) and ls["condition"] < 1e15:
+                coefficients_checked += 1
+                for j, (c, exact) in enumerate(zip(ls["coefficients"], exact_coefficients)):
+                    if not NORMAL_LOW <= abs(exact) <= NORMAL_HIGH:
+                        continue  # beyond the doubles (infinite) or below their full precision
+                    if c is None or abs(Fraction(c) - exact) > Fraction(2) ** -52 * abs(exact):
+                        failures.append(f"{where}: coefficient {j} {c}, exactly {shown(exact)}")
             # Exact data that the powers fit exactly, on a design far from dependence: the
             # coefficients come back exact and the RMS is 0.
             if (exact_fit and exact_fit[0] >= row["min_index"] and exact_fit[1] <= row["max_index"]
@@ -278,7 +301,8 @@ def main():
         print(failure)
     print(f"{scans} scans, {checked} ranges checked ({limited} of them limited by rounding, "
           f"as their warning says; {near_dependent} left out a power dependent to within the "
-          f"precision of the data; {digits_checked} digits warnings checked), "
+          f"precision of the data; {digits_checked} digits warnings checked; "
+          f"{coefficients_checked} fits' coefficients checked), "
           f"{len(failures)} failures")
     return 1 if failures or checked < scans else 0
 
