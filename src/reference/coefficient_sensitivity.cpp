@@ -137,7 +137,8 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
     double q[MAX_TERMS][MAX_POINTS];
     for (int k = 0; k < n; ++k) {
         for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
-        for (int i = n - 1; i >= 0; --i) reflect(d, i, q[k]);
+        // Reflectors after k leave e_k as it is: it is 0 in the rows they change.
+        for (int i = k; i >= 0; --i) reflect(d, i, q[k]);
     }
     for (int r = 0; r < d.rows; ++r) {
         double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|

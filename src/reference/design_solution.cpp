@@ -82,10 +82,10 @@ solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* soluti
 }  // namespace
 
 solve_outcome solve_least_squares(scaled_design& d, dd_number* solution, double* residual) {
-    const auto start = std::make_unique<scaled_design>(d);
     solve_outcome outcome = solve_by_rule(d, pivot_rule::longest, solution, residual);
     if (outcome.resolved && outcome.converged) return outcome;
-    const auto other = std::make_unique<scaled_design>(*start);
+    const auto other = std::make_unique<scaled_design>(d);
+    put_in_point_order(*other);  // the design as scale_design left it
     dd_number other_solution[MAX_TERMS];
     double other_residual[MAX_POINTS];
     const solve_outcome second =

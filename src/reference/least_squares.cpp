@@ -48,7 +48,9 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     result.refusal = refusal_of(x, y, point_count, min_index);
     if (result.refusal != least_squares_refusal::none) return result;
 
-    const auto d = std::make_unique<scaled_design>();
+    // Every entry scale_design leaves unset lies beyond the points and powers and is never
+    // read: the record need not be cleared first.
+    const auto d = std::make_unique_for_overwrite<scaled_design>();
     scale_design(x, y, point_count, min_index, max_index, *d);
     dd_number solution[MAX_TERMS];
     double residual[MAX_POINTS];
