@@ -62,15 +62,19 @@ void plain_inverse(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
 // settled to INVERSE_SETTLED_SHARE of each column's largest entry.
 bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
     const int n = d.rank;
-    dd_number gram[MAX_TERMS][MAX_TERMS];
+    dd_number gram[MAX_TERMS][MAX_TERMS];  // every entry's sum in one pass over the rows
     for (int i = 0; i < n; ++i) {
-        for (int k = i; k < n; ++k) {
-            dd_number sum{0.0, 0.0};
-            for (int r = 0; r < d.rows; ++r)
-                sum = dd_add(sum, dd_multiply(d.power[r][i], d.power[r][k]));
-            gram[i][k] = sum;
-            gram[k][i] = sum;
+        for (int k = i; k < n; ++k) gram[i][k] = {0.0, 0.0};
+    }
+    for (int r = 0; r < d.rows; ++r) {
+        for (int i = 0; i < n; ++i) {
+            for (int k = i; k < n; ++k) {
+                gram[i][k] = dd_add(gram[i][k], dd_multiply(d.power[r][i], d.power[r][k]));
+            }
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < i; ++k) gram[i][k] = gram[k][i];
     }
     dd_number refined[MAX_TERMS][MAX_TERMS];  // kept beyond a double, so that steps can shrink
     for (int c = 0; c < n; ++c) {

@@ -23,22 +23,32 @@ void swap_columns(scaled_design& d, int i, int j) {
 }
 
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
-// on) is not 0, and that remainder's length in length; -1 when there is none.
+// on) is not 0, and that remainder's length in length; -1 when there is none. The lengths are
+// those length_of gives, worked out for all columns in one pass over the rows, so that their
+// sums proceed side by side.
 int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
                  double& length_out) {
-    double column[MAX_POINTS];
+    double largest[MAX_TERMS] = {};
+    double sum[MAX_TERMS] = {};
+    for (int r = k; r < d.rows; ++r) {
+        for (int c = k; c < d.columns; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
+    }
+    for (int r = k; r < d.rows; ++r) {
+        for (int c = k; c < d.columns; ++c) {
+            if (!(largest[c] > 0.0) || !std::isfinite(largest[c])) continue;
+            const double ratio = d.a[r][c] / largest[c];
+            sum[c] += ratio * ratio;
+        }
+    }
     int pivot = -1;
     double pivot_score = 0.0;
     for (int c = k; c < d.columns; ++c) {
         if (left_out[d.column_of[c]]) continue;
-        double largest = 0.0;
-        for (int r = k; r < d.rows; ++r) {
-            column[r] = d.a[r][c];
-            largest = larger(largest, std::fabs(column[r]));
-        }
-        const double length = length_of(column, k, d.rows);
+        const double length = largest[c] > 0.0 && std::isfinite(largest[c])
+                                  ? largest[c] * std::sqrt(sum[c])
+                                  : largest[c];
         if (!(length > 0.0) || !std::isfinite(length)) continue;
-        const double score = rule == pivot_rule::longest ? length : largest / length;
+        const double score = rule == pivot_rule::longest ? length : largest[c] / length;
         if (score > pivot_score) {
             pivot_score = score;
             length_out = length;
@@ -59,12 +69,18 @@ void make_reflector(scaled_design& d, int k, double length) {
     for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
+    // Each column's product with v in one pass over the rows for all columns, side by side.
+    double t[MAX_TERMS];
+    for (int c = k + 1; c < d.columns; ++c) t[c] = d.a[k][c];
+    for (int r = k + 1; r < d.rows; ++r) {
+        for (int c = k + 1; c < d.columns; ++c) t[c] += d.a[r][k] * d.a[r][c];
+    }
     for (int c = k + 1; c < d.columns; ++c) {
-        double t = d.a[k][c];
-        for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * d.a[r][c];
-        t *= d.tau[k];
-        d.a[k][c] -= t;
-        for (int r = k + 1; r < d.rows; ++r) d.a[r][c] -= t * d.a[r][k];
+        t[c] *= d.tau[k];
+        d.a[k][c] -= t[c];
+    }
+    for (int r = k + 1; r < d.rows; ++r) {
+        for (int c = k + 1; c < d.columns; ++c) d.a[r][c] -= t[c] * d.a[r][k];
     }
 }
 

@@ -34,13 +34,15 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
         }
         f[r] = dd_value(sum);
     }
-    for (int c = 0; c < d.rank; ++c) {
-        dd_number sum{c == unit_column ? -1.0 : 0.0, 0.0};
-        for (int r = 0; r < d.rows; ++r) {
-            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
+    // The sums of every column in one pass over the rows, side by side.
+    dd_number sums[MAX_TERMS];
+    for (int c = 0; c < d.rank; ++c) sums[c] = {c == unit_column ? -1.0 : 0.0, 0.0};
+    for (int r = 0; r < d.rows; ++r) {
+        for (int c = 0; c < d.rank; ++c) {
+            sums[c] = dd_add(sums[c], dd_negated(dd_multiply(d.power[r][c], residual[r])));
         }
-        g[c] = dd_value(sum);
     }
+    for (int c = 0; c < d.rank; ++c) g[c] = dd_value(sums[c]);
 }
 
 // The correction of the solution for the misfits f and g, from the QR; f becomes the
