@@ -110,6 +110,30 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
     return settled;
 }
 
+// q[k] := Q1 e_k (k < rank): the reflectors applied to e_k from the last to the first, all
+// columns side by side, each as reflect would. Reflectors after k leave e_k as it is: it is 0
+// in the rows they change.
+void unit_columns(const scaled_design& d, double (*q)[MAX_POINTS]) {
+    const int n = d.rank;
+    for (int k = 0; k < n; ++k) {
+        for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double t[MAX_TERMS];
+        for (int k = i; k < n; ++k) t[k] = q[k][i];
+        for (int r = i + 1; r < d.rows; ++r) {
+            for (int k = i; k < n; ++k) t[k] += d.a[r][i] * q[k][r];
+        }
+        for (int k = i; k < n; ++k) {
+            t[k] *= d.tau[i];
+            q[k][i] -= t[k];
+        }
+        for (int r = i + 1; r < d.rows; ++r) {
+            for (int k = i; k < n; ++k) q[k][r] -= t[k] * d.a[r][i];
+        }
+    }
+}
+
 }  // namespace
 
 bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]) {
@@ -139,10 +163,11 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
     // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
     // condition number is large. q[k]: column k of Q1, in working row order.
     double q[MAX_TERMS][MAX_POINTS];
+    unit_columns(d, q);
+    double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
     for (int k = 0; k < n; ++k) {
-        for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
-        // Reflectors after k leave e_k as it is: it is 0 in the rows they change.
-        for (int i = k; i >= 0; --i) reflect(d, i, q[k]);
+        for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
+        solve_upper(d, root[k]);
     }
     for (int r = 0; r < d.rows; ++r) {
         double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
@@ -151,18 +176,15 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
             const double entry_change = weight[c] * std::fabs(dd_value(d.power[r][c]));
             change += entry_change * std::fabs(solution[c].high);
             residual_sum[c] += entry_change * std::fabs(residual[d.row_of[r]]);
-            pseudo_inverse[c] = q[c][r];
         }
-        solve_upper(d, pseudo_inverse);
-        for (int c = 0; c < n; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
+        for (int c = 0; c < n; ++c) {
+            pseudo_inverse[c] = 0.0;
+            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[k][r];
+            bound[c] += std::fabs(pseudo_inverse[c]) * change;
+        }
     }
     // The residual's part |(A^T A)^-1| v, v = |dA|^T |r|, bounded by |R^-1| |R^-T| v: the
     // small entries of (A^T A)^-1 are not known to their own precision, those of R^-1 are.
-    double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
-    for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
-        solve_upper(d, root[k]);
-    }
     double spread[MAX_TERMS];  // |R^-T| v
     for (int k = 0; k < n; ++k) {
         spread[k] = 0.0;
