@@ -52,10 +52,27 @@ std::map<truth_key, truth> read_truths(const std::string& path) {
     return truths;
 }
 
-// Agreement to the given number of significant digits: |a - b| <= 10^-digits |b|.
-void expect_digits(double value, double exact, double digits, const char* what, int j = -1) {
-    EXPECT_LE(std::fabs(value - exact), std::pow(10.0, -digits) * std::fabs(exact))
+// Agreement to the given number of significant digits, beyond a share allowed for the
+// rounding of the coefficients: |a - b| <= (10^-digits + allowed) |b|.
+void expect_digits(double value, double exact, double digits, const char* what, int j = -1,
+                   double allowed = 0.0) {
+    EXPECT_LE(std::fabs(value - exact), (std::pow(10.0, -digits) + allowed) * std::fabs(exact))
         << what << ' ' << j << ": " << value << " against " << exact;
+}
+
+// sqrt(sum over the points of (sum_j 2^-53 |c_j x^k|)^2 / (N - rank)): the most that rounding
+// each coefficient by half a unit can move the residuals, on the scale of s.
+double coefficient_rounding(const fit_workspace& data, const least_squares_result& fit) {
+    double sum = 0.0;
+    for (int p = 0; p < data.point_count; ++p) {
+        double terms = 0.0;
+        for (int j = 0; j < fit.term_count; ++j) {
+            terms +=
+                std::fabs(fit.coefficients[j] * std::pow(data.data_set.x[p], fit.min_index + j));
+        }
+        sum += std::pow(terms * 0x1p-53, 2);
+    }
+    return std::sqrt(sum / (fit.point_count - fit.rank));
 }
 
 struct accuracy_case {
@@ -87,6 +104,9 @@ TEST_P(Accuracy, AgreesWithTheExactSolution) {
     for (int p = 0; p < data.point_count; ++p) {
         largest_y = std::fmax(largest_y, std::fabs(data.data_set.y[p]));
     }
+    // s is that of the coefficients returned: above the exact minimum's by at most what
+    // rounding each coefficient by half a unit can add to the residuals, in share of s.
+    const double rounding = coefficient_rounding(data, fit) / t.residual_sd;
     for (int j = 0; j < fit.term_count; ++j) {
         expect_digits(fit.coefficients[j], t.coefficients.at(j), 13, "coefficient", j);
         const double error = t.standard_errors.at(j);
@@ -94,13 +114,13 @@ TEST_P(Accuracy, AgreesWithTheExactSolution) {
             // An exact fit: the standard errors are rounding, far below the coefficient.
             EXPECT_LE(fit.standard_errors[j], 1e-13 * std::fabs(fit.coefficients[j])) << j;
         } else {
-            expect_digits(fit.standard_errors[j], error, 10, "standard error", j);
+            expect_digits(fit.standard_errors[j], error, 10, "standard error", j, rounding);
         }
     }
     if (t.residual_sd == 0.0) {
         EXPECT_LE(fit.residual_sd, 1e-13 * largest_y);
     } else {
-        expect_digits(fit.residual_sd, t.residual_sd, 13, "residual sd");
+        expect_digits(fit.residual_sd, t.residual_sd, 13, "residual sd", -1, rounding);
     }
     expect_digits(fit.r_squared, t.r_squared, 13, "R^2");
     EXPECT_EQ(fit.r_squared_centred, c.min_index <= 0 && 0 <= c.max_index);

@@ -99,7 +99,8 @@ TEST(LeastSquares, FewerDistinctXThanTermsStillPassesThroughThePoints) {
 
 TEST(LeastSquares, ExactlyDependentPowersAreLeftOutWhateverTheirNumber) {
     // 100 points on three distinct X (over decades and of both signs): three powers at most
-    // are independent, whatever the range; the fit is then exact at the three means.
+    // are independent, whatever the range; the fit is then exact at the three means, to the
+    // rounding of its coefficients.
     struct dependent_case {
         double xs[3];
         int min_index;
@@ -128,7 +129,14 @@ TEST(LeastSquares, ExactlyDependentPowersAreLeftOutWhateverTheirNumber) {
                 ++count;
             }
             mean /= count;
-            EXPECT_NEAR(ys[p] - fit.residuals[p], mean, 1e-12 * 30.0) << p;
+            // The residuals are those of the coefficients returned, each rounded to a double:
+            // at X = 1e6 their terms cancel by 20 digits, and rounding each by half a unit
+            // moves the fitted value by up to 2^-53 of their sizes' sum.
+            double terms = 0.0;
+            for (int j = 0; j < fit.term_count; ++j) {
+                terms += std::fabs(fit.coefficients[j] * std::pow(c.xs[p], c.min_index + j));
+            }
+            EXPECT_NEAR(ys[p] - fit.residuals[p], mean, 1e-12 * 30.0 + 0x1p-53 * terms) << p;
         }
     }
 }
@@ -170,7 +178,7 @@ TEST(LeastSquares, SameBitsOnEveryPlatform) {
     const std::uint64_t EXPECTED[] = {
         0xbf6f955e96703f27, 0x3fcac92b7b7194f6, 0x3fded0988283e696, 0x3fd3e397334602f1,
         0xbfc08dfab4f49d51, 0x3fc59253ff3b71ca, 0xbfa35e83d3c0f840, 0x3f64a7320add4c11,
-        0x3ffa005c8a602c63, 0x3fe43b942ddc2a0b,
+        0x3ffa005c8a602c64, 0x3fe43b942ddc2a0a,
     };
     for (std::size_t i = 0; i < std::size(figures); ++i) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(figures[i]), EXPECTED[i]) << "figure " << i;

@@ -303,7 +303,7 @@ TEST(Plot, FiguresOfTheLineExample) {
     EXPECT_EQ(line.figures,
               "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
               "                             this fit   least squares\n"
-              "mean deviation              0.0084375   4.163336e-018\n"
+              "mean deviation              0.0084375   2.664535e-016\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
@@ -315,7 +315,7 @@ TEST(Plot, FiguresOfTheLineExample) {
               "  b (X^1)                     1.5087272727272727        standard error "
               "0.029519289113257217\n"
               "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
-              "  rms difference              0.23981583843365384\n"
+              "  rms difference              0.23981583843365387\n"
               "  R^2 (centred)               0.9969468208574546\n"
               "  rank                        2 of 2\n"
               "  condition number            4.075101114981962\n");

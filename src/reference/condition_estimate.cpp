@@ -20,11 +20,6 @@ constexpr int MAX_SWEEPS = 60;
 // Beyond this |zeta| its square could overflow (below it zeta^2 <= 1e300), and the tangent
 // 1 / (|zeta| + sqrt(1 + zeta^2)) is 0.5 / |zeta| to the last bit long before.
 constexpr double LARGEST_SQUARED_RATIO = 1e150;
-// The decimal digits a double carries: a condition of 10^16 leaves none.
-constexpr int DOUBLE_DIGITS = 16;
-// Beyond the decimal exponent of every double (at most 308): a bound on the digit count that
-// no finite condition reaches.
-constexpr int MAX_CONDITION_DIGITS = 400;
 
 // Rotates columns i and j of b (n rows each) to be orthogonal; false when they already are.
 bool rotate_pair(double (*b)[MAX_TERMS], int i, int j, int n) {
@@ -78,16 +73,6 @@ double condition_of(const scaled_design& d) {
         smallest = smaller(smallest, sigma);
     }
     return smallest == 0.0 ? std::numeric_limits<double>::infinity() : largest / smallest;
-}
-
-int reliable_digits_of(double condition) {
-    int digits = 0;  // the smallest d with 10^d >= condition
-    double limit = 1.0;
-    while (limit < condition && digits < MAX_CONDITION_DIGITS) {
-        limit *= 10.0;
-        ++digits;
-    }
-    return digits >= DOUBLE_DIGITS ? 0 : DOUBLE_DIGITS - digits;
 }
 
 }  // namespace curvfit

@@ -5,16 +5,41 @@
 #include <limits>
 #include <memory>
 
+#include "reference/column_dependence.h"
+#include "reference/condition_estimate.h"
 #include "reference/householder_qr.h"
+#include "reference/magnitudes.h"
 #include "reference/refinement.h"
 #include "reference/residual_check.h"
 
 namespace curvfit {
 namespace {
 
-// A refinement step below this share of the largest coefficient changes nothing a double can
-// show.
-constexpr double SETTLED_SHARE = 0x1p-100;
+// The solution is rounded to doubles: settled to this share of the largest coefficient, a
+// coefficient rounds otherwise than the exact one only when that lies within 2^-80 of its
+// own size from a point halfway between two doubles.
+constexpr double SETTLED_SHARE = 0x1p-80;
+
+// Factorises d by the rule, leaving out each power that depends on the ones before it in pivot
+// order and factorising again without it, until no kept power depends on the others. Returns
+// the condition number of the first factorisation, which takes every power it can (as many as
+// there are points at most): infinite when the QR found a remainder of 0.
+double factorise_independent(scaled_design& d, pivot_rule rule) {
+    bool left_out[MAX_TERMS] = {};
+    double condition = NOT_A_NUMBER;
+    for (bool first = true;; first = false) {
+        factorise(d, rule, left_out);
+        put_in_pivot_order(d);
+        if (first) {
+            const int steps = d.rows < d.columns ? d.rows : d.columns;
+            condition = d.rank < steps ? std::numeric_limits<double>::infinity() : condition_of(d);
+        }
+        const int dependent = first_dependent_column(d);
+        if (dependent < 0) return condition;
+        left_out[d.column_of[dependent]] = true;
+        put_in_point_order(d);
+    }
+}
 
 // Factorises d by the rule and refines the solution of the kept powers. A solution whose
 // residuals double-double cannot resolve (its terms cancel beyond 32 digits) may be worse than
@@ -23,9 +48,10 @@ constexpr double SETTLED_SHARE = 0x1p-100;
 // even with all its rounding is kept.
 solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* solution,
                             double* residual) {
-    factorise(d, rule);
-    put_in_pivot_order(d);
+    const double condition = factorise_independent(d, rule);
     const int n = d.rows;
+    dd_number b[MAX_POINTS];
+    for (int r = 0; r < n; ++r) b[r] = {d.b[r], 0.0};
     const int full_rank = d.rank;
     int best_rank = full_rank;
     double best_upper = std::numeric_limits<double>::infinity();
@@ -35,7 +61,7 @@ solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* soluti
     double best_residual[MAX_POINTS] = {};
     for (int rank = full_rank; rank >= 1; --rank) {
         d.rank = rank;
-        const bool converged = refine(d, d.b, -1, SETTLED_SHARE, solution);
+        const bool converged = refine(d, b, -1, SETTLED_SHARE, solution);
         const residual_check check = check_residuals(d, solution, residual);
         if (check.upper < best_upper || rank == full_rank) {
             best_rank = rank;
@@ -50,16 +76,16 @@ solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* soluti
     d.rank = best_rank;
     for (int c = 0; c < best_rank; ++c) solution[c] = best_solution[c];
     for (int p = 0; p < n; ++p) residual[p] = best_residual[p];
-    return {best_converged, best_resolved, best_rank < full_rank, best_upper};
+    return {best_converged, best_resolved, best_rank < full_rank, best_upper, condition};
 }
 
 }  // namespace
 
 solve_outcome solve_least_squares(scaled_design& d, dd_number* solution, double* residual) {
-    const auto start = std::make_unique<scaled_design>(d);
     solve_outcome outcome = solve_by_rule(d, pivot_rule::longest, solution, residual);
-    if (d.rank == d.columns && outcome.resolved && outcome.converged) return outcome;
-    const auto other = std::make_unique<scaled_design>(*start);
+    if (outcome.resolved && outcome.converged) return outcome;
+    const auto other = std::make_unique<scaled_design>(d);
+    put_in_point_order(*other);  // the design as scale_design left it
     dd_number other_solution[MAX_TERMS];
     double other_residual[MAX_POINTS];
     const solve_outcome second =

@@ -10,47 +10,45 @@
 namespace curvfit {
 namespace {
 
-// What is left of a column after the kept ones counts as dependent when its length is at most
-// this share of the length of the magnitudes that went into it. Those magnitudes bound the
-// rounding from above, so a remainder of exactly dependent powers stays below 8 units of it,
-// while powers independent to within double precision keep remainders above it.
-constexpr double DEPENDENCE_SHARE = 8.0 * DOUBLE_EPSILON;
-
 void swap_rows(scaled_design& d, int i, int j) {
     if (i == j) return;
-    for (int c = 0; c < d.columns; ++c) {
-        std::swap(d.a[i][c], d.a[j][c]);
-        std::swap(d.magnitude[i][c], d.magnitude[j][c]);
-    }
+    for (int c = 0; c < d.columns; ++c) std::swap(d.a[i][c], d.a[j][c]);
     std::swap(d.row_of[i], d.row_of[j]);
 }
 
 void swap_columns(scaled_design& d, int i, int j) {
     if (i == j) return;
-    for (int r = 0; r < d.rows; ++r) {
-        std::swap(d.a[r][i], d.a[r][j]);
-        std::swap(d.magnitude[r][i], d.magnitude[r][j]);
-    }
+    for (int r = 0; r < d.rows; ++r) std::swap(d.a[r][i], d.a[r][j]);
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// The column from k on that the rule prefers among those whose remainder (rows k on) is
-// longer than its rounding level, and that remainder's length in length; -1 when there is none.
-int pivot_column(const scaled_design& d, int k, pivot_rule rule, double& length_out) {
-    double column[MAX_POINTS];
+// The column from k on that the rule prefers among those not left out whose remainder (rows k
+// on) is not 0, and that remainder's length in length; -1 when there is none. The lengths are
+// those length_of gives, worked out for all columns in one pass over the rows, so that their
+// sums proceed side by side.
+int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
+                 double& length_out) {
+    double largest[MAX_TERMS] = {};
+    double sum[MAX_TERMS] = {};
+    for (int r = k; r < d.rows; ++r) {
+        for (int c = k; c < d.columns; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
+    }
+    for (int r = k; r < d.rows; ++r) {
+        for (int c = k; c < d.columns; ++c) {
+            if (!(largest[c] > 0.0) || !std::isfinite(largest[c])) continue;
+            const double ratio = d.a[r][c] / largest[c];
+            sum[c] += ratio * ratio;
+        }
+    }
     int pivot = -1;
     double pivot_score = 0.0;
     for (int c = k; c < d.columns; ++c) {
-        double largest = 0.0;
-        for (int r = k; r < d.rows; ++r) {
-            column[r] = d.a[r][c];
-            largest = larger(largest, std::fabs(column[r]));
-        }
-        const double length = length_of(column, k, d.rows);
-        for (int r = k; r < d.rows; ++r) column[r] = d.magnitude[r][c];
-        const double rounding = DEPENDENCE_SHARE * length_of(column, k, d.rows);
-        if (!(length > rounding)) continue;
-        const double score = rule == pivot_rule::longest ? length : largest / length;
+        if (left_out[d.column_of[c]]) continue;
+        const double length = largest[c] > 0.0 && std::isfinite(largest[c])
+                                  ? largest[c] * std::sqrt(sum[c])
+                                  : largest[c];
+        if (!(length > 0.0) || !std::isfinite(length)) continue;
+        const double score = rule == pivot_rule::longest ? length : largest[c] / length;
         if (score > pivot_score) {
             pivot_score = score;
             length_out = length;
@@ -61,7 +59,7 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, double& length_
 }
 
 // Makes reflector k from column k (of the given length below row k - 1) and applies it to the
-// columns after it, their magnitudes growing by what the reflection adds to their rounding.
+// columns after it.
 void make_reflector(scaled_design& d, int k, double length) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
@@ -71,32 +69,29 @@ void make_reflector(scaled_design& d, int k, double length) {
     for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
+    // Each column's product with v in one pass over the rows for all columns, side by side.
+    double t[MAX_TERMS];
+    for (int c = k + 1; c < d.columns; ++c) t[c] = d.a[k][c];
+    for (int r = k + 1; r < d.rows; ++r) {
+        for (int c = k + 1; c < d.columns; ++c) t[c] += d.a[r][k] * d.a[r][c];
+    }
     for (int c = k + 1; c < d.columns; ++c) {
-        double t = d.a[k][c];
-        double t_magnitude = d.magnitude[k][c];
-        for (int r = k + 1; r < d.rows; ++r) {
-            t += d.a[r][k] * d.a[r][c];
-            t_magnitude += std::fabs(d.a[r][k]) * d.magnitude[r][c];
-        }
-        t *= d.tau[k];
-        t_magnitude *= d.tau[k];
-        d.a[k][c] -= t;
-        d.magnitude[k][c] += t_magnitude;
-        for (int r = k + 1; r < d.rows; ++r) {
-            d.a[r][c] -= t * d.a[r][k];
-            d.magnitude[r][c] += t_magnitude * std::fabs(d.a[r][k]);
-        }
+        t[c] *= d.tau[k];
+        d.a[k][c] -= t[c];
+    }
+    for (int r = k + 1; r < d.rows; ++r) {
+        for (int c = k + 1; c < d.columns; ++c) d.a[r][c] -= t[c] * d.a[r][k];
     }
 }
 
 }  // namespace
 
-void factorise(scaled_design& d, pivot_rule rule) {
+void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     const int steps = d.rows < d.columns ? d.rows : d.columns;
     d.rank = steps;
     for (int k = 0; k < steps; ++k) {
         double length = 0.0;
-        const int pivot = pivot_column(d, k, rule, length);
+        const int pivot = pivot_column(d, k, rule, left_out, length);
         if (pivot < 0) {
             d.rank = k;
             return;

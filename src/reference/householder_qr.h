@@ -16,13 +16,12 @@ enum class pivot_rule {
 
 // Householder QR of d.a in place, with column pivoting (by the rule) and row pivoting (the
 // row with the largest entry of the pivot column first), which keeps rows of very different
-// magnitude accurate each to its own scale. A column whose remainder is no longer than its
-// rounding level (tracked entry by entry in d.magnitude) is dependent on the kept ones and
-// takes no further part; the QR stops when only such columns are left, and d.rank says how
-// many it kept. A column that is merely small where the others are large stays: its remainder
-// is measured against its own magnitudes, not theirs. Swaps rows and columns of d.a and
-// d.magnitude and records them in d.row_of and d.column_of; leaves d.power and d.b as they are.
-void factorise(scaled_design& d, pivot_rule rule);
+// magnitude accurate each to its own scale. The powers j with left_out[j] take no part, nor
+// does a column whose remainder is 0; the QR stops when only such columns are left, and d.rank
+// says how many it kept. Whether a small remainder is dependence or merely small is for the
+// caller to judge (column_dependence.h). Swaps rows and columns of d.a and records them in
+// d.row_of and d.column_of; leaves d.power and d.b as they are.
+void factorise(scaled_design& d, pivot_rule rule, const bool* left_out);
 
 // Applies reflector k (k < rank) to values, d.rows of them in working row order.
 void reflect(const scaled_design& d, int k, double* values);

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "reference/condition_estimate.h"
+#include "reference/coefficient_sensitivity.h"
 #include "reference/design_solution.h"
 #include "reference/least_squares_statistics.h"
 #include "reference/magnitudes.h"
+#include "reference/residual_check.h"
 #include "reference/scaled_design.h"
 
 namespace curvfit {
@@ -47,23 +48,33 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     result.refusal = refusal_of(x, y, point_count, min_index);
     if (result.refusal != least_squares_refusal::none) return result;
 
-    const auto d = std::make_unique<scaled_design>();
+    // Every entry scale_design leaves unset lies beyond the points and powers and is never
+    // read: the record need not be cleared first.
+    const auto d = std::make_unique_for_overwrite<scaled_design>();
     scale_design(x, y, point_count, min_index, max_index, *d);
     dd_number solution[MAX_TERMS];
     double residual[MAX_POINTS];
     const solve_outcome outcome = solve_least_squares(*d, solution, residual);
-    result.not_converged = !outcome.converged;
     result.limited_by_rounding = !outcome.resolved || outcome.dropped;
     result.rank = d->rank;
-    result.condition = condition_of(*d);
-    set_coefficients(*d, solution, result);
-    set_statistics(*d, x, y, residual, result);
+    result.condition = outcome.condition;
+    // Every figure belongs to the coefficients returned: their own residuals, worked out in
+    // double-double, so that exact data with exact coefficients leave residuals of 0.
+    double minimum_residual[MAX_POINTS];  // those of the solution before rounding
+    for (int p = 0; p < point_count; ++p) minimum_residual[p] = residual[p];
+    dd_number returned[MAX_TERMS];
+    round_solution(*d, solution, returned, residual);
+    set_coefficients(*d, returned, result);
+    double inverse[MAX_TERMS][MAX_TERMS];
+    const bool inverse_settled = normal_inverse(*d, result.condition, inverse);
+    result.not_converged = !outcome.converged || !inverse_settled;
+    set_statistics(*d, x, y, residual, inverse, result);
 
     result.ok = true;
     result.rank_deficient = d->rank < result.term_count;
     result.no_freedom = point_count <= result.term_count;
     result.ill_conditioned = !(result.condition <= ILL_CONDITIONED);
-    result.reliable_digits = reliable_digits_of(result.condition);
+    result.reliable_digits = reliable_digits_of(*d, returned, minimum_residual);
     return result;
 }
 

@@ -40,6 +40,12 @@ struct least_squares_result {
     // sqrt(s^2 ((A^T A)^-1)_jj) over the kept powers; NaN for a power left out, and for every
     // power when s is undefined.
     double standard_errors[MAX_TERMS];
+    // The covariance matrix of the coefficients, s^2 (A^T A)^-1 over the kept powers, in the
+    // powers' own order and the data's units: covariance[j][j] is standard_errors[j]^2. The
+    // rows and columns of a power left out are NaN, and so is every entry when s is
+    // undefined; entries beyond term_count are 0.
+    double covariance[MAX_TERMS][MAX_TERMS];
+    // RSS is the sum of squared residuals of the coefficients returned (see figures).
     // s = sqrt(RSS / (point_count - rank)); NaN when point_count <= rank (the fit passes
     // through every point and there is no degree of freedom left).
     double residual_sd;
@@ -52,13 +58,16 @@ struct least_squares_result {
     bool r_squared_centred;
     // The number of powers kept: term_count unless some are dependent.
     int rank;
-    // The 2-norm condition number of the design of the kept powers, each column scaled to
-    // length 1: its largest singular value over its smallest. The coefficients carry about
-    // 16 - log10(condition) reliable digits against a change in the data's last digit.
+    // An estimate of the 2-norm condition number of the whole design, every power's column
+    // (kept or not) scaled to length 1: its largest singular value over its smallest; of the
+    // first point_count powers in pivot order when there are fewer points than powers.
+    // Infinite for powers exactly dependent in double arithmetic; above about 1e15 only its
+    // size is meaningful.
     double condition;
     // The same figures as the search's own fit has (fit_figures), from the residuals of these
-    // coefficients computed with twice a double's precision: the mean deviation, the RMS
-    // (equal to rms), the largest difference and its point, and R^2 about the mean Y.
+    // coefficients, the doubles returned, worked out with twice a double's precision: the mean
+    // deviation, the RMS (equal to rms), the largest difference and its point, and R^2 about
+    // the mean Y. Exact data fitted by exact coefficients give residuals of 0.
     fit_figures figures;
     // y[p] - model at x[p] for each point, from the same residuals.
     double residuals[MAX_POINTS];
@@ -72,8 +81,9 @@ struct least_squares_result {
     // rounding and may miss the minimum (a power left out for it counts as dependent).
     bool limited_by_rounding;
     bool overflow;  // a coefficient is beyond the range of doubles
-    // Whole decimal digits the coefficients keep against the data's last digit, about
-    // 16 - log10(condition), at least 0.
+    // Whole decimal digits (0 to 16) that every kept coefficient keeps against a change of
+    // half a unit in the last place of each X and Y: from a first-order componentwise bound
+    // of the change (coefficient_sensitivity.h), the fewest of any coefficient.
     int reliable_digits;
 };
 
@@ -82,12 +92,18 @@ struct least_squares_result {
 //
 // Method: the powers (each the exactly rounded x^k) form a design whose columns and Y are
 // scaled by powers of two, exactly, to a largest magnitude near 1, so nothing overflows for
-// any finite data; rows sorted by decreasing magnitude; Householder QR with column pivoting,
-// a power dropped only when what is left of it after the kept ones is at the level of the
-// rounding of its rows. The solution is then refined on the augmented system (residual and
-// coefficients together) with residuals computed from powers and products in double-double,
-// until the coefficients stop changing. Every step is plain double arithmetic and sqrt in a
-// fixed order, so the same input gives the same bits on every platform and compiler.
+// any finite data; Householder QR with row pivoting and column pivoting: each step takes
+// the power whose remainder after the powers already taken is longest (columns scaled to
+// lengths between 1/2 and 1; of equal remainders, the first in the powers' order). A power is
+// left out only when, worked out in double-double, its remainder after the powers taken
+// before it is at most 4 units of a double's rounding of its length (dependent to within the
+// precision of the data), and the QR is done again without it; so the powers left out are
+// those last in pivot order, and the answer is a basic solution (the left-out powers'
+// coefficients 0), not the one of smallest norm. The solution is then refined on the
+// augmented system (residual and coefficients together) with residuals computed from powers
+// and products in double-double, until the coefficients stop changing. Every step is plain double
+// arithmetic and sqrt in a fixed order, so the same input gives the same bits on every platform and
+// compiler.
 least_squares_result fit_least_squares(const double* x, const double* y, int point_count,
                                        int min_index, int max_index);
 

@@ -6,15 +6,9 @@
 
 #include "reference/householder_qr.h"
 #include "reference/magnitudes.h"
-#include "reference/refinement.h"
 
 namespace curvfit {
 namespace {
-
-// Up to this condition number the standard errors come from R^-1 alone, to 12 digits or more.
-constexpr double PLAIN_ERRORS_CONDITION = 1e3;
-// A standard error is wanted to a double's precision, not beyond.
-constexpr double ERROR_SETTLED_SHARE = 0x1p-56;
 
 // 1 - (a_scale^2 a_sum) / (b_scale^2 b_sum), NaN when the denominator is 0.
 double one_minus_ratio(double a_scale, double a_sum, double b_scale, double b_sum) {
@@ -23,33 +17,20 @@ double one_minus_ratio(double a_scale, double a_sum, double b_scale, double b_su
     return 1.0 - q * q * (a_sum / b_sum);
 }
 
-// s sqrt(((A^T A)^-1)_jj) for each kept power j: ((A^T A)^-1)_jj is the squared length of
-// row j of R^-1 where that carries 12 digits and more (R's error is about the condition number
-// times a double's rounding), else from the same refinement as the solution with b = 0 and
-// c = -e_j.
-void set_standard_errors(const scaled_design& d, double s, least_squares_result& result) {
-    const bool refined_errors = !(result.condition <= PLAIN_ERRORS_CONDITION);
-    double inverse[MAX_TERMS][MAX_TERMS] = {};
-    for (int c = 0; c < d.rank && !refined_errors; ++c) {
-        double unit[MAX_TERMS] = {};
-        unit[c] = 1.0;
-        solve_upper(d, unit);
-        for (int i = 0; i < d.rank; ++i) inverse[i][c] = unit[i];
-    }
-    const double zero[MAX_POINTS] = {};
+// The standard errors s sqrt(((A^T A)^-1)_jj) and the covariance s^2 (A^T A)^-1 of the kept
+// powers, in the powers' own order and the data's units.
+void set_uncertainties(const scaled_design& d, double s, const double (*inverse)[MAX_TERMS],
+                       least_squares_result& result) {
     for (int c = 0; c < d.rank; ++c) {
-        double diagonal_root = 0.0;
-        if (refined_errors) {
-            dd_number column[MAX_TERMS];
-            result.not_converged =
-                !refine(d, zero, c, ERROR_SETTLED_SHARE, column) || result.not_converged;
-            diagonal_root = std::sqrt(std::fabs(dd_value(column[c])));
-        } else {
-            diagonal_root = length_of(inverse[c], 0, d.rank);
-        }
         const int j = d.column_of[c];
-        result.standard_errors[j] =
-            scaled_by(s * diagonal_root, d.y_exponent - d.column_exponent[j]);
+        const int j_exponent = d.y_exponent - d.column_exponent[j];
+        result.standard_errors[j] = scaled_by(s * std::sqrt(std::fabs(inverse[c][c])), j_exponent);
+        for (int i = 0; i < d.rank; ++i) {
+            const int l = d.column_of[i];
+            const int l_exponent = d.y_exponent - d.column_exponent[l];
+            result.covariance[j][l] =
+                scaled_by(scaled_by(s * inverse[c][i] * s, j_exponent), l_exponent);
+        }
     }
 }
 
@@ -119,7 +100,8 @@ void set_coefficients(const scaled_design& d, const dd_number* solution,
 }
 
 void set_statistics(const scaled_design& d, const double* x, const double* y,
-                    const double* residual, least_squares_result& result) {
+                    const double* residual, const double (*inverse)[MAX_TERMS],
+                    least_squares_result& result) {
     const int n = d.rows;
     double residual_scale = 0.0;
     const double residual_sum = scaled_squares(residual, n, residual_scale);
@@ -129,10 +111,15 @@ void set_statistics(const scaled_design& d, const double* x, const double* y,
     if (freedom > 0) {
         const double s = residual_scale * std::sqrt(residual_sum / freedom);
         result.residual_sd = scaled_by(s, d.y_exponent);
-        set_standard_errors(d, s, result);
+        set_uncertainties(d, s, inverse, result);
     }
     for (int j = 0; j < d.columns; ++j) {
         if (freedom <= 0 || !result.kept[j]) result.standard_errors[j] = NOT_A_NUMBER;
+        for (int l = 0; l < d.columns; ++l) {
+            if (freedom <= 0 || !result.kept[j] || !result.kept[l]) {
+                result.covariance[j][l] = NOT_A_NUMBER;
+            }
+        }
     }
     const double centred = set_r_squared(d, y, residual_scale, residual_sum, result);
     set_figures(d, x, residual, centred, result);

@@ -16,10 +16,10 @@ void set_coefficients(const scaled_design& d, const dd_number* solution,
                       least_squares_result& result);
 
 // Every figure built on the residuals (in the points' own order, scaled units) of the points
-// x, y: rms, residual_sd and standard_errors (NaN where undefined), r_squared, figures and
-// residuals. The condition must be set already: it decides how the standard errors are
-// computed. not_converged is set too when their refinement does not settle.
+// x, y and on inverse, (A^T A)^-1 of the kept columns (normal_inverse): rms, residual_sd,
+// standard_errors and covariance (NaN where undefined), r_squared, figures and residuals.
 void set_statistics(const scaled_design& d, const double* x, const double* y,
-                    const double* residual, least_squares_result& result);
+                    const double* residual, const double (*inverse)[MAX_TERMS],
+                    least_squares_result& result);
 
 }  // namespace curvfit

@@ -19,25 +19,30 @@ constexpr int MAX_REFINEMENTS = 40;
 constexpr double STALLED_SHARE = 0x1p-53;
 // A step that no longer shrinks to below this share of the one before has stopped shrinking.
 constexpr double SHRINKING_SHARE = 0.5;
+// How far the error left after a step may exceed the last step times its ratio to the one
+// before, for the prediction that the solution has settled.
+constexpr double PREDICTION_MARGIN = 16.0;
 
 // The misfits of both equations for the current residual and solution, in double-double and
 // rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
-void misfits(const scaled_design& d, const double* b, int unit_column, const dd_number* residual,
+void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
              const dd_number* solution, double* f, double* g) {
     for (int r = 0; r < d.rows; ++r) {
-        dd_number sum = dd_add(dd_number{b[r], 0.0}, dd_negated(residual[r]));
+        dd_number sum = dd_add(b[r], dd_negated(residual[r]));
         for (int c = 0; c < d.rank; ++c) {
             sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
         }
         f[r] = dd_value(sum);
     }
-    for (int c = 0; c < d.rank; ++c) {
-        dd_number sum{c == unit_column ? -1.0 : 0.0, 0.0};
-        for (int r = 0; r < d.rows; ++r) {
-            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], residual[r])));
+    // The sums of every column in one pass over the rows, side by side.
+    dd_number sums[MAX_TERMS];
+    for (int c = 0; c < d.rank; ++c) sums[c] = {c == unit_column ? -1.0 : 0.0, 0.0};
+    for (int r = 0; r < d.rows; ++r) {
+        for (int c = 0; c < d.rank; ++c) {
+            sums[c] = dd_add(sums[c], dd_negated(dd_multiply(d.power[r][c], residual[r])));
         }
-        g[c] = dd_value(sum);
     }
+    for (int c = 0; c < d.rank; ++c) g[c] = dd_value(sums[c]);
 }
 
 // The correction of the solution for the misfits f and g, from the QR; f becomes the
@@ -53,7 +58,7 @@ void correct(const scaled_design& d, double* f, double* g, double* correction) {
 
 }  // namespace
 
-bool refine(const scaled_design& d, const double* b, int unit_column, double settled_share,
+bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution) {
     dd_number residual[MAX_POINTS];
     for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
@@ -63,7 +68,13 @@ bool refine(const scaled_design& d, const double* b, int unit_column, double set
         double f[MAX_POINTS];
         double g[MAX_TERMS];
         double correction[MAX_TERMS];
-        misfits(d, b, unit_column, residual, solution, f, g);
+        if (step == 0) {
+            // The residual and solution start at 0: the misfits are b and c themselves.
+            for (int r = 0; r < d.rows; ++r) f[r] = dd_value(b[r]);
+            for (int c = 0; c < d.rank; ++c) g[c] = c == unit_column ? -1.0 : 0.0;
+        } else {
+            misfits(d, b, unit_column, residual, solution, f, g);
+        }
         correct(d, f, g, correction);
 
         bool changed = false;
@@ -83,6 +94,13 @@ bool refine(const scaled_design& d, const double* b, int unit_column, double set
         // double-double residuals: settled.
         if (largest_step <= STALLED_SHARE * largest_value &&
             largest_step > SHRINKING_SHARE * previous_step) {
+            return true;
+        }
+        // Steps that shrink by a steady ratio leave an error of about the ratio times the last
+        // one: when even PREDICTION_MARGIN times that is settled, another step is not needed.
+        const double ratio = largest_step / previous_step;
+        if (step > 0 && ratio <= SHRINKING_SHARE &&
+            PREDICTION_MARGIN * ratio * largest_step <= settled_share * largest_value) {
             return true;
         }
         previous_step = largest_step;

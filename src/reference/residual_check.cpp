@@ -14,6 +14,8 @@ namespace {
 constexpr double RESIDUAL_ROUNDING = 0x1p-99;
 // A sum of squares is resolved when rounding moves it by less than this share.
 constexpr double RESOLVED_SHARE = 0x1p-40;
+// Half a unit in the last place of a double, relative.
+constexpr double HALF_UNIT = 0x1p-53;
 
 }  // namespace
 
@@ -39,7 +41,35 @@ residual_check check_residuals(const scaled_design& d, const dd_number* solution
     }
     const double data_rounding = DOUBLE_EPSILON * largest_b;
     const bool resolved = change <= RESOLVED_SHARE * sum + d.rows * data_rounding * data_rounding;
-    return {resolved, sum + change};
+    return {resolved, sum + change, sum};
+}
+
+void round_solution(const scaled_design& d, const dd_number* solution, dd_number* returned,
+                    double* residual) {
+    for (int c = 0; c < d.rank; ++c) returned[c] = {dd_value(solution[c]), 0.0};
+    bool negligible[MAX_TERMS];
+    bool any = false;
+    for (int c = 0; c < d.rank; ++c) negligible[c] = returned[c].high != 0.0;
+    for (int r = 0; r < d.rows; ++r) {
+        double terms[MAX_TERMS];
+        double magnitude = 0.0;  // the sum of the terms' sizes at this point
+        for (int c = 0; c < d.rank; ++c) {
+            terms[c] = std::fabs(d.power[r][c].high * returned[c].high);
+            magnitude += terms[c];
+        }
+        for (int c = 0; c < d.rank; ++c) {
+            negligible[c] = negligible[c] && terms[c] <= HALF_UNIT * magnitude;
+        }
+    }
+    for (int c = 0; c < d.rank; ++c) any = any || negligible[c];
+    const residual_check kept = check_residuals(d, returned, residual);
+    if (!any) return;
+    dd_number tidy[MAX_TERMS];
+    for (int c = 0; c < d.rank; ++c) tidy[c] = negligible[c] ? dd_number{0.0, 0.0} : returned[c];
+    double tidy_residual[MAX_POINTS];
+    if (check_residuals(d, tidy, tidy_residual).sum > kept.sum) return;
+    for (int c = 0; c < d.rank; ++c) returned[c] = tidy[c];
+    for (int p = 0; p < d.rows; ++p) residual[p] = tidy_residual[p];
 }
 
 }  // namespace curvfit

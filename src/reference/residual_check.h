@@ -11,6 +11,7 @@ namespace curvfit {
 struct residual_check {
     bool resolved;  // rounding moves the sum of squares by less than it matters
     double upper;   // the sum of squares plus what rounding can add to it (scaled units)
+    double sum;     // the sum of squares (scaled units)
 };
 
 // The residuals b - A x of the solution (of the kept columns of d, in working order) into
@@ -18,5 +19,13 @@ struct residual_check {
 // whether they are resolved: whether the rounding of that arithmetic moves their sum of
 // squares by less than a small share of it or than a double's rounding of the data does.
 residual_check check_residuals(const scaled_design& d, const dd_number* solution, double* residual);
+
+// The coefficients returned for the solution (working order, scaled): each rounded to a
+// double, and those whose terms are below half a unit of the sum of the terms' sizes at every
+// point set to 0 when that leaves the sum of squares no larger, so that exact data fitted
+// exactly give their exact coefficients. Their residuals go into residual, as
+// check_residuals gives them.
+void round_solution(const scaled_design& d, const dd_number* solution, dd_number* returned,
+                    double* residual);
 
 }  // namespace curvfit

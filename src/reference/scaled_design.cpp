@@ -55,6 +55,7 @@ void scale_design(const double* x, const double* y, int point_count, int min_ind
     const int small_exponent = binary_exponent(smallest_x);
     d.rows = n;
     d.columns = terms;
+    d.min_index = min_index;
     d.y_exponent = binary_exponent(largest_y);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
@@ -75,7 +76,6 @@ void scale_design(const double* x, const double* y, int point_count, int min_ind
     for (int p = 0; p < n; ++p) {
         d.row_of[p] = p;
         d.b[p] = scaled_by(y[p], -d.y_exponent);
-        for (int j = 0; j < terms; ++j) d.magnitude[p][j] = std::fabs(d.a[p][j]);
     }
 }
 
@@ -90,6 +90,24 @@ void put_in_pivot_order(scaled_design& d) {
         d.b[r] = b[r];
         for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[r][c];
     }
+}
+
+void put_in_point_order(scaled_design& d) {
+    dd_number power[MAX_POINTS][MAX_TERMS];
+    double b[MAX_POINTS];
+    for (int r = 0; r < d.rows; ++r) {
+        for (int c = 0; c < d.columns; ++c) power[d.row_of[r]][d.column_of[c]] = d.power[r][c];
+        b[d.row_of[r]] = d.b[r];
+    }
+    for (int p = 0; p < d.rows; ++p) {
+        d.row_of[p] = p;
+        d.b[p] = b[p];
+        for (int j = 0; j < d.columns; ++j) {
+            d.power[p][j] = power[p][j];
+            d.a[p][j] = dd_value(power[p][j]);
+        }
+    }
+    for (int j = 0; j < d.columns; ++j) d.column_of[j] = j;
 }
 
 }  // namespace curvfit

@@ -13,15 +13,15 @@ namespace curvfit {
 struct scaled_design {
     int rows;
     int columns;
-    int row_of[MAX_POINTS];                   // the point held in working row i
-    double a[MAX_POINTS][MAX_TERMS];          // QR in place: R above, reflector vectors below
-    dd_number power[MAX_POINTS][MAX_TERMS];   // the scaled powers, unchanged by the QR
-    double b[MAX_POINTS];                     // the scaled Y
-    double magnitude[MAX_POINTS][MAX_TERMS];  // the sum of |terms| that went into each entry
-    int column_of[MAX_TERMS];                 // the power index j of working column c
-    double alpha[MAX_TERMS];                  // R's diagonal
-    double tau[MAX_TERMS];                    // the reflectors' factors
-    int rank;                                 // the columns the QR kept, first in working order
+    int min_index;                           // power index j is the power X^(min_index + j)
+    int row_of[MAX_POINTS];                  // the point held in working row i
+    double a[MAX_POINTS][MAX_TERMS];         // QR in place: R above, reflector vectors below
+    dd_number power[MAX_POINTS][MAX_TERMS];  // the scaled powers, unchanged by the QR
+    double b[MAX_POINTS];                    // the scaled Y
+    int column_of[MAX_TERMS];                // the power index j of working column c
+    double alpha[MAX_TERMS];                 // R's diagonal
+    double tau[MAX_TERMS];                   // the reflectors' factors
+    int rank;                                // the columns the QR kept, first in working order
     // Y was divided by 2^y_exponent and power j's column by 2^column_exponent[j], so a scaled
     // coefficient of power j times 2^(y_exponent - column_exponent[j]) is the coefficient.
     int y_exponent;
@@ -40,5 +40,9 @@ void scale_design(const double* x, const double* y, int point_count, int min_ind
 // Puts the scaled powers and Y in the working order the QR's pivoting left in row_of and
 // column_of, so that the refinement reads them beside the factors.
 void put_in_pivot_order(scaled_design& d);
+
+// Undoes put_in_pivot_order and the QR: the scaled powers and Y back in the points' and
+// powers' own order, and the design to factorise made from them again, as scale_design left it.
+void put_in_point_order(scaled_design& d);
 
 }  // namespace curvfit

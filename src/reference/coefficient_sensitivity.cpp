@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// (A^T A)^-1 and the componentwise sensitivity of the coefficients.
+#include "reference/coefficient_sensitivity.h"
+
+#include <cmath>
+
+#include "reference/householder_qr.h"
+#include "reference/magnitudes.h"
+#include "reference/refinement.h"
+
+namespace curvfit {
+namespace {
+
+// Up to this condition number (A^T A)^-1 comes from R^-1 alone, to 12 digits or more.
+constexpr double PLAIN_INVERSE_CONDITION = 1e3;
+// (A^T A)^-1 is wanted to a double's precision, not beyond.
+constexpr double INVERSE_SETTLED_SHARE = 0x1p-56;
+// Up to this condition number (A^T A)^-1 is refined in the normal equations' own space, whose
+// steps gain about 16 - 2 log10(condition) digits each; beyond it column by column through
+// the augmented system, whose steps gain 16 - log10(condition).
+constexpr double GRAM_INVERSE_CONDITION = 1e5;
+// Newton steps for (A^T A)^-1 before it is judged not to settle: up to the condition above,
+// 2 or 3 settle it.
+constexpr int MAX_GRAM_STEPS = 8;
+// The data's own rounding: half a unit in the last place.
+constexpr double DATA_ROUNDING = 0.5 * DOUBLE_EPSILON;
+// The most digits a coefficient can keep, a double's 16.
+constexpr int MOST_DIGITS = 16;
+
+// The whole digits d (0 to MOST_DIGITS) with error <= 10^-d size.
+int digits_within(double error, double size) {
+    if (!(size > 0.0)) return MOST_DIGITS;
+    double share = error / size;
+    int digits = 0;
+    while (digits < MOST_DIGITS && share * 10.0 <= 1.0) {
+        share *= 10.0;
+        ++digits;
+    }
+    return digits;
+}
+
+// inverse := R^-1 R^-T, from the QR alone.
+void plain_inverse(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
+    double root[MAX_TERMS][MAX_TERMS];  // root[c]: column c of R^-1
+    for (int c = 0; c < d.rank; ++c) {
+        for (int i = 0; i < d.rank; ++i) root[c][i] = i == c ? 1.0 : 0.0;
+        solve_upper(d, root[c]);
+    }
+    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i.
+    for (int c = 0; c < d.rank; ++c) {
+        for (int i = 0; i < d.rank; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < d.rank; ++k) sum += root[k][c] * root[k][i];
+            inverse[c][i] = sum;
+        }
+    }
+}
+
+// Refines inverse (R^-1 R^-T to start with) towards (A^T A)^-1 by Newton's corrections
+// inverse += R^-1 R^-T (I - A^T A inverse), with A^T A and the misfit in double-double: each
+// step shrinks the error by about condition^2 times a double's rounding. Returns whether it
+// settled to INVERSE_SETTLED_SHARE of each column's largest entry.
+bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
+    const int n = d.rank;
+    dd_number gram[MAX_TERMS][MAX_TERMS];  // every entry's sum in one pass over the rows
+    for (int i = 0; i < n; ++i) {
+        for (int k = i; k < n; ++k) gram[i][k] = {0.0, 0.0};
+    }
+    for (int r = 0; r < d.rows; ++r) {
+        for (int i = 0; i < n; ++i) {
+            for (int k = i; k < n; ++k) {
+                gram[i][k] = dd_add(gram[i][k], dd_multiply(d.power[r][i], d.power[r][k]));
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < i; ++k) gram[i][k] = gram[k][i];
+    }
+    dd_number refined[MAX_TERMS][MAX_TERMS];  // kept beyond a double, so that steps can shrink
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) refined[c][i] = {inverse[c][i], 0.0};
+    }
+    bool settled = false;
+    for (int step = 0; step < MAX_GRAM_STEPS && !settled; ++step) {
+        settled = true;
+        for (int c = 0; c < n; ++c) {
+            double misfit[MAX_TERMS];  // column c of I - A^T A inverse
+            double largest = 0.0;
+            for (int i = 0; i < n; ++i) {
+                dd_number sum{i == c ? 1.0 : 0.0, 0.0};
+                for (int k = 0; k < n; ++k) {
+                    sum = dd_add(sum, dd_negated(dd_multiply(gram[i][k], refined[c][k])));
+                }
+                misfit[i] = dd_value(sum);
+                largest = larger(largest, std::fabs(refined[c][i].high));
+            }
+            solve_upper_transposed(d, misfit);
+            solve_upper(d, misfit);
+            double largest_step = 0.0;
+            for (int i = 0; i < n; ++i) {
+                refined[c][i] = dd_add(refined[c][i], misfit[i]);
+                largest_step = larger(largest_step, std::fabs(misfit[i]));
+            }
+            settled = settled && largest_step <= INVERSE_SETTLED_SHARE * largest;
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        for (int i = 0; i < n; ++i) inverse[c][i] = dd_value(refined[c][i]);
+    }
+    return settled;
+}
+
+// q[k] := Q1 e_k (k < rank): the reflectors applied to e_k from the last to the first, all
+// columns side by side, each as reflect would. Reflectors after k leave e_k as it is: it is 0
+// in the rows they change.
+void unit_columns(const scaled_design& d, double (*q)[MAX_POINTS]) {
+    const int n = d.rank;
+    for (int k = 0; k < n; ++k) {
+        for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double t[MAX_TERMS];
+        for (int k = i; k < n; ++k) t[k] = q[k][i];
+        for (int r = i + 1; r < d.rows; ++r) {
+            for (int k = i; k < n; ++k) t[k] += d.a[r][i] * q[k][r];
+        }
+        for (int k = i; k < n; ++k) {
+            t[k] *= d.tau[i];
+            q[k][i] -= t[k];
+        }
+        for (int r = i + 1; r < d.rows; ++r) {
+            for (int k = i; k < n; ++k) q[k][r] -= t[k] * d.a[r][i];
+        }
+    }
+}
+
+}  // namespace
+
+bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]) {
+    const int n = d.rank;
+    plain_inverse(d, inverse);
+    if (condition <= PLAIN_INVERSE_CONDITION) return true;
+    if (condition <= GRAM_INVERSE_CONDITION) return refine_by_gram(d, inverse);
+    const dd_number zero[MAX_POINTS] = {};
+    bool settled = true;
+    for (int c = 0; c < n; ++c) {
+        dd_number column[MAX_TERMS];
+        settled = refine(d, zero, c, INVERSE_SETTLED_SHARE, column) && settled;
+        for (int i = 0; i < n; ++i) inverse[c][i] = dd_value(column[i]);
+    }
+    return settled;
+}
+
+int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual) {
+    const int n = d.rank;
+    double weight[MAX_TERMS];  // |k| for power X^k: X^0 is exact
+    double bound[MAX_TERMS] = {};
+    double residual_sum[MAX_TERMS] = {};  // sum |dA_rc| |r_r| for each column
+    for (int c = 0; c < n; ++c) {
+        const int k = d.min_index + d.column_of[c];
+        weight[c] = static_cast<double>(k < 0 ? -k : k);
+    }
+    // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
+    // condition number is large. q[k]: column k of Q1, in working row order.
+    double q[MAX_TERMS][MAX_POINTS];
+    unit_columns(d, q);
+    double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
+        solve_upper(d, root[k]);
+    }
+    for (int r = 0; r < d.rows; ++r) {
+        double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
+        double pseudo_inverse[MAX_TERMS];   // column r of A+
+        for (int c = 0; c < n; ++c) {
+            const double entry_change = weight[c] * std::fabs(dd_value(d.power[r][c]));
+            change += entry_change * std::fabs(solution[c].high);
+            residual_sum[c] += entry_change * std::fabs(residual[d.row_of[r]]);
+        }
+        for (int c = 0; c < n; ++c) {
+            pseudo_inverse[c] = 0.0;
+            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[k][r];
+            bound[c] += std::fabs(pseudo_inverse[c]) * change;
+        }
+    }
+    // The residual's part |(A^T A)^-1| v, v = |dA|^T |r|, bounded by |R^-1| |R^-T| v: the
+    // small entries of (A^T A)^-1 are not known to their own precision, those of R^-1 are.
+    double spread[MAX_TERMS];  // |R^-T| v
+    for (int k = 0; k < n; ++k) {
+        spread[k] = 0.0;
+        for (int i = 0; i < n; ++i) spread[k] += std::fabs(root[k][i]) * residual_sum[i];
+    }
+    int digits = MOST_DIGITS;
+    for (int c = 0; c < n; ++c) {
+        double total = bound[c];
+        for (int k = 0; k < n; ++k) total += std::fabs(root[k][c]) * spread[k];
+        const int kept = digits_within(DATA_ROUNDING * total, std::fabs(solution[c].high));
+        digits = kept < digits ? kept : digits;
+    }
+    return digits;
+}
+
+}  // namespace curvfit
