@@ -26,9 +26,11 @@ std::string quoted(std::string_view bytes, std::int64_t length) {
 data_warning not_a_number(const data_token& token) {
     const auto kept =
         static_cast<std::size_t>(token.length < LONGEST_QUOTE ? token.length : LONGEST_QUOTE);
-    return {data_warning_kind::not_a_number, token.line,
-            std::string(token.start, kept),  token.length,
-            finish_number(token.number),     0};
+    const data_warning_kind kind =
+        token.holds_comma ? data_warning_kind::comma : data_warning_kind::not_a_number;
+    return {
+        kind, token.line, std::string(token.start, kept), token.length, finish_number(token.number),
+        0};
 }
 
 data_warning odd_count(std::int64_t line, std::int64_t count) {
@@ -55,19 +57,25 @@ data_warning first_data_warning(std::istream& stream) {
     return {data_warning_kind::none, 0, {}, 0, 0.0, 0};
 }
 
-std::string data_warning_message(const data_warning& warning, std::string_view data_file_name) {
+std::string data_warning_message(const data_warning& warning, std::string_view data_file_name,
+                                 std::string_view columns_option) {
     std::string text(data_file_name);
+    char value[32];
+    const std::string read_as(value, std::to_chars(value, value + sizeof value, warning.value).ptr);
     switch (warning.kind) {
         case data_warning_kind::none:
             return {};
-        case data_warning_kind::not_a_number: {
-            char value[32];
-            const auto end = std::to_chars(value, value + sizeof value, warning.value).ptr;
+        case data_warning_kind::not_a_number:
             text += ", line " + std::to_string(warning.line) + ": " +
                     quoted(warning.token, warning.token_length) +
-                    " is not a number (curvfit reads it as " + std::string(value, end) + ")";
+                    " is not a number (curvfit reads it as " + read_as + ")";
             return text;
-        }
+        case data_warning_kind::comma:
+            text += ", line " + std::to_string(warning.line) + ": " +
+                    quoted(warning.token, warning.token_length) +
+                    " holds a comma, which ends a number for curvfit (it reads it as " + read_as +
+                    "): read comma-separated columns with " + std::string(columns_option);
+            return text;
         case data_warning_kind::odd_count:
             text += ", line " + std::to_string(warning.line) + " holds " +
                     std::to_string(warning.count) + (warning.count == 1 ? " number" : " numbers") +
