@@ -8,6 +8,8 @@
 #include <charconv>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/delimited_refusals.h"
 
@@ -183,6 +185,55 @@ TEST(DelimitedReader, LongFirstLine) {
     EXPECT_EQ(read_text("1," + blanks + "2\n3,4\n", "1,2", FOUND, data), "1 2; 3 4");
     EXPECT_EQ(read_text(blanks + "1 2\n3 4\n", "1,2", FOUND, data), "1 2; 3 4");
     EXPECT_EQ(data.delimiter, field_delimiter::blanks);
+}
+
+// A stream of the parts given, each repeated as often as it says, made as it is read: a file
+// far larger than anything the reader may hold.
+class repeated_stream : public std::streambuf {
+  public:
+    struct part {
+        std::string text;
+        std::int64_t times;
+    };
+    explicit repeated_stream(std::vector<part> parts) : parts_(std::move(parts)) {}
+
+  private:
+    int_type underflow() override {
+        while (at_ < parts_.size() && done_ == parts_[at_].times) {
+            ++at_;
+            done_ = 0;
+        }
+        if (at_ == parts_.size()) return traits_type::eof();
+        ++done_;
+        std::string& text = parts_[at_].text;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return traits_type::to_int_type(text[0]);
+    }
+    std::vector<part> parts_;
+    std::size_t at_ = 0;
+    std::int64_t done_ = 0;
+};
+
+// Long comments, long fields that are not chosen and a long chosen field are read through,
+// only their first bytes kept.
+TEST(DelimitedReader, LongFieldsAndComments) {
+    const std::int64_t times = 4096;  // of 4 KiB: 16 MiB each
+    const std::string kib4(4096, '7');
+    repeated_stream bytes({{"# ", 1},
+                           {std::string(4096, 'c'), times},
+                           {"\n1,2,", 1},
+                           {std::string(4096, 'n'), times},
+                           {"\n3,4,5\n6,", 1},
+                           {kib4, times},
+                           {"x\n", 1}});
+    std::istream stream(&bytes);
+    column_spec spec{};
+    ASSERT_EQ(parse_column_spec("1,2", spec), "");
+    delimited_data data;
+    const delimited_refusal refusal = read_delimited(stream, spec, FOUND, data);
+    EXPECT_EQ(delimited_refusal_message(refusal, "data.csv"),
+              "data.csv, line 4, column 2: \"" + std::string(40, '7') + "...\" is not a number");
+    EXPECT_EQ(refusal.text_length, times * 4096 + 1);
 }
 
 // Any number of rows: beyond the search's hundred points.
