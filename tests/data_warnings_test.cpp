@@ -19,7 +19,7 @@ namespace {
 struct warning_case {
     const char* name;
     std::string text;
-    const char* message;  // for the file data.xy; "" for none
+    std::string message;  // for the file data.xy; "" for none
 };
 
 const warning_case CASES[] = {
@@ -33,7 +33,25 @@ const warning_case CASES[] = {
      "1 2\n",
      ""},
     {"header", "x y\n1 2\n", "data.xy, line 1: \"x\" is not a number (curvfit reads it as 0)"},
-    {"CSV", "1,2\n3,4\n", "data.xy, line 1: \"1,2\" is not a number (curvfit reads it as 1)"},
+    {"CSV", "1,2\n3,4\n",
+     "data.xy, line 1: \"1,2\" holds a comma, which ends a number for curvfit (it reads it as "
+     "1): read comma-separated columns with --columns 1,2"},
+    {"CSV header", "x,y\n1,2\n",
+     "data.xy, line 1: \"x,y\" holds a comma, which ends a number for curvfit (it reads it as "
+     "0): read comma-separated columns with --columns 1,2"},
+    {"decimal commas", "1 2\n1,5 2,7\n",
+     "data.xy, line 2: \"1,5\" holds a comma, which ends a number for curvfit (it reads it as "
+     "1): read comma-separated columns with --columns 1,2"},
+    {"a comma beyond the bytes quoted", std::string(45, '7') + ",1 2\n",
+     "data.xy, line 1: \"" + std::string(40, '7') +
+         "...\" holds a comma, which ends a number for curvfit (it reads it as "
+         "7.777777777777778e+44): "
+         "read comma-separated columns with --columns 1,2"},
+    {"a comma after a header", "x y\n1,2\n",
+     "data.xy, line 1: \"x\" is not a number (curvfit reads it as 0)"},
+    {"a comma on its own", "1 2 , 3\n",
+     "data.xy, line 1: \",\" holds a comma, which ends a number for curvfit (it reads it as "
+     "0): read comma-separated columns with --columns 1,2"},
     {"third column", "1 2\n3 4 5\n6 7\n",
      "data.xy, line 2 holds 3 numbers: an odd count, so X and Y pair across the lines after "
      "it"},
@@ -102,6 +120,14 @@ TEST(DataWarnings, TheReadFindsTheSameWarningInItsOnePass) {
             EXPECT_EQ(data_warning_message(warning, "data.xy"), c.message);
         }
     }
+}
+
+// Each program names its own way to the reader of columns.
+TEST(DataWarnings, CommaNamesTheProgramsWay) {
+    std::istringstream stream("time,signal\n1,2\n");
+    EXPECT_EQ(data_warning_message(first_data_warning(stream), "lab.csv", "columns=\"1,2\""),
+              "lab.csv, line 1: \"time,signal\" holds a comma, which ends a number for curvfit (it "
+              "reads it as 0): read comma-separated columns with columns=\"1,2\"");
 }
 
 }  // namespace

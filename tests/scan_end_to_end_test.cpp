@@ -420,7 +420,8 @@ TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
         {"header.xy", "X Y\n1 2\n2 3.9\n3 6.2\n4 8.1\n",
          "header.xy, line 1: \"X\" is not a number (curvfit reads it as 0)"},
         {"data.csv", "1,2\n2,3.9\n3,6.2\n4,8.1\n",
-         "data.csv, line 1: \"1,2\" is not a number (curvfit reads it as 1)"},
+         "data.csv, line 1: \"1,2\" holds a comma, which ends a number for curvfit (it reads it "
+         "as 1): read comma-separated columns with --columns 1,2"},
         {"three.xy", "1 2 0.1\n2 3.9 0.1\n3 6.2 0.1\n4 8.1 0.1\n",
          "three.xy, line 1 holds 3 numbers: an odd count, so X and Y pair across the lines after "
          "it"},

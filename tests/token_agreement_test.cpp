@@ -118,8 +118,8 @@ TEST(TokenAgreement, ReaderAndWarningsAgreeOnRandomBytes) {
             EXPECT_EQ(took_whole_token(scanner), model_is_number(token.bytes)) << token.bytes;
         }
 
-        // The warnings name the first token that is no number, or the first odd line, with the
-        // value the reader gives that token.
+        // The warnings name the first token that is no number (a comma in it is named), or the
+        // first odd line, with the value the reader gives that token.
         data_warning expected{data_warning_kind::none, 0, {}, 0, 0.0, 0};
         std::int64_t on_line = 0;
         for (std::size_t i = 0; i <= tokens.size(); ++i) {
@@ -134,7 +134,8 @@ TEST(TokenAgreement, ReaderAndWarningsAgreeOnRandomBytes) {
             ++on_line;
             if (!model_is_number(tokens[i].bytes)) {
                 const std::string& bytes = tokens[i].bytes;
-                expected = {data_warning_kind::not_a_number,
+                const bool comma = bytes.find(',') != std::string::npos;
+                expected = {comma ? data_warning_kind::comma : data_warning_kind::not_a_number,
                             tokens[i].line,
                             bytes.substr(0, 40),
                             static_cast<std::int64_t>(bytes.size()),

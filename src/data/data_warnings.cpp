@@ -17,9 +17,11 @@ static_assert(static_cast<std::size_t>(KEPT_TOKEN_BYTES) == LONGEST_QUOTE);
 data_warning not_a_number(const data_token& token) {
     const auto kept = static_cast<std::size_t>(
         token.length < KEPT_TOKEN_BYTES ? token.length : std::int64_t{KEPT_TOKEN_BYTES});
-    return {data_warning_kind::not_a_number, token.line,
-            std::string(token.start, kept),  token.length,
-            finish_number(token.number),     0};
+    const data_warning_kind kind =
+        token.holds_comma ? data_warning_kind::comma : data_warning_kind::not_a_number;
+    return {
+        kind, token.line, std::string(token.start, kept), token.length, finish_number(token.number),
+        0};
 }
 
 data_warning odd_count(std::int64_t line, std::int64_t count) {
@@ -59,17 +61,24 @@ data_warning first_data_warning(std::istream& stream) {
     return watched_warning(watch);
 }
 
-std::string data_warning_message(const data_warning& warning, std::string_view data_file_name) {
+std::string data_warning_message(const data_warning& warning, std::string_view data_file_name,
+                                 std::string_view columns_option) {
     std::string text(data_file_name);
     switch (warning.kind) {
         case data_warning_kind::none:
             return {};
-        case data_warning_kind::not_a_number: {
+        case data_warning_kind::not_a_number:
             text += ", line " + std::to_string(warning.line) + ": " +
                     quoted_text(warning.token, static_cast<std::size_t>(warning.token_length)) +
                     " is not a number (curvfit reads it as " + shortest_text(warning.value) + ")";
             return text;
-        }
+        case data_warning_kind::comma:
+            text += ", line " + std::to_string(warning.line) + ": " +
+                    quoted_text(warning.token, static_cast<std::size_t>(warning.token_length)) +
+                    " holds a comma, which ends a number for curvfit (it reads it as " +
+                    shortest_text(warning.value) + "): read comma-separated columns with " +
+                    std::string(columns_option);
+            return text;
         case data_warning_kind::odd_count:
             text += ", line " + std::to_string(warning.line) + " holds " +
                     std::to_string(warning.count) + (warning.count == 1 ? " number" : " numbers") +

@@ -18,14 +18,15 @@ enum class data_warning_kind {
     none,          // every token is a number and every line holds an even count of them
     not_a_number,  // a token the number syntax does not read whole (a header, "1,5", "n/a")
     odd_count,     // a line of an odd count of numbers (a third column, a lone value)
+    comma,         // a token that is not a number and holds a comma ("1,5", "x,y")
 };
 
 struct data_warning {
     data_warning_kind kind;
     std::int64_t line;          // the first line where it happens, counting from 1 (0 for none)
-    std::string token;          // not_a_number: its first bytes (data/token_splitter.h)
-    std::int64_t token_length;  // not_a_number: the token's whole length in bytes
-    double value;               // not_a_number: what curvfit reads the token as
+    std::string token;          // not_a_number, comma: its first bytes (data/token_splitter.h)
+    std::int64_t token_length;  // not_a_number, comma: the token's whole length in bytes
+    double value;               // not_a_number, comma: what curvfit reads the token as
     std::int64_t count;         // odd_count: the numbers on that line
 };
 
@@ -56,9 +57,15 @@ read_outcome read_data_file(std::istream& stream, fit_workspace& workspace,
 // left at its end.
 data_warning first_data_warning(std::istream& stream);
 
-// The warning for people, one line without a line end: "data.csv, line 1: "x,y" is not a
-// number (curvfit reads it as 0)" or "data.xy, line 3 holds 3 numbers: an odd count, so X and Y
-// pair across the lines after it". Empty for data_warning_kind::none.
-std::string data_warning_message(const data_warning& warning, std::string_view data_file_name);
+// How a program asks for the reader of delimited lab files, in the comma's warning.
+inline constexpr std::string_view COLUMNS_OPTION = "--columns 1,2";
+
+// The warning for people, one line without a line end: "data.xy, line 1: "x" is not a number
+// (curvfit reads it as 0)", "data.xy, line 3 holds 3 numbers: an odd count, so X and Y pair
+// across the lines after it" or "data.csv, line 1: "1,5" holds a comma, which ends a number
+// for curvfit (it reads it as 1): read comma-separated columns with --columns 1,2", the
+// last with columns_option in place of COLUMNS_OPTION. Empty for data_warning_kind::none.
+std::string data_warning_message(const data_warning& warning, std::string_view data_file_name,
+                                 std::string_view columns_option = COLUMNS_OPTION);
 
 }  // namespace curvfit

@@ -42,10 +42,12 @@ void begin_token(data_token& token, std::int64_t line) {
     start_number(token.number);
     token.line = line;
     token.length = 0;
+    token.holds_comma = false;
 }
 
 void add_to_token(data_token& token, char c) {
     feed_number(token.number, c);
+    token.holds_comma = token.holds_comma || c == ',';
     if (token.length < KEPT_TOKEN_BYTES) token.start[token.length] = c;
     ++token.length;
 }

@@ -21,6 +21,7 @@ struct data_token {
     number_scanner number;         // every byte of the token fed to the number syntax
     std::int64_t line;             // the line it stands on, counting from 1
     std::int64_t length;           // its bytes, carriage returns not counted
+    bool holds_comma;              // a comma among its bytes, wherever it stands
     char start[KEPT_TOKEN_BYTES];  // its first bytes: the first KEPT_TOKEN_BYTES, or all
 };
 

@@ -5,17 +5,15 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "curvfit_version.h"
-#include "data/data_reader.h"
-#include "data/refusals.h"
+#include "fit/workspace.h"
 #include "picture/report_picture.h"
-#include "platform/file_names.h"
+#include "python/python_data.h"
 #include "python/python_fit.h"
 #include "python/python_input.h"
 #include "python/python_reference.h"
@@ -24,30 +22,6 @@
 namespace curvfit {
 namespace py = pybind11;
 namespace {
-
-// Reads the data file named as curvfit reads it, into data; throws refused_error with curvfit's
-// message when curvfit would refuse it.
-void read_data_file_named(const std::string& name, fit_workspace& data, std::int64_t& left_out) {
-    bool opened = false;
-    read_outcome read = read_outcome::read_error;
-    {
-        const py::gil_scoped_release unlocked;
-        std::ifstream file(file_path(name), std::ios::binary);
-        opened = file.is_open();
-        if (opened) read = read_data_file(file, data, left_out);
-    }
-    if (!opened) throw refused_error{open_refusal_message(name)};
-    if (read != read_outcome::complete) throw refused_error{read_refusal_message(read, name)};
-}
-
-py::tuple read_data(py::handle path) {
-    const std::string name = file_name_bytes(path);
-    const auto workspace = std::make_unique<fit_workspace>();
-    std::int64_t left_out = 0;
-    read_data_file_named(name, *workspace, left_out);
-    return py::make_tuple(float_array(workspace->data_set.x, workspace->point_count),
-                          float_array(workspace->data_set.y, workspace->point_count), left_out);
-}
 
 // A text the picture shows in place of its own: str as UTF-8, or None for the picture's own.
 std::string picture_text(py::handle text, const char* argument_name) {
@@ -112,7 +86,11 @@ PYBIND11_MODULE(_curvfit, module) {
     register_refused(module);
     define_fit_class(module);
     define_least_squares_class(module);
-    module.def("_read_data", &read_data, py::arg("path"), "curvfit.read_data()'s work.");
+    module.def("_read_data", &read_pairs, py::arg("path"),
+               "curvfit.read_data()'s work: (x, y, left_out, warnings).");
+    module.def("_read_columns", &read_columns, py::arg("path"), py::arg("columns"),
+               py::arg("delimiter") = py::none(),
+               "curvfit.read_data(columns=...)'s work: (x, y, sigma, left_out, warnings).");
     module.def("_fit", &run_fit, py::arg("x"), py::arg("y"), py::arg("min_index") = py::none(),
                py::arg("max_index") = py::none(), py::arg("data_file_name") = py::none(),
                "curvfit.fit()'s work.");

@@ -129,6 +129,13 @@ std::string lone_index_message(const char* function_name, bool lowest_given, py:
 
 }  // namespace
 
+py::str file_system_text(const std::string& bytes) {
+    const py::str text = py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<py::ssize_t>(bytes.size())));
+    if (!text) throw py::error_already_set();
+    return text;
+}
+
 void register_refused(py::module_& module) {
     static py::exception<refused_error> refused(module, "Refused", PyExc_ValueError);
     refused.doc() =
@@ -139,12 +146,7 @@ void register_refused(py::module_& module) {
         try {
             if (thrown) std::rethrow_exception(thrown);
         } catch (const refused_error& error) {
-            // The text holds a file name's bytes: decoded as the file system's names are, so
-            // that every byte survives.
-            const py::str text = py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
-                error.message.data(), static_cast<py::ssize_t>(error.message.size())));
-            if (!text) throw py::error_already_set();
-            PyErr_SetObject(refused.ptr(), text.ptr());
+            PyErr_SetObject(refused.ptr(), file_system_text(error.message).ptr());
         }
     });
 }

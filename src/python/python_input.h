@@ -18,6 +18,10 @@ struct refused_error {
     std::string message;
 };
 
+// Text that holds a file name's bytes, decoded as the file system's names are, so that every
+// byte survives (a name that is no UTF-8 too).
+pybind11::str file_system_text(const std::string& bytes);
+
 // Makes curvfit.Refused in module and turns every refused_error thrown below it into one.
 void register_refused(pybind11::module_& module);
 

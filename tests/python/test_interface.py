@@ -87,7 +87,7 @@ def test_both_indices_or_none_fit_as_they_always_have(call, same_as):
 
 # The signature of every public function and method, as inspect and help() show it.
 SIGNATURES = {
-    "read_data": "(path)",
+    "read_data": "(path, *, columns=None, delimiter=None)",
     "fit": "(x, y, min_index=None, max_index=None, *, data_file_name=None)",
     "least_squares": "(x, y, min_index=None, max_index=None)",
     "scan": "(x, y, threads=None, *, powers=None, data_file_name=None)",

@@ -11,6 +11,10 @@ import curvfit
 
 def main(data_file: str) -> int:
     x, y, left_out = curvfit.read_data(data_file)
+    column_x, column_y, sigma, rows_left_out = curvfit.read_data(data_file, columns="1,2",
+                                                                  delimiter=" ")
+    no_sigma: bool = sigma is None
+    warning_class: type = curvfit.DataWarning
     fit = curvfit.fit(x, y, 0, 2, data_file_name=data_file)
     coefficients: numpy.typing.NDArray[numpy.float64] = fit.coefficients
     report: bytes = fit.report()
@@ -27,7 +31,8 @@ def main(data_file: str) -> int:
         print(refused)
     print(left_out, fit.outcome, fit.iterations, coefficients, reference.coefficients,
           best.min_index, best.rms_difference, len(svg) > 0, curve, at_two,
-          fit.rms_difference, everything.rank)
+          fit.rms_difference, everything.rank, len(column_x) == len(column_y), no_sigma,
+          rows_left_out, issubclass(warning_class, UserWarning))
     return 0 if fit.outcome == "fits" else 2
 
 

@@ -5,6 +5,7 @@ The same search, the same report bytes and the same figures as the programs curv
 curvfit-scan and curvfit-plot, from Python:
 
     x, y, left_out = curvfit.read_data("decay.xy")   # curvfit's own reader
+    x, y, sigma, left_out = curvfit.read_data("lab.csv", columns="time,signal,error")
     fit = curvfit.fit(x, y, 0, 2)                    # curvfit 0 2 decay.xy decay.report
     fit.coefficients, fit.mean_deviation, fit.outcome
     open("decay.report", "wb").write(fit.report("decay.xy"))
@@ -12,16 +13,19 @@ curvfit-scan and curvfit-plot, from Python:
     reference.predict([1.5, 2.5])                    # the model at new X
 
 Anything curvfit would refuse raises curvfit.Refused (a ValueError) with the program's
-message. The search and the scan release the interpreter's lock, so threads fit in parallel.
+message; what curvfit reads without a word, read_data warns of with a curvfit.DataWarning.
+The search and the scan release the interpreter's lock, so threads fit in parallel.
 """
 # The extension module _curvfit does the work; this file gives its functions their public
 # names, signatures a notebook shows, and their help texts.
 import typing as _typing
+import warnings as _warnings
 
 from curvfit import _curvfit
 from curvfit._curvfit import Fit, LeastSquares, Refused, __version__
 
 __all__ = [
+    "DataWarning",
     "Fit",
     "LeastSquares",
     "Refused",
@@ -34,25 +38,65 @@ __all__ = [
 ]
 
 
-def read_data(path):
+class DataWarning(UserWarning):
+    """What read_data() reads without refusing it but warns of, as curvfit-scan and
+    curvfit-plot warn of it: a token that is no number (a header), one that holds a comma (a
+    CSV read as pairs), a line of an odd count of numbers, and the points left out for an X
+    practically zero. The message is the companions' text, such as 'data.csv, line 1: "x,y"
+    holds a comma, ...'."""
+
+
+def _warn(texts):
+    for text in texts:
+        # The caller of read_data() is where the warning points.
+        _warnings.warn(text, DataWarning, stacklevel=3)
+
+
+def read_data(path, *, columns=None, delimiter=None):
     """Reads a data file as curvfit reads it, and returns (x, y, left_out).
 
     X Y pairs separated by blanks, tabs or line ends, carriage returns ignored, a Ctrl-Z ending
     the data, a UTF-8 byte order mark skipped, a token that is no number read as 0. Pairs whose
     X is practically zero (at most 1e-150 in magnitude) are left out, because X^-1 and X^-2
-    would divide by them.
+    would divide by them. What curvfit reads without a word is warned of with a
+    curvfit.DataWarning, as curvfit-scan and curvfit-plot warn of it: the first token that is
+    no number (one holding a comma names the fix, columns="1,2"), or else the first line of an
+    odd count of numbers; and the pairs left out.
+
+    With columns, a delimited lab file is read instead, and (x, y, sigma, left_out) returned:
+    columns is "X,Y" or "X,Y,SIGMA", each a column number counting from 1 or a name its header
+    line gives ("1,2", "time,signal", "1,2,4"). Fields are separated by the delimiter the first
+    line with data shows (a tab, else a semicolon, else a comma, else blanks), or by the one
+    given: delimiter ',', ';', '\t' or ' ' (runs of blanks and tabs). A # outside double quotes
+    starts a comment; blank lines and lines of empty fields are skipped; a field in double
+    quotes may hold the delimiter ("" is one quote). The first line with data is a header when
+    a column is chosen by name or when a chosen field of it is no number. Numbers have the same
+    syntax and conversion as curvfit's pairs; any number of rows is read. sigma is a float64
+    array of the standard deviations, each positive, or None when SIGMA is not chosen.
 
     path: str, bytes or os.PathLike, named in messages as given.
 
     Returns x and y, float64 arrays of the points kept, in file order, and left_out, the number
-    of pairs left out for X practically zero.
+    of pairs (or rows) left out for X practically zero.
 
     Raises curvfit.Refused with curvfit's message: 'Cannot open data file NAME', 'Cannot read
     data file NAME', 'Data file NAME holds more than 100 points', 'Data file NAME ends with an
-    X value that has no Y value', 'No data points in data file NAME'; ValueError 'embedded null
-    byte' for a path holding a NUL, as open() raises.
+    X value that has no Y value', 'No data points in data file NAME'; with columns also
+    'NAME, line 4 holds 2 columns: there is no column 3', 'NAME, line 1: the header names no
+    column "signal"', 'NAME, line 5, column 2: "1.2.3" is not a number', 'NAME, line 5,
+    column 2 is empty', 'NAME, line 7, column 3: "0" is no SIGMA: a standard deviation is
+    positive'. ValueError 'embedded null byte' for a path holding a NUL, as open() raises, and
+    ValueError or TypeError for columns or a delimiter not of these forms.
     """
-    return _curvfit._read_data(path)
+    if columns is None:
+        if delimiter is not None:
+            raise TypeError("delimiter is given with columns: curvfit's pairs have their own")
+        x, y, left_out, texts = _curvfit._read_data(path)
+        _warn(texts)
+        return x, y, left_out
+    x, y, sigma, left_out, texts = _curvfit._read_columns(path, columns, delimiter)
+    _warn(texts)
+    return x, y, sigma, left_out
 
 
 def fit(x, y, min_index=None, max_index=None, *, data_file_name=None):

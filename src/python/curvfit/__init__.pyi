@@ -21,6 +21,7 @@ _FileName = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _FloatArray = numpy.typing.NDArray[numpy.float64]
 
 class Refused(ValueError): ...
+class DataWarning(UserWarning): ...
 
 class Fit:
     @property
@@ -99,7 +100,14 @@ class ScanRow(NamedTuple):
     least_squares_rms: Optional[float]
     least_squares: Optional[LeastSquares]
 
+# Without columns, curvfit's pairs: (x, y, left_out); with columns, a delimited lab file:
+# (x, y, sigma, left_out), sigma None unless SIGMA is chosen.
+@overload
 def read_data(path: _FileName) -> Tuple[_FloatArray, _FloatArray, int]: ...
+@overload
+def read_data(path: _FileName, *, columns: str,
+              delimiter: Optional[Literal[",", ";", "\t", " "]] = None
+              ) -> Tuple[_FloatArray, _FloatArray, Optional[_FloatArray], int]: ...
 # The powers: both indices, or neither for X^-2..X^5; one alone is refused.
 @overload
 def fit(x: _Numbers, y: _Numbers, *, data_file_name: Optional[_FileName] = None) -> Fit: ...
