@@ -24,6 +24,10 @@
 #include "child_emulator.h"
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace curvfit::testing {
 
 namespace fs = std::filesystem;
@@ -202,6 +206,34 @@ std::string utf8_name(const fs::path& path) {
 
 #else
 
+#ifdef __EMSCRIPTEN__
+// Runs the words of argv (ending with a null pointer) with node's child_process, in directory,
+// standard output to output_path (made anew), standard error to error_path when it is not
+// empty; node's own environment and standard input. The exit status, or -1 as run_process.
+// clang-format off
+EM_JS(int, node_run_process, (char** argv, const char* directory, const char* output_path,
+                              const char* error_path), {
+    const fs = require("fs");
+    const words = [];
+    for (let word = argv; HEAPU32[word >> 2] != 0; word += 4) {
+        words.push(UTF8ToString(HEAPU32[word >> 2]));
+    }
+    const output = fs.openSync(UTF8ToString(output_path), "w", 0o644);
+    const error_name = UTF8ToString(error_path);
+    const error = error_name == "" ? 2 : fs.openSync(error_name, "w", 0o644);
+    const child = require("child_process").spawnSync(words[0], words.slice(1), {
+        cwd: UTF8ToString(directory), stdio: [0, output, error], maxBuffer: Infinity});
+    fs.closeSync(output);
+    if (error != 2) fs.closeSync(error);
+    if (child.error) {
+        process.stderr.write("run_process: cannot start " + words[0] + ": " + child.error.message + "\n");
+        return -1;
+    }
+    return child.status === null ? -1 : child.status;
+});
+// clang-format on
+#endif
+
 int run_process(const fs::path& program, const std::vector<std::string>& args,
                 const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
     // The emulator's words, then the program by its full name: the child changes folder first.
@@ -221,6 +253,10 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string error = error_file.empty() ? "" : fs::absolute(error_file).string();
+#ifdef __EMSCRIPTEN__
+    // A WebAssembly program starts no process of its own: node, which runs it, starts the child.
+    return node_run_process(argv.data(), directory.c_str(), output.c_str(), error.c_str());
+#else
     if (!error.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -239,6 +275,7 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+#endif
 }
 
 fs::path utf8_path(std::string_view name) {
