@@ -117,10 +117,13 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
         text[size++] = '.';
         for (int i = -1; i > exponent; --i) text[size++] = '0';
         for (int i = 0; i < count; ++i) text[size++] = digits[i];
+    } else if (exponent >= count - 1) {
+        // An integer: its exact digits, which are as many as the shortest digits and zeros.
+        size = snprintf(text, sizeof text, "%.0f", value);
     } else {
-        for (int i = 0; i <= exponent || i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i == exponent + 1) text[size++] = '.';
-            text[size++] = i < count ? digits[i] : '0';
+            text[size++] = digits[i];
         }
     }
     if (size <= scientific_size) return curvfit_backport::copy_out(first, last, text, size);
