@@ -103,6 +103,11 @@ function(curvfit_add_program name)
   endif()
   if(CURVFIT_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CURVFIT_INSTALL_BINDIR} COMPONENT runtime)
+    if(EMSCRIPTEN)
+      # The program's WebAssembly, which its JavaScript loads from the folder it is in.
+      install(FILES $<TARGET_FILE_DIR:${name}>/${name}.wasm
+              DESTINATION ${CURVFIT_INSTALL_BINDIR} COMPONENT runtime)
+    endif()
   endif()
 endfunction()
 

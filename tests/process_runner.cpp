@@ -24,6 +24,10 @@
 #include "child_emulator.h"
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace curvfit::testing {
 
 namespace fs = std::filesystem;
@@ -202,6 +206,53 @@ std::string utf8_name(const fs::path& path) {
 
 #else
 
+#ifdef __EMSCRIPTEN__
+// Runs the words of argv (ending with a null pointer) with node's child_process, in directory,
+// standard output to output_path, standard error to error_path when it is not empty (each made
+// anew, or appended to when append is set), standard input from input_path when it is not
+// empty; as the user and group user when it is >= 0; node's own environment. The exit status,
+// 128 + the signal that ended it, or -1 when it could not be started (saying why).
+// clang-format off
+EM_JS(int, node_run_process, (char** argv, const char* directory, const char* output_path,
+                              const char* error_path, const char* input_path, int append,
+                              int user), {
+    const fs = require("fs");
+    const words = [];
+    for (let word = argv; HEAPU32[word >> 2] != 0; word += 4) {
+        words.push(UTF8ToString(HEAPU32[word >> 2]));
+    }
+    const made = append ? "a" : "w";
+    const output = fs.openSync(UTF8ToString(output_path), made, 0o644);
+    const error_name = UTF8ToString(error_path);
+    const error = error_name == "" ? 2 : fs.openSync(error_name, made, 0o644);
+    const input_name = UTF8ToString(input_path);
+    const input = input_name == "" ? 0 : fs.openSync(input_name, "r");
+    const options = {cwd: UTF8ToString(directory), stdio: [input, output, error],
+                     maxBuffer: Infinity};
+    if (user >= 0) {
+        options.uid = user;
+        options.gid = user;
+    }
+    const child = require("child_process").spawnSync(words[0], words.slice(1), options);
+    fs.closeSync(output);
+    if (error != 2) fs.closeSync(error);
+    if (input != 0) fs.closeSync(input);
+    if (child.error) {
+        process.stderr.write("run_process: cannot start " + words[0] + ": " + child.error.message + "\n");
+        return -1;
+    }
+    if (child.signal) return 128 + require("os").constants.signals[child.signal];
+    return child.status === null ? -1 : child.status;
+});
+// clang-format on
+
+// The exit statuses of the children start_process ran to their end, by the number it gave.
+std::vector<int>& finished_children() {
+    static std::vector<int> statuses;
+    return statuses;
+}
+#endif
+
 int run_process(const fs::path& program, const std::vector<std::string>& args,
                 const fs::path& folder, const fs::path& output_file, const fs::path& error_file) {
     // The emulator's words, then the program by its full name: the child changes folder first.
@@ -221,6 +272,11 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string error = error_file.empty() ? "" : fs::absolute(error_file).string();
+#ifdef __EMSCRIPTEN__
+    // A WebAssembly program starts no process of its own: node, which runs it, starts the child.
+    return node_run_process(argv.data(), directory.c_str(), output.c_str(), error.c_str(), "", 0,
+                            -1);
+#else
     if (!error.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -239,6 +295,7 @@ int run_process(const fs::path& program, const std::vector<std::string>& args,
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+#endif
 }
 
 fs::path utf8_path(std::string_view name) {
@@ -266,12 +323,14 @@ std::string executable(const std::string& word) {
     return word;
 }
 
+#ifndef __EMSCRIPTEN__
 // In the child, before exec: only calls that are safe after fork. Ends the child on failure.
 void redirect(int descriptor, const char* name, int flags) {
     const int file = open(name, flags, 0644);
     if (file < 0 || dup2(file, descriptor) < 0) _exit(126);
     close(file);
 }
+#endif
 
 }  // namespace
 
@@ -293,6 +352,20 @@ int start_process(const fs::path& program, const std::vector<std::string>& args,
         setup.input_file.empty() ? "" : fs::absolute(setup.input_file).string();
     const std::string directory = fs::absolute(folder).string();
 
+#ifdef __EMSCRIPTEN__
+    // node runs the child to its end at once, and wait_process gives its status: only a setup
+    // that node's child_process can give is possible, and no signal reaches the child mid-run.
+    if (setup.output_to_closed_pipe || setup.file_size_limit >= 0 ||
+        setup.file_size_signal_ignored || setup.memory_limit >= 0) {
+        std::fprintf(stderr, "start_process: node cannot give %s this child's setup\n", argv[0]);
+        return -1;
+    }
+    (void)file;
+    finished_children().push_back(node_run_process(argv.data(), directory.c_str(), output.c_str(),
+                                                   error.c_str(), input.c_str(),
+                                                   setup.append ? 1 : 0, setup.user));
+    return static_cast<int>(finished_children().size()) - 1;
+#else
     const pid_t child = fork();
     if (child != 0) return child;
     const int made = O_WRONLY | O_CREAT | (setup.append ? O_APPEND : O_TRUNC);
@@ -324,10 +397,14 @@ int start_process(const fs::path& program, const std::vector<std::string>& args,
     }
     execv(file.c_str(), argv.data());
     _exit(127);
+#endif
 }
 
 int wait_process(int process) {
     if (process < 0) return -1;
+#ifdef __EMSCRIPTEN__
+    return finished_children()[static_cast<std::size_t>(process)];
+#endif
     int wait_status = 0;
     while (waitpid(process, &wait_status, 0) < 0) {
         if (errno != EINTR) return -1;
