@@ -383,7 +383,9 @@ TEST(ScanCommand, DoubleDashEndsTheOptions) {
     EXPECT_EQ(csv_dashed.out, csv.out);
 }
 
-#ifndef _WIN32
+// A FIFO needs the test to feed it while the scan runs: not under WebAssembly, whose child
+// runs to its end before the test goes on.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Runs the scan on data it reads from a FIFO named data_name in a folder of its own, which
 // the test fills once the scan has opened it: data that can be read only once.
 program_run run_scan_on_fifo(const std::vector<std::string>& options, const std::string& data_name,
@@ -442,7 +444,7 @@ TEST(ScanCommand, WarnsOfWhatCurvfitReadsWithoutAWord) {
             EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), warning + c.warning + "\n");
         }
         EXPECT_NE(run.out.find("\nBest: "), std::string::npos) << run.out;
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
         const program_run piped =
             run_scan_on_fifo({"--powers", "0..1"}, c.file, c.text, scratch.path());
         EXPECT_EQ(piped.status, run.status);

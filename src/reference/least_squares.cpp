@@ -49,8 +49,9 @@ least_squares_result fit_least_squares(const double* x, const double* y, int poi
     if (result.refusal != least_squares_refusal::none) return result;
 
     // Every entry scale_design leaves unset lies beyond the points and powers and is never
-    // read: the record need not be cleared first.
-    const auto d = std::make_unique_for_overwrite<scaled_design>();
+    // read: the record need not be cleared first (new without an initialiser leaves it as
+    // make_unique_for_overwrite would, which not every standard library has yet).
+    const std::unique_ptr<scaled_design> d(new scaled_design);
     scale_design(x, y, point_count, min_index, max_index, *d);
     dd_number solution[MAX_TERMS];
     double residual[MAX_POINTS];
