@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "data/data_reader.h"
+#include "least_squares_truths.h"
 #include "reference/least_squares.h"
 
 namespace curvfit {
@@ -26,29 +27,19 @@ struct truth {
     double r_squared = 0.0;
 };
 
-using truth_key = std::tuple<std::string, int, int>;
+using testing::truth_key;
 
 std::map<truth_key, truth> read_truths(const std::string& path) {
-    std::ifstream file(path);
     std::map<truth_key, truth> truths;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name;
-        std::string what;
-        std::string index;
-        std::string value;
-        int lo = 0;
-        int hi = 0;
-        fields >> name >> lo >> hi >> what >> index >> value;
-        truth& t = truths[{name, lo, hi}];
+    testing::read_truth_lines(path, [&](const truth_key& key, const std::string& what,
+                                        const std::string& index, const std::string& value) {
+        truth& t = truths[key];
         const double number = std::strtod(value.c_str(), nullptr);
         if (what == "coefficient") t.coefficients[std::stoi(index)] = number;
         if (what == "standard_error") t.standard_errors[std::stoi(index)] = number;
         if (what == "residual_sd") t.residual_sd = number;
         if (what == "r_squared") t.r_squared = number;
-    }
+    });
     return truths;
 }
 
@@ -63,16 +54,8 @@ void expect_digits(double value, double exact, double digits, const char* what, 
 // sqrt(sum over the points of (sum_j 2^-53 |c_j x^k|)^2 / (N - rank)): the most that rounding
 // each coefficient by half a unit can move the residuals, on the scale of s.
 double coefficient_rounding(const fit_workspace& data, const least_squares_result& fit) {
-    double sum = 0.0;
-    for (int p = 0; p < data.point_count; ++p) {
-        double terms = 0.0;
-        for (int j = 0; j < fit.term_count; ++j) {
-            terms +=
-                std::fabs(fit.coefficients[j] * std::pow(data.data_set.x[p], fit.min_index + j));
-        }
-        sum += std::pow(terms * 0x1p-53, 2);
-    }
-    return std::sqrt(sum / (fit.point_count - fit.rank));
+    return std::sqrt(testing::coefficient_rounding_squares(data, fit) /
+                     (fit.point_count - fit.rank));
 }
 
 struct accuracy_case {

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "data/data_reader.h"
+#include "least_squares_truths.h"
 #include "reference/least_squares.h"
 
 namespace curvfit {
@@ -29,20 +30,13 @@ struct truth {
     int digits = -1;  // -1: not given
 };
 
-using truth_key = std::tuple<std::string, int, int>;
+using testing::truth_key;
 
 std::map<truth_key, truth> read_truths(const std::string& path) {
-    std::ifstream file(path);
     std::map<truth_key, truth> truths;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, what, index, value;
-        int lo = 0;
-        int hi = 0;
-        fields >> name >> lo >> hi >> what >> index >> value;
-        truth& t = truths[{name, lo, hi}];
+    testing::read_truth_lines(path, [&](const truth_key& key, const std::string& what,
+                                        const std::string& index, const std::string& value) {
+        truth& t = truths[key];
         const double number = value == "-"          ? std::numeric_limits<double>::quiet_NaN()
                               : value == "infinite" ? std::numeric_limits<double>::infinity()
                                                     : std::strtod(value.c_str(), nullptr);
@@ -56,23 +50,14 @@ std::map<truth_key, truth> read_truths(const std::string& path) {
             t.covariance[{std::stoi(index.substr(0, colon)), std::stoi(index.substr(colon + 1))}] =
                 number;
         }
-    }
+    });
     return truths;
 }
 
 // sqrt(mean over the points of (sum_j 2^-53 |c_j x^k|)^2): the most that rounding each
 // coefficient by half a unit can move the RMS.
 double coefficient_rounding(const fit_workspace& data, const least_squares_result& fit) {
-    double sum = 0.0;
-    for (int p = 0; p < data.point_count; ++p) {
-        double terms = 0.0;
-        for (int j = 0; j < fit.term_count; ++j) {
-            terms +=
-                std::fabs(fit.coefficients[j] * std::pow(data.data_set.x[p], fit.min_index + j));
-        }
-        sum += std::pow(terms * 0x1p-53, 2);
-    }
-    return std::sqrt(sum / data.point_count);
+    return std::sqrt(testing::coefficient_rounding_squares(data, fit) / data.point_count);
 }
 
 struct dependence_case {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "process_runner.h"
+#include "sanitizers.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -925,14 +926,6 @@ TEST(DeviceNames, StandardOutputGetsTheReportInPlace) {
 #endif
 
 #if !defined(_WIN32) && defined(CURVFIT_PLOT_BINARY)
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CURVFIT_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CURVFIT_SANITIZED 1
-#endif
-#endif
 
 // Under every memory limit from too little to start to enough for the whole run, a picture
 // writer either writes the whole picture (status 0) or says it ran out of memory (status 1)
