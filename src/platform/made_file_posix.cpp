@@ -39,8 +39,15 @@ made_files<char> made;
 // than ending the process.
 std::atomic<bool> writing{false};
 
-extern "C" void remove_made_files_and_end(int signal_number) {
-    if (signal_number == SIGXFSZ && writing.load()) return;
+// Whether a SIGXFSZ is the kernel's answer to a write past the file size limit, which it sends
+// as from the writing process itself, rather than one another process sent with kill.
+bool from_the_size_limit(int signal_number, const siginfo_t* info) {
+    return signal_number == SIGXFSZ && writing.load() && info != nullptr &&
+           info->si_code == SI_USER && info->si_pid == getpid();
+}
+
+extern "C" void remove_made_files_and_end(int signal_number, siginfo_t* info, void*) {
+    if (from_the_size_limit(signal_number, info)) return;
     made.remove_all([](const char* name) { unlink(name); });
     signal(signal_number, SIG_DFL);
     raise(signal_number);  // delivered, with the default action, once this handler returns
@@ -66,7 +73,8 @@ void install_handlers_once() {
         // A signal the caller ignores stays ignored, one it handles stays its own.
         if (previous.sa_handler != SIG_DFL || (previous.sa_flags & SA_SIGINFO) != 0) return;
         struct sigaction handler {};
-        handler.sa_handler = remove_made_files_and_end;
+        handler.sa_sigaction = remove_made_files_and_end;
+        handler.sa_flags = SA_SIGINFO;
         sigemptyset(&handler.sa_mask);
         sigaction(signal_number, &handler, nullptr);
     });
