@@ -16,7 +16,7 @@ companion_data read_companion_data(std::string_view data_name, fit_workspace& da
     companion_data result{false, {}, {}, 0};
     std::ifstream file;
     std::string reason;
-    if (!open_input_file(data_name, file, reason)) {
+    if (open_input_file(data_name, file, reason) != input_opening::opened) {
         result.refusal = companion_open_refusal_message(data_name, reason);
         return result;
     }

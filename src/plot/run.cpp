@@ -33,7 +33,7 @@ constexpr std::size_t REPORT_CHUNK_BYTES = 1u << 16;
 bool read_whole_file(const std::string& name, std::string& text, std::string& message) {
     std::ifstream file;
     std::string reason;
-    if (!open_input_file(name, file, reason)) {
+    if (open_input_file(name, file, reason) != input_opening::opened) {
         message = says::cannot_open_report(name, reason);
         return false;
     }
