@@ -107,7 +107,9 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
         if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
             return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
         }
-        const companion_data read = read_companion_data(options.data_name, *data);
+        const companion_data read =
+            options.have_columns ? read_companion_data(options.data_name, options.columns, *data)
+                                 : read_companion_data(options.data_name, *data);
         if (!read.read) return log.refuse(read.refusal);
         if (!read.warning.empty()) log.warn(read.warning);
         values = {data->data_set.x, data->data_set.y, data->point_count, read.left_out,
