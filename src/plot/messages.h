@@ -59,6 +59,7 @@ inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
 inline constexpr std::string_view COLUMNS_NEED_DATA = "option --columns needs --data DATA";
+inline constexpr std::string_view COLUMNS_NEED_A_LIST = "option --columns needs the columns X,Y";
 inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";

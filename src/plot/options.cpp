@@ -68,7 +68,7 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
         return true;
     }
     if (option_text(argument, "--columns", reading, columns, missing)) {
-        if (missing) return refused(options, says::option_needs_text(argument));
+        if (missing) return refused(options, std::string(says::COLUMNS_NEED_A_LIST));
         const std::string problem = read_columns_option(columns, options.columns);
         if (!problem.empty()) return refused(options, problem);
         options.have_columns = true;
