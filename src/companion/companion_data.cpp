@@ -72,10 +72,7 @@ companion_data read_companion_data(std::string_view data_name, const column_spec
 std::string read_columns_option(std::string_view text, column_spec& columns) {
     std::string problem = parse_column_spec(text, columns);
     if (!problem.empty()) return problem;
-    if (columns.has_sigma) {
-        return "columns \"" + std::string(text) + "\": a SIGMA column is not taken yet: give X,Y";
-    }
-    return {};
+    return columns.has_sigma ? companion_messages::sigma_not_taken(text) : std::string();
 }
 
 }  // namespace curvfit
