@@ -81,12 +81,15 @@ check "" curvfit 0 1 line.xy "other/"
 
 # curvfit-plot: options, then the report and the picture.
 check "$reports" curvfit-plot ""
-check "--|--data|--help|--json|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
+check "--|--columns|--data|--help|--json|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
 check "--data" curvfit-plot "--d"
 check "$data" curvfit-plot --data ""
 check "$data" curvfit-plot --data = ""
 check "--data=line.xy" curvfit-plot "--data=li"
 check "$reports" curvfit-plot --data line.xy ""
+# A column list is typed, not offered; the report follows it.
+check "" curvfit-plot --data run.dat --columns ""
+check "$reports" curvfit-plot --data run.dat --columns 1,2 ""
 check "$reports" curvfit-plot --json ""
 check "other|pic.svg|sub dir" curvfit-plot fit.report ""
 check "other|pic.svg|sub dir" curvfit-plot --data line.xy --json fit.report ""
@@ -95,7 +98,10 @@ check "$reports" curvfit-plot -- ""
 
 # curvfit-scan: options with their values, then the data file.
 check "$data" curvfit-scan ""
-check "--csv" curvfit-scan "--c"
+check "--columns|--csv" curvfit-scan "--c"
+check "" curvfit-scan --columns ""
+check "" curvfit-scan --columns=""
+check "$data" curvfit-scan --columns time,signal ""
 check "$data" curvfit-scan --csv ""
 check "-2..-1|-2..-2" curvfit-scan --powers "-2..-"
 check "0..0|0..1|0..2|0..3|0..4|0..5" curvfit-scan --powers "0"
@@ -150,17 +156,18 @@ while (($# >= 2)); do
   }
   documented=()
   # The option lines of the help: indented, beginning with an option, maybe several options
-  # separated by commas ("  --title TEXT, --xlabel TEXT  ...").
+  # separated by commas ("  --title TEXT, --xlabel TEXT  ..."); a value may hold commas and
+  # brackets ("--columns X,Y").
   while IFS= read -r line; do
     [[ $line =~ ^\ +-- ]] || continue
     line=${line#"${line%%[! ]*}"}
-    while [[ $line =~ ^(--[a-z][a-z-]*)(\ [A-Z][A-Z.]*)?(,\ |\ |$) ]]; do
+    while [[ $line =~ ^(--[a-z][a-z-]*)(\ [A-Z]([][A-Z.,]*[]A-Z.])?)?(,\ |\ |$) ]]; do
       if [[ -n ${BASH_REMATCH[2]} ]]; then
         documented+=("${BASH_REMATCH[1]}=")
       else
         documented+=("${BASH_REMATCH[1]}")
       fi
-      [[ ${BASH_REMATCH[3]} == ", " ]] || break
+      [[ ${BASH_REMATCH[4]} == ", " ]] || break
       line=${line:${#BASH_REMATCH[0]}}
     done
   done <<<"$help"

@@ -658,6 +658,23 @@ TEST(PlotOptions, ReadsEachFormOrNamesTheProblem) {
         {{"-x", "r"}, options_outcome::usage_error, "unknown option -x", "", ""},
         {{"r", "--title"}, options_outcome::usage_error, "option --title needs a text", "", ""},
         {{"r", "--data"}, options_outcome::usage_error, "option --data needs a data file", "", ""},
+        {{"--data", "d.csv", "--columns", "1,2", "r"}, options_outcome::run, "", "r.svg", "d.csv"},
+        {{"--columns=t,s", "--data=d.csv", "r"}, options_outcome::run, "", "r.svg", "d.csv"},
+        {{"r", "--columns"},
+         options_outcome::usage_error,
+         "option --columns needs the columns X,Y",
+         "",
+         ""},
+        {{"--columns", "1,2", "r"},
+         options_outcome::usage_error,
+         "option --columns needs --data DATA",
+         "",
+         ""},
+        {{"--data", "d.csv", "--columns", "1", "r"},
+         options_outcome::usage_error,
+         "columns \"1\": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name",
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"curvfit-plot"};

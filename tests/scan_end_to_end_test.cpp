@@ -304,7 +304,7 @@ const refusal_case REFUSALS[] = {
      true},
     {"name_like_an_option_without_double_dash", {"-line.xy"}, "unknown option -line.xy", true},
     {"missing_data_file", {"no_such_file.xy"}, "{}: No such file or directory"},
-    // curvfit reads a folder on Linux and says it cannot read it; the scan does not open one.
+    // curvfit says it cannot read a folder; the scan does not open one.
     {"data_file_is_a_folder", {"expected"}, "cannot open data file expected: Is a directory"},
     {"empty_data_file", {"empty.xy"}, "{}"},
     {"only_zero_x", {"zero_x.xy"}, "{}"},

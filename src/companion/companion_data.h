@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/column_spec.h"
 #include "fit/workspace.h"
 
 namespace curvfit {
@@ -22,5 +23,18 @@ struct companion_data {
 // pass that also finds its first warning (data/data_warnings.h), so that a FIFO is warned of
 // as a file is. A file that cannot be opened is refused with the system's reason.
 companion_data read_companion_data(std::string_view data_name, fit_workspace& data);
+
+// The same for a delimited lab file, read by the columns chosen (data/delimited_reader.h) with
+// their delimiter detected: its points go into data as curvfit's reader puts them, those with
+// an X practically zero left out and counted. More than MAX_POINTS points are refused as
+// curvfit refuses them, and the file's problems in the words of data/delimited_refusals.h. It
+// is never warned of.
+companion_data read_companion_data(std::string_view data_name, const column_spec& columns,
+                                   fit_workspace& data);
+
+// Reads the text of --columns into columns: the empty string, or the problem in words. A
+// SIGMA column is refused for now, as the fit weighs every point alike: taken and not used, it
+// would give the same command a different outcome once a weighted fit uses it.
+std::string read_columns_option(std::string_view text, column_spec& columns);
 
 }  // namespace curvfit

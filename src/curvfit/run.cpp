@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "curvfit/messages.h"
@@ -17,6 +18,7 @@
 #include "fit/workspace.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
+#include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "report/report_writer.h"
 #include "text/plain_text.h"
@@ -47,13 +49,19 @@ int run(int argc, const char* const* argv, std::string& said) {
 
     read_outcome read;
     {
-        std::ifstream data(file_path(data_name), std::ios::binary);
-        if (!data.is_open()) return refuse(said, PREFIX, open_refusal_message(data_name));
+        std::ifstream data;
+        std::string reason;
+        const input_opening opening = open_input_file(data_name, data, reason);
+        if (opening == input_opening::not_opened) {
+            return refuse(said, PREFIX, open_refusal_message(data_name));
+        }
         // The report would overwrite the data it was made from.
         if (is_same_file(report_name, data_name)) {
             return refuse(said, PREFIX, says::report_is_data_message(report_name));
         }
-        read = read_data_file(data, workspace);
+        // A folder has a name but no data to read.
+        read = opening == input_opening::folder ? read_outcome::read_error
+                                                : read_data_file(data, workspace);
     }
     if (read != read_outcome::complete) {
         return refuse(said, PREFIX, read_refusal_message(read, data_name));

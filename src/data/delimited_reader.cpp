@@ -7,14 +7,11 @@
 
 #include "data/data_reader.h"
 #include "data/number_syntax.h"
+#include "data/token_splitter.h"
 
 namespace curvfit {
 namespace {
 
-constexpr char CARRIAGE_RETURN = '\r';
-constexpr char END_OF_DATA = '\x1a';  // Ctrl-Z, the MS-DOS end of a text file
-constexpr char BYTE_ORDER_MARK[] = "\xef\xbb\xbf";
-constexpr std::size_t BYTE_ORDER_MARK_SIZE = 3;
 constexpr std::streamsize CHUNK_SIZE = 4096;
 
 enum chosen { X = 0, Y = 1, SIGMA = 2, CHOSEN_COUNT = 3 };
@@ -154,15 +151,6 @@ class row_reader : public field_sink {
     bool words_ = false;  // a chosen field holds text that is no number
     delimited_refusal refusal_{delimited_problem::none, 0, 0, 0, {}, 0};
 };
-
-// Where the data begin in the stream's first chunk: after a byte order mark that fills its
-// first three bytes, else at its start.
-std::streamsize data_start(const char* chunk, std::streamsize length) {
-    if (length < static_cast<std::streamsize>(BYTE_ORDER_MARK_SIZE)) return 0;
-    return std::memcmp(chunk, BYTE_ORDER_MARK, BYTE_ORDER_MARK_SIZE) == 0
-               ? static_cast<std::streamsize>(BYTE_ORDER_MARK_SIZE)
-               : 0;
-}
 
 // Feeds the stream's bytes to the splitter until the data end or the rows are refused.
 void split_stream(std::istream& stream, field_splitter& splitter, row_reader& rows) {

@@ -5,23 +5,13 @@
 #include <cassert>
 
 #include "data/refusals.h"
+#include "text/quoting.h"
 
 namespace curvfit {
 namespace {
 
-// Bytes of a field quoted in a message: enough to recognise it.
-constexpr std::int64_t LONGEST_QUOTE = 40;
-
-std::string quoted(std::string_view start, std::int64_t length) {
-    std::string out = "\"";
-    std::int64_t count = 0;
-    for (const char byte : start) {
-        if (count++ == LONGEST_QUOTE) break;
-        const auto c = static_cast<unsigned char>(byte);
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-    if (length > LONGEST_QUOTE) out += "...";
-    return out + '"';
+std::string quoted_field(const delimited_refusal& refusal) {
+    return quoted_text(refusal.text, static_cast<std::size_t>(refusal.text_length));
 }
 
 std::string place(std::string_view data_file_name, const delimited_refusal& refusal) {
@@ -43,16 +33,14 @@ std::string delimited_refusal_message(const delimited_refusal& refusal,
             return line + " holds " + columns_text(refusal.line_fields) + ": there is no column " +
                    std::to_string(refusal.column);
         case delimited_problem::name_not_found:
-            return line + ": the header names no column " +
-                   quoted(refusal.text, refusal.text_length);
+            return line + ": the header names no column " + quoted_field(refusal);
         case delimited_problem::not_a_number:
-            return place(data_file_name, refusal) + ": " +
-                   quoted(refusal.text, refusal.text_length) + " is not a number";
+            return place(data_file_name, refusal) + ": " + quoted_field(refusal) +
+                   " is not a number";
         case delimited_problem::empty_field:
             return place(data_file_name, refusal) + " is empty";
         case delimited_problem::sigma_not_positive:
-            return place(data_file_name, refusal) + ": " +
-                   quoted(refusal.text, refusal.text_length) +
+            return place(data_file_name, refusal) + ": " + quoted_field(refusal) +
                    " is no SIGMA: a standard deviation is positive";
         case delimited_problem::no_rows:
             return read_refusal_message(read_outcome::no_points, data_file_name);

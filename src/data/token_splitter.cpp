@@ -9,20 +9,10 @@
 namespace curvfit {
 namespace {
 
-constexpr char CARRIAGE_RETURN = '\r';
 constexpr char LINE_FEED = '\n';
-constexpr char END_OF_DATA = '\x1a';  // Ctrl-Z, the MS-DOS end of a text file
 
 bool is_separator(char c) {
     return c == ' ' || c == '\t' || c == LINE_FEED || c == '\v' || c == '\f';
-}
-
-// Where the data begin in the stream's first chunk: after a byte order mark that fills its
-// first three bytes, else at its start.
-std::streamsize data_start(const char* chunk, std::streamsize length) {
-    const std::string_view start(chunk, static_cast<std::size_t>(length));
-    return start.starts_with(BYTE_ORDER_MARK) ? static_cast<std::streamsize>(BYTE_ORDER_MARK.size())
-                                              : 0;
 }
 
 // Reads the next chunk that holds a byte; false when the data have ended.
@@ -53,6 +43,12 @@ void add_to_token(data_token& token, char c) {
 }
 
 }  // namespace
+
+std::streamsize data_start(const char* chunk, std::streamsize length) {
+    const std::string_view start(chunk, static_cast<std::size_t>(length));
+    return start.starts_with(BYTE_ORDER_MARK) ? static_cast<std::streamsize>(BYTE_ORDER_MARK.size())
+                                              : 0;
+}
 
 void start_splitting(token_splitter& splitter, std::istream& stream) {
     splitter.stream = &stream;

@@ -15,6 +15,10 @@ namespace curvfit {
 inline constexpr int KEPT_TOKEN_BYTES = 40;
 // Bytes read from the stream at a time.
 inline constexpr std::streamsize SPLITTER_CHUNK_SIZE = 4096;
+// Discarded wherever it stands in a data file, so that Windows line ends read as line feeds.
+inline constexpr char CARRIAGE_RETURN = '\r';
+// Ctrl-Z, the MS-DOS end of a text file: the data end at it.
+inline constexpr char END_OF_DATA = '\x1a';
 
 // One token, handed over once it has ended.
 struct data_token {
@@ -36,6 +40,10 @@ struct token_splitter {
     bool ended;  // a Ctrl-Z byte or the end of the stream was met
     char chunk[SPLITTER_CHUNK_SIZE];
 };
+
+// Where the data begin in a stream's first chunk of length bytes: after a UTF-8 byte order
+// mark that fills its first three bytes, else at its start.
+std::streamsize data_start(const char* chunk, std::streamsize length);
 
 // Starts splitting the stream from its current position.
 void start_splitting(token_splitter& splitter, std::istream& stream);

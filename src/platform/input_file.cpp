@@ -11,18 +11,19 @@
 
 namespace curvfit {
 
-bool open_input_file(std::string_view utf8_name, std::ifstream& file, std::string& reason) {
+input_opening open_input_file(std::string_view utf8_name, std::ifstream& file,
+                              std::string& reason) {
     const std::filesystem::path path = file_path(utf8_name);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         reason = std::generic_category().message(EISDIR);
-        return false;
+        return input_opening::folder;
     }
     errno = 0;
     file.open(path, std::ios::binary);
-    if (file.is_open()) return true;
+    if (file.is_open()) return input_opening::opened;
     reason = std::generic_category().message(errno != 0 ? errno : ENOENT);
-    return false;
+    return input_opening::not_opened;
 }
 
 file_start read_file_start(std::string_view utf8_name, std::size_t count, std::string& start,

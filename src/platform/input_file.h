@@ -10,10 +10,18 @@
 
 namespace curvfit {
 
-// Opens the file named (UTF-8, as file_path takes it) for reading, in binary. False when it
-// cannot be opened as a file, with the system's words for why in reason: a folder gives "Is a
-// directory" on every system.
-bool open_input_file(std::string_view utf8_name, std::ifstream& file, std::string& reason);
+enum class input_opening {
+    opened,      // the file is open for reading
+    folder,      // the name is a folder's (after symbolic links): nothing was opened
+    not_opened,  // it could not be opened
+};
+
+// Opens the file named (UTF-8, as file_path takes it) for reading, in binary. A folder is
+// refused before it is opened, as the systems' C++ libraries differ on opening one and on
+// reading it (libc++ reports the failed read as the end of the file); otherwise the system's
+// words for why it could not be opened are in reason. A folder's reason is "Is a directory" on
+// every system.
+input_opening open_input_file(std::string_view utf8_name, std::ifstream& file, std::string& reason);
 
 enum class file_start {
     none,        // no regular file has that name (after symbolic links): nothing was read, so a

@@ -40,6 +40,9 @@ inline constexpr std::string_view HELP =
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
     "                  data that do not match the report are refused\n"
+    "  --columns X,Y   read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
+    "                  blanks): X and Y from these columns, each a number from 1 or\n"
+    "                  a name in the file's header line (--columns time,signal)\n"
     "  --json          print the figures as one JSON document instead of text\n"
     "  --title TEXT    the picture's title (the data file's name follows it)\n"
     "  --xlabel TEXT   the title of the X axis (default X)\n"
@@ -55,6 +58,8 @@ std::string usage_error(std::string_view message);
 inline constexpr std::string_view NO_REPORT = "no report named";
 inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
+inline constexpr std::string_view COLUMNS_NEED_DATA = "option --columns needs --data DATA";
+inline constexpr std::string_view COLUMNS_NEED_A_LIST = "option --columns needs the columns X,Y";
 inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";

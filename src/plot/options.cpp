@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "companion/companion_data.h"
 #include "plot/messages.h"
 
 namespace curvfit {
@@ -54,6 +55,7 @@ bool refused(plot_options& options, std::string problem) {
 bool take_option(std::string_view argument, argument_reading& reading, plot_options& options) {
     bool missing = false;
     std::string_view data_name;
+    std::string_view columns;
     if (option_text(argument, "--title", reading, options.texts.title, missing) ||
         option_text(argument, "--xlabel", reading, options.texts.x_label, missing) ||
         option_text(argument, "--ylabel", reading, options.texts.y_label, missing)) {
@@ -63,6 +65,13 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
         if (missing) return refused(options, std::string(says::DATA_NEEDS_A_FILE));
         options.data_name = data_name;
         options.have_data = true;
+        return true;
+    }
+    if (option_text(argument, "--columns", reading, columns, missing)) {
+        if (missing) return refused(options, std::string(says::COLUMNS_NEED_A_LIST));
+        const std::string problem = read_columns_option(columns, options.columns);
+        if (!problem.empty()) return refused(options, problem);
+        options.have_columns = true;
         return true;
     }
     if (argument == "--json") {
@@ -109,6 +118,10 @@ plot_options read_plot_options(int argc, const char* const* argv) {
     }
     if (reading.operand_count == 0) {
         refused(options, std::string(says::NO_REPORT));
+        return options;
+    }
+    if (options.have_columns && !options.have_data) {
+        refused(options, std::string(says::COLUMNS_NEED_DATA));
         return options;
     }
     options.report_name = reading.operands[0];

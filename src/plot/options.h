@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "companion/options_outcome.h"
+#include "data/column_spec.h"
 #include "picture/report_picture.h"
 
 namespace curvfit {
@@ -18,6 +19,8 @@ struct plot_options {
     bool json = false;         // --json: the figures as one JSON document
     bool have_data = false;    // --data: the figures from the data file's values
     std::string data_name;
+    bool have_columns = false;  // --columns: the data file is a delimited lab file
+    column_spec columns;
     picture_texts texts;  // --title, --xlabel, --ylabel: views of the arguments
 };
 

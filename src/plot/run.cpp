@@ -33,7 +33,7 @@ constexpr std::size_t REPORT_CHUNK_BYTES = 1u << 16;
 bool read_whole_file(const std::string& name, std::string& text, std::string& message) {
     std::ifstream file;
     std::string reason;
-    if (!open_input_file(name, file, reason)) {
+    if (open_input_file(name, file, reason) != input_opening::opened) {
         message = says::cannot_open_report(name, reason);
         return false;
     }
@@ -107,7 +107,9 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
         if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
             return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
         }
-        const companion_data read = read_companion_data(options.data_name, *data);
+        const companion_data read =
+            options.have_columns ? read_companion_data(options.data_name, options.columns, *data)
+                                 : read_companion_data(options.data_name, *data);
         if (!read.read) return log.refuse(read.refusal);
         if (!read.warning.empty()) log.warn(read.warning);
         values = {data->data_set.x, data->data_set.y, data->point_count, read.left_out,

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "companion/companion_data.h"
 #include "scan/messages.h"
 
 namespace curvfit {
@@ -46,7 +47,7 @@ bool refused(scan_options& options, std::string problem) {
 
 bool takes_a_value(std::string_view name) {
     return name == "--powers" || name == "--report" || name == "--plot" || name == "--threads" ||
-           name == "--title" || name == "--xlabel" || name == "--ylabel";
+           name == "--title" || name == "--xlabel" || name == "--ylabel" || name == "--columns";
 }
 
 // Takes the value of the option name into options. False when the reading ends there.
@@ -57,6 +58,11 @@ bool take_value(std::string_view name, const char* value, scan_options& options)
     if (name == "--threads") {
         return (read_integer(value, options.thread_count) && options.thread_count >= 1) ||
                refused(options, says::bad_thread_count(value));
+    }
+    if (name == "--columns") {
+        const std::string problem = read_columns_option(value, options.columns);
+        options.have_columns = problem.empty();
+        return options.have_columns || refused(options, problem);
     }
     if (name == "--report") {
         options.report_name = value;

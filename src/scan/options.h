@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion/options_outcome.h"
+#include "data/column_spec.h"
 #include "fit/workspace.h"
 #include "picture/report_picture.h"
 #include "ranges/range_scan.h"
@@ -22,6 +23,8 @@ struct scan_options {
     const char* plot_name = nullptr;    // --plot, or none
     int thread_count = ONE_THREAD_PER_PROCESSOR;
     const char* data_name = nullptr;
+    bool have_columns = false;  // --columns: DATA is a delimited lab file
+    column_spec columns;
     picture_texts texts;  // for --plot: --title, --xlabel, --ylabel
 };
 

@@ -164,7 +164,9 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     const std::string_view data_name = options.data_name;
     const auto data_holder = std::make_unique<fit_workspace>();
     fit_workspace& data = *data_holder;
-    const companion_data read = read_companion_data(data_name, data);
+    const companion_data read = options.have_columns
+                                    ? read_companion_data(data_name, options.columns, data)
+                                    : read_companion_data(data_name, data);
     if (!read.read) return log.refuse(read.refusal);
     // What curvfit reads without a word, the scan says, and goes on.
     if (!read.warning.empty()) log.warn(read.warning);
