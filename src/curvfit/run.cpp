@@ -52,7 +52,8 @@ int run(int argc, const char* const* argv, std::string& said) {
         std::ifstream data;
         std::string reason;
         const input_opening opening = open_input_file(data_name, data, reason);
-        if (opening == input_opening::not_opened) {
+        if (opening == input_opening::not_opened ||
+            (opening == input_opening::folder && !FOLDER_OPENS_FOR_READING)) {
             return refuse(said, PREFIX, open_refusal_message(data_name));
         }
         // The report would overwrite the data it was made from.

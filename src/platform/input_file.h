@@ -23,6 +23,15 @@ enum class input_opening {
 // every system.
 input_opening open_input_file(std::string_view utf8_name, std::ifstream& file, std::string& reason);
 
+// Whether the system opens a folder for reading at all: POSIX systems do, and only the read
+// fails; Windows refuses the opening. curvfit's messages say which step failed, so a folder
+// is a read it cannot do on the first and a file it cannot open on the second.
+#ifdef _WIN32
+inline constexpr bool FOLDER_OPENS_FOR_READING = false;
+#else
+inline constexpr bool FOLDER_OPENS_FOR_READING = true;
+#endif
+
 enum class file_start {
     none,        // no regular file has that name (after symbolic links): nothing was read, so a
                  // device or FIFO is never read from
