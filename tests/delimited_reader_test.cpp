@@ -24,11 +24,11 @@ std::string number_text(double value) {
 // The rows read, "x y[ sigma]" separated by "; ", or the refusal's message for data.csv.
 std::string read_text(const std::string& file, const char* columns, field_delimiter delimiter,
                       delimited_data& data) {
-    column_spec spec{};
-    const std::string problem = parse_column_spec(columns, spec);
+    column_list columns_chosen{};
+    const std::string problem = parse_column_list(columns, columns_chosen);
     if (!problem.empty()) return problem;
     std::istringstream stream(file);
-    const delimited_refusal refusal = read_delimited(stream, spec, delimiter, data);
+    const delimited_refusal refusal = read_delimited(stream, columns_chosen, delimiter, data);
     if (refusal.problem != delimited_problem::none) {
         return delimited_refusal_message(refusal, "data.csv");
     }
@@ -227,10 +227,10 @@ TEST(DelimitedReader, LongFieldsAndComments) {
                            {kib4, times},
                            {"x\n", 1}});
     std::istream stream(&bytes);
-    column_spec spec{};
-    ASSERT_EQ(parse_column_spec("1,2", spec), "");
+    column_list columns_chosen{};
+    ASSERT_EQ(parse_column_list("1,2", columns_chosen), "");
     delimited_data data;
-    const delimited_refusal refusal = read_delimited(stream, spec, FOUND, data);
+    const delimited_refusal refusal = read_delimited(stream, columns_chosen, FOUND, data);
     EXPECT_EQ(delimited_refusal_message(refusal, "data.csv"),
               "data.csv, line 4, column 2: \"" + std::string(40, '7') + "...\" is not a number");
     EXPECT_EQ(refusal.text_length, times * 4096 + 1);
@@ -240,11 +240,11 @@ TEST(DelimitedReader, LongFieldsAndComments) {
 TEST(DelimitedReader, ManyRows) {
     std::string file = "x;y\n";
     for (int i = 1; i <= 5000; ++i) file += std::to_string(i) + ";" + std::to_string(2 * i) + "\n";
-    column_spec spec{};
-    ASSERT_EQ(parse_column_spec("x,y", spec), "");
+    column_list columns_chosen{};
+    ASSERT_EQ(parse_column_list("x,y", columns_chosen), "");
     std::istringstream stream(file);
     delimited_data data;
-    ASSERT_EQ(read_delimited(stream, spec, FOUND, data).problem, delimited_problem::none);
+    ASSERT_EQ(read_delimited(stream, columns_chosen, FOUND, data).problem, delimited_problem::none);
     ASSERT_EQ(data.x.size(), 5000u);
     EXPECT_EQ(data.x[4999], 5000.0);
     EXPECT_EQ(data.y[4999], 10000.0);
@@ -259,10 +259,10 @@ TEST(DelimitedReader, ReadError) {
         }
     } buffer;
     std::istream stream(&buffer);
-    column_spec spec{};
-    ASSERT_EQ(parse_column_spec("1,2", spec), "");
+    column_list columns_chosen{};
+    ASSERT_EQ(parse_column_list("1,2", columns_chosen), "");
     delimited_data data;
-    const delimited_refusal refusal = read_delimited(stream, spec, FOUND, data);
+    const delimited_refusal refusal = read_delimited(stream, columns_chosen, FOUND, data);
     EXPECT_EQ(delimited_refusal_message(refusal, "data.csv"), "Cannot read data file data.csv");
 }
 

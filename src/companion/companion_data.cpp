@@ -42,7 +42,7 @@ companion_data read_companion_data(std::string_view data_name, fit_workspace& da
     return result;
 }
 
-companion_data read_companion_data(std::string_view data_name, const column_spec& columns,
+companion_data read_companion_data(std::string_view data_name, const column_list& columns,
                                    fit_workspace& data) {
     companion_data result{false, {}, {}, 0};
     std::ifstream file;
@@ -69,8 +69,8 @@ companion_data read_companion_data(std::string_view data_name, const column_spec
     return result;
 }
 
-std::string read_columns_option(std::string_view text, column_spec& columns) {
-    std::string problem = parse_column_spec(text, columns);
+std::string read_columns_option(std::string_view text, column_list& columns) {
+    std::string problem = parse_column_list(text, columns);
     if (!problem.empty()) return problem;
     return columns.has_sigma ? companion_messages::sigma_not_taken(text) : std::string();
 }

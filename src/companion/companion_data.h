@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/column_spec.h"
+#include "data/column_list.h"
 #include "fit/workspace.h"
 
 namespace curvfit {
@@ -29,12 +29,12 @@ companion_data read_companion_data(std::string_view data_name, fit_workspace& da
 // an X practically zero left out and counted. More than MAX_POINTS points are refused as
 // curvfit refuses them, and the file's problems in the words of data/delimited_refusals.h. It
 // is never warned of.
-companion_data read_companion_data(std::string_view data_name, const column_spec& columns,
+companion_data read_companion_data(std::string_view data_name, const column_list& columns,
                                    fit_workspace& data);
 
 // Reads the text of --columns into columns: the empty string, or the problem in words. A
 // SIGMA column is refused for now, as the fit weighs every point alike: taken and not used, it
 // would give the same command a different outcome once a weighted fit uses it.
-std::string read_columns_option(std::string_view text, column_spec& columns);
+std::string read_columns_option(std::string_view text, column_list& columns);
 
 }  // namespace curvfit

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "column_spec.h"
+#include "column_list.h"
 #include "number_syntax.h"
 
 namespace curvfit {

@@ -31,11 +31,12 @@ std::string kept_text(const delimited_field& field) {
 // Takes the fields line by line: the header's names, then each row's chosen values.
 class row_reader : public field_sink {
   public:
-    row_reader(const column_spec& spec, delimited_data& data) : spec_(spec), data_(data) {
-        choices_[X] = &spec.x;
-        choices_[Y] = &spec.y;
-        choices_[SIGMA] = &spec.sigma;
-        chosen_count_ = spec.has_sigma ? 3 : 2;
+    row_reader(const column_list& columns_chosen, delimited_data& data)
+        : chosen_(columns_chosen), data_(data) {
+        choices_[X] = &columns_chosen.x;
+        choices_[Y] = &columns_chosen.y;
+        choices_[SIGMA] = &columns_chosen.sigma;
+        chosen_count_ = columns_chosen.has_sigma ? 3 : 2;
         for (int k = 0; k < chosen_count_; ++k) columns_[k] = choices_[k]->number;
         start_line();
     }
@@ -83,7 +84,7 @@ class row_reader : public field_sink {
     // The header, or the first row when no column has a name and no chosen field holds words.
     void take_first_line(std::int64_t line) {
         header_pending_ = false;
-        if (names_a_column(spec_)) {
+        if (names_a_column(chosen_)) {
             data_.header = true;
             for (int k = 0; k < chosen_count_; ++k) {
                 if (columns_[k] == 0) {
@@ -124,7 +125,7 @@ class row_reader : public field_sink {
         for (int k = 0; k < chosen_count_; ++k) {
             if (!take_value(k, line, values[k])) return;
         }
-        if (spec_.has_sigma && !(values[SIGMA] > 0.0)) {
+        if (chosen_.has_sigma && !(values[SIGMA] > 0.0)) {
             refuse(delimited_problem::sigma_not_positive, line, columns_[SIGMA],
                    kept_text(fields_[SIGMA]), fields_[SIGMA].length);
             return;
@@ -136,10 +137,10 @@ class row_reader : public field_sink {
         }
         data_.x.push_back(values[X]);
         data_.y.push_back(values[Y]);
-        if (spec_.has_sigma) data_.sigma.push_back(values[SIGMA]);
+        if (chosen_.has_sigma) data_.sigma.push_back(values[SIGMA]);
     }
 
-    const column_spec& spec_;
+    const column_list& chosen_;
     delimited_data& data_;
     const column_choice* choices_[CHOSEN_COUNT];
     int chosen_count_;
@@ -172,10 +173,10 @@ void split_stream(std::istream& stream, field_splitter& splitter, row_reader& ro
 
 }  // namespace
 
-delimited_refusal read_delimited(std::istream& stream, const column_spec& spec,
+delimited_refusal read_delimited(std::istream& stream, const column_list& columns_chosen,
                                  field_delimiter delimiter, delimited_data& data) {
     data = delimited_data{{}, {}, {}, 0, delimiter, false};
-    row_reader rows(spec, data);
+    row_reader rows(columns_chosen, data);
     field_splitter splitter;
     start_fields(splitter, delimiter);
     split_stream(stream, splitter, rows);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "column_spec.h"
+#include "column_list.h"
 #include "delimited_fields.h"
 
 namespace curvfit {
@@ -54,7 +54,7 @@ struct delimited_data {
 // as the pair reader leaves such a pair out. Memory beyond the rows is the same for every file: of
 // a field only its first FIELD_KEPT_BYTES bytes are kept. Returns the first refusal (problem none
 // when the file is read whole), with data unspecified then. The stream is left open.
-delimited_refusal read_delimited(std::istream& stream, const column_spec& spec,
+delimited_refusal read_delimited(std::istream& stream, const column_list& columns_chosen,
                                  field_delimiter delimiter, delimited_data& data);
 
 }  // namespace curvfit

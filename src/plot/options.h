@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "companion/options_outcome.h"
-#include "data/column_spec.h"
+#include "data/column_list.h"
 #include "picture/report_picture.h"
 
 namespace curvfit {
@@ -20,7 +20,7 @@ struct plot_options {
     bool have_data = false;    // --data: the figures from the data file's values
     std::string data_name;
     bool have_columns = false;  // --columns: the data file is a delimited lab file
-    column_spec columns;
+    column_list columns;
     picture_texts texts;  // --title, --xlabel, --ylabel: views of the arguments
 };
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/column_spec.h"
+#include "data/column_list.h"
 #include "data/data_reader.h"
 #include "data/data_warnings.h"
 #include "data/delimited_reader.h"
@@ -59,17 +59,17 @@ field_delimiter delimiter_named(py::handle delimiter) {
                           py::repr(delimiter).cast<std::string>());
 }
 
-column_spec columns_named(py::handle columns) {
+column_list columns_named(py::handle columns) {
     if (!PyUnicode_Check(columns.ptr())) {
         throw py::type_error(
             "columns must be a str such as \"1,2\", \"time,signal\" or "
             "\"1,2,3\" (X,Y,SIGMA), not " +
             py::repr(columns).cast<std::string>());
     }
-    column_spec spec{};
-    const std::string problem = parse_column_spec(utf8_text(columns, "columns"), spec);
+    column_list columns_chosen{};
+    const std::string problem = parse_column_list(utf8_text(columns, "columns"), columns_chosen);
     if (!problem.empty()) throw py::value_error(problem);
-    return spec;
+    return columns_chosen;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ py::tuple read_pairs(py::handle path) {
 
 py::tuple read_columns(py::handle path, py::handle columns, py::handle delimiter) {
     const std::string name = file_name_bytes(path);
-    const column_spec spec = columns_named(columns);
+    const column_list columns_chosen = columns_named(columns);
     const field_delimiter split_by = delimiter_named(delimiter);
     delimited_data data;
     bool opened = false;
@@ -115,7 +115,7 @@ py::tuple read_columns(py::handle path, py::handle columns, py::handle delimiter
         const py::gil_scoped_release unlocked;
         std::ifstream file(file_path(name), std::ios::binary);
         opened = file.is_open();
-        if (opened) refusal = read_delimited(file, spec, split_by, data);
+        if (opened) refusal = read_delimited(file, columns_chosen, split_by, data);
     }
     if (!opened) throw refused_error{open_refusal_message(name)};
     if (refusal.problem != delimited_problem::none) {
@@ -123,7 +123,7 @@ py::tuple read_columns(py::handle path, py::handle columns, py::handle delimiter
     }
     const data_warning none{data_warning_kind::none, 0, {}, 0, 0.0, 0};
     const py::object sigma =
-        spec.has_sigma ? py::object(values_array(data.sigma)) : py::object(py::none());
+        columns_chosen.has_sigma ? py::object(values_array(data.sigma)) : py::object(py::none());
     return py::make_tuple(values_array(data.x), values_array(data.y), sigma, data.left_out_count,
                           warning_texts(none, data.left_out_count, name));
 }

@@ -22,7 +22,7 @@ void read_data_file_named(const std::string& name, fit_workspace& data, std::int
 pybind11::tuple read_pairs(pybind11::handle path);
 
 // curvfit.read_data()'s work with columns: (x, y, sigma, left_out, warnings), sigma None
-// unless columns chooses SIGMA. columns is a str as parse_column_spec takes it (ValueError with
+// unless columns chooses SIGMA. columns is a str as parse_column_list takes it (ValueError with
 // its words otherwise, TypeError when it is no str); delimiter None to detect it, or one of
 // ",", ";", "\t", " " (blanks); ValueError or TypeError naming the choices otherwise. Throws
 // refused_error with the reader's message for a file it refuses.

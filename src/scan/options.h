@@ -5,7 +5,7 @@
 #include <string>
 
 #include "companion/options_outcome.h"
-#include "data/column_spec.h"
+#include "data/column_list.h"
 #include "fit/workspace.h"
 #include "picture/report_picture.h"
 #include "ranges/range_scan.h"
@@ -24,7 +24,7 @@ struct scan_options {
     int thread_count = ONE_THREAD_PER_PROCESSOR;
     const char* data_name = nullptr;
     bool have_columns = false;  // --columns: DATA is a delimited lab file
-    column_spec columns;
+    column_list columns;
     picture_texts texts;  // for --plot: --title, --xlabel, --ylabel
 };
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/column_spec.h"
+#include "data/column_list.h"
 #include "data/data_reader.h"
 #include "data/delimited_reader.h"
 #include "data/delimited_refusals.h"
@@ -28,25 +28,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (size == 0) return 0;
     const std::size_t columns_count = sizeof COLUMNS / sizeof COLUMNS[0];
     const std::size_t delimiter_count = sizeof DELIMITERS / sizeof DELIMITERS[0];
-    curvfit::column_spec spec{};
-    FUZZ_CHECK(curvfit::parse_column_spec(COLUMNS[bytes[0] % columns_count], spec).empty());
+    curvfit::column_list columns_chosen{};
+    FUZZ_CHECK(
+        curvfit::parse_column_list(COLUMNS[bytes[0] % columns_count], columns_chosen).empty());
     const curvfit::field_delimiter delimiter =
         DELIMITERS[(bytes[0] / columns_count) % delimiter_count];
     std::istringstream stream(std::string(reinterpret_cast<const char*>(bytes) + 1, size - 1));
     curvfit::delimited_data data;
     const curvfit::delimited_refusal refusal =
-        curvfit::read_delimited(stream, spec, delimiter, data);
+        curvfit::read_delimited(stream, columns_chosen, delimiter, data);
     if (refusal.problem != curvfit::delimited_problem::none) {
         FUZZ_CHECK(refusal.problem != curvfit::delimited_problem::read_error);
         FUZZ_CHECK(!curvfit::delimited_refusal_message(refusal, "lab.csv").empty());
         return 0;
     }
     FUZZ_CHECK(!data.x.empty() && data.x.size() == data.y.size());
-    FUZZ_CHECK(data.sigma.size() == (spec.has_sigma ? data.x.size() : 0));
+    FUZZ_CHECK(data.sigma.size() == (columns_chosen.has_sigma ? data.x.size() : 0));
     for (std::size_t i = 0; i < data.x.size(); ++i) {
         FUZZ_CHECK(std::fabs(data.x[i]) > curvfit::PRACTICALLY_ZERO_X);
         FUZZ_CHECK(std::isfinite(data.x[i]) && std::isfinite(data.y[i]));
-        if (spec.has_sigma) FUZZ_CHECK(data.sigma[i] > 0.0 && std::isfinite(data.sigma[i]));
+        if (columns_chosen.has_sigma)
+            FUZZ_CHECK(data.sigma[i] > 0.0 && std::isfinite(data.sigma[i]));
     }
     return 0;
 }

@@ -18,7 +18,7 @@ struct column_choice {
     std::string name;     // empty when it is chosen by number
 };
 
-struct column_spec {
+struct column_list {
     column_choice x;
     column_choice y;
     column_choice sigma;
@@ -27,11 +27,12 @@ struct column_spec {
 
 // Parses "X,Y" or "X,Y,SIGMA": each item, blanks around it ignored, is a column number (decimal
 // digits, from 1) or else a header name of 1 to LONGEST_COLUMN_NAME bytes. Returns the empty
-// string and sets spec, or the problem in words without a line end:
+// string and sets columns_chosen, or the problem in words without a line end:
 // "columns "1,0": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name".
-std::string parse_column_spec(std::string_view text, column_spec& spec);
+std::string parse_column_list(std::string_view text, column_list& columns_chosen);
 
-// Whether the spec names a column by its header name, so that the file must start with one.
-bool names_a_column(const column_spec& spec);
+// Whether the columns_chosen names a column by its header name, so that the file must start with
+// one.
+bool names_a_column(const column_list& columns_chosen);
 
 }  // namespace curvfit

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The columns chosen for a delimited lab file: numbers, header names, and what is refused.
-#include "data/column_spec.h"
+#include "data/column_list.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@ std::string shown(const column_choice& choice) {
     return choice.name.empty() ? std::to_string(choice.number) : "'" + choice.name + "'";
 }
 
-std::string shown(const column_spec& spec) {
-    std::string text = shown(spec.x);
+std::string shown(const column_list& columns_chosen) {
+    std::string text = shown(columns_chosen.x);
     text += ' ';
-    text += shown(spec.y);
-    if (spec.has_sigma) {
+    text += shown(columns_chosen.y);
+    if (columns_chosen.has_sigma) {
         text += ' ';
-        text += shown(spec.sigma);
+        text += shown(columns_chosen.sigma);
     }
     return text;
 }
@@ -27,7 +27,7 @@ std::string shown(const column_spec& spec) {
 constexpr const char* REFUSED_TAIL =
     "\": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name";
 
-TEST(ColumnSpec, NumbersNamesAndRefusals) {
+TEST(ColumnList, NumbersNamesAndRefusals) {
     const struct {
         const char* text;
         const char* parsed;   // the choices, or "" when refused
@@ -56,39 +56,39 @@ TEST(ColumnSpec, NumbersNamesAndRefusals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        column_spec spec{};
-        const std::string problem = parse_column_spec(c.text, spec);
+        column_list columns_chosen{};
+        const std::string problem = parse_column_list(c.text, columns_chosen);
         if (*c.problem == '\0') {
             EXPECT_EQ(problem, "");
-            EXPECT_EQ(shown(spec), c.parsed);
+            EXPECT_EQ(shown(columns_chosen), c.parsed);
         } else {
             EXPECT_EQ(problem, std::string(c.problem) + REFUSED_TAIL);
         }
     }
 }
 
-TEST(ColumnSpec, LongestName) {
+TEST(ColumnList, LongestName) {
     const std::string longest(LONGEST_COLUMN_NAME, 'n');
-    column_spec spec{};
+    column_list columns_chosen{};
     std::string text = "1,";
     text += longest;
-    EXPECT_EQ(parse_column_spec(text, spec), "");
-    EXPECT_EQ(spec.y.name, longest);
+    EXPECT_EQ(parse_column_list(text, columns_chosen), "");
+    EXPECT_EQ(columns_chosen.y.name, longest);
     text += 'n';
-    EXPECT_EQ(parse_column_spec(text, spec),
+    EXPECT_EQ(parse_column_list(text, columns_chosen),
               "columns \"" + text + "\": a column name holds at most 128 bytes");
 }
 
-TEST(ColumnSpec, NamesAColumn) {
+TEST(ColumnList, NamesAColumn) {
     const struct {
         const char* text;
         bool named;
     } cases[] = {{"1,2", false}, {"1,2,3", false}, {"x,2", true}, {"1,y", true}, {"1,2,s", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        column_spec spec{};
-        ASSERT_EQ(parse_column_spec(c.text, spec), "");
-        EXPECT_EQ(names_a_column(spec), c.named);
+        column_list columns_chosen{};
+        ASSERT_EQ(parse_column_list(c.text, columns_chosen), "");
+        EXPECT_EQ(names_a_column(columns_chosen), c.named);
     }
 }
 

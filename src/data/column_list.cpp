@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which columns of a delimited lab file hold X, Y and SIGMA.
-#include "data/column_spec.h"
+#include "data/column_list.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ std::vector<std::string_view> items_of(std::string_view text) {
 
 }  // namespace
 
-std::string parse_column_spec(std::string_view text, column_spec& spec) {
+std::string parse_column_list(std::string_view text, column_list& columns_chosen) {
     const std::string problem = "columns \"" + std::string(text) + "\": ";
     const std::vector<std::string_view> items = items_of(text);
     std::vector<column_choice> choices;
@@ -65,15 +65,16 @@ std::string parse_column_spec(std::string_view text, column_spec& spec) {
     if (choices.size() != items.size() || choices.size() < 2 || choices.size() > 3) {
         return problem + "give X,Y or X,Y,SIGMA, each a column number from 1 or a header name";
     }
-    spec.x = choices[0];
-    spec.y = choices[1];
-    spec.has_sigma = choices.size() == 3;
-    spec.sigma = spec.has_sigma ? choices[2] : column_choice{0, {}};
+    columns_chosen.x = choices[0];
+    columns_chosen.y = choices[1];
+    columns_chosen.has_sigma = choices.size() == 3;
+    columns_chosen.sigma = columns_chosen.has_sigma ? choices[2] : column_choice{0, {}};
     return {};
 }
 
-bool names_a_column(const column_spec& spec) {
-    return spec.x.number == 0 || spec.y.number == 0 || (spec.has_sigma && spec.sigma.number == 0);
+bool names_a_column(const column_list& columns_chosen) {
+    return columns_chosen.x.number == 0 || columns_chosen.y.number == 0 ||
+           (columns_chosen.has_sigma && columns_chosen.sigma.number == 0);
 }
 
 }  // namespace curvfit
