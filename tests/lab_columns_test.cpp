@@ -146,8 +146,6 @@ const refusal_case REFUSALS[] = {
     {"too_many_points", many_rows(101), "1,2", "data file lab.csv holds more than 100 points"},
     {"bad_columns", "1,2\n", "1,0",
      "columns \"1,0\": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name", true},
-    {"sigma_column", "1,2,0.1\n", "1,2,3",
-     "columns \"1,2,3\": a SIGMA column is not taken yet: give X,Y", true},
 };
 
 class LabColumnsRefusal : public ::testing::TestWithParam<refusal_case> {};

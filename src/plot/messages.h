@@ -12,6 +12,7 @@
 namespace curvfit::plot_messages {
 
 // Said by curvfit-scan too.
+using companion_messages::ABSOLUTE_SIGMA_NEEDS_SIGMA;
 using companion_messages::cannot_write;
 using companion_messages::output_is_the_data;
 using companion_messages::PICTURE;

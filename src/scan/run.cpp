@@ -11,6 +11,7 @@
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
 #include "companion/output_places.h"
+#include "data/point_table.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
 #include "picture/report_picture.h"
@@ -162,14 +163,20 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     if (!refusal.empty()) return log.refuse(refusal);
 
     const std::string_view data_name = options.data_name;
-    const auto data_holder = std::make_unique<fit_workspace>();
-    fit_workspace& data = *data_holder;
+    point_table points;
     const companion_data read = options.have_columns
-                                    ? read_companion_data(data_name, options.columns, data)
-                                    : read_companion_data(data_name, data);
+                                    ? read_companion_data(data_name, options.columns, points)
+                                    : read_companion_data(data_name, points);
     if (!read.read) return log.refuse(read.refusal);
+    if (!fits_workspace(points)) {
+        return log.refuse(companion_refusal_message(
+            read_refusal_message(read_outcome::too_many_points, data_name)));
+    }
     // What curvfit reads without a word, the scan says, and goes on.
     if (!read.warning.empty()) log.warn(read.warning);
+    const auto data_holder = std::make_unique<fit_workspace>();
+    fit_workspace& data = *data_holder;
+    fill_workspace(points, data);
 
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
     std::vector<fit_workspace> searched;
