@@ -118,8 +118,10 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
                 read_refusal_message(read_outcome::too_many_points, options.data_name)));
         }
         if (!read.warning.empty()) log.warn(read.warning);
-        values = {points.x.data(), points.y.data(), static_cast<int>(point_count_of(points)),
-                  read.left_out, options.data_name};
+        const point_weights weights{points.sigma.empty() ? nullptr : points.sigma.data(),
+                                    options.absolute_sigma};
+        values = {points.x.data(), points.y.data(),   static_cast<int>(point_count_of(points)),
+                  read.left_out,   options.data_name, weights};
     }
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
