@@ -235,6 +235,17 @@ TEST_F(ManyPoints, SigmaWeighsBothCompanionsLeastSquares) {
               std::string::npos)
         << absolute.out;
     EXPECT_EQ(alike.out.find("1.079611650485437"), std::string::npos) << alike.out;
+    // The figures say how the points were weighed.
+    EXPECT_NE(relative.out.find("\nleast squares, weighted by 1/SIGMA^2, fitted to the data "
+                                "file's values:\n"),
+              std::string::npos);
+    EXPECT_NE(absolute.out.find("\nleast squares, weighted by 1/SIGMA^2 (SIGMA absolute), fitted "
+                                "to the data file's values:\n"),
+              std::string::npos);
+    EXPECT_NE(relative.out.find("\n  rms of difference / SIGMA   "), std::string::npos);
+    EXPECT_NE(alike.out.find("\nleast squares, fitted to the data file's values:\n"),
+              std::string::npos);
+    EXPECT_NE(alike.out.find("\n  rms difference              "), std::string::npos);
     // The search's own figures come first and do not change with the weights.
     const std::string search_part = "powers X^0 to X^1";
     EXPECT_EQ(relative.out.substr(0, relative.out.find("least squares,")),
