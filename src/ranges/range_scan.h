@@ -78,8 +78,8 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
 
 // The least-squares fit of every range to points the search cannot take, more than MAX_POINTS
 // of them (x, y and weights.sigma, when given, each point_count values): results[i], resized to
-// the number of ranges, is range i's with verdict not_searched, no iterations and NaN for the
-// search's figures.
+// the number of ranges, is range i's with verdict not_searched (search not_converged, which no
+// search returned), no iterations and NaN for the search's figures.
 void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
                            const std::vector<power_range>& ranges,
                            std::vector<range_result>& results, point_weights weights = {});
