@@ -19,7 +19,6 @@ FILE_REFUSALS = [
     ("zero_x.xy", (0, 1)),
     ("lone_x.xy", (0, 1)),
     ("single_token.xy", (0, 1)),
-    ("too_many.xy", (0, 1)),
     ("bom_only.xy", (0, 1)),
     ("all_equal.xy", (0, 1)),
     ("huge_y.xy", (0, 1)),

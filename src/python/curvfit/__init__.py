@@ -58,7 +58,8 @@ def read_data(path, *, columns=None, delimiter=None):
     X Y pairs separated by blanks, tabs or line ends, carriage returns ignored, a Ctrl-Z ending
     the data, a UTF-8 byte order mark skipped, a token that is no number read as 0. Pairs whose
     X is practically zero (at most 1e-150 in magnitude) are left out, because X^-1 and X^-2
-    would divide by them. What curvfit reads without a word is warned of with a
+    would divide by them. Every point is read, however many: least_squares takes them all,
+    fit (the search) at most 100. What curvfit reads without a word is warned of with a
     curvfit.DataWarning, as curvfit-scan and curvfit-plot warn of it: the first token that is
     no number (one holding a comma names the fix, columns="1,2"), or else the first line of an
     odd count of numbers; and the pairs left out.
@@ -80,8 +81,8 @@ def read_data(path, *, columns=None, delimiter=None):
     of pairs (or rows) left out for X practically zero.
 
     Raises curvfit.Refused with curvfit's message: 'Cannot open data file NAME', 'Cannot read
-    data file NAME', 'Data file NAME holds more than 100 points', 'Data file NAME ends with an
-    X value that has no Y value', 'No data points in data file NAME'; with columns also
+    data file NAME', 'Data file NAME ends with an X value that has no Y value', 'No data
+    points in data file NAME'; with columns also
     'NAME, line 4 holds 2 columns: there is no column 3', 'NAME, line 1: the header names no
     column "signal"', 'NAME, line 5, column 2: "1.2.3" is not a number', 'NAME, line 5,
     column 2 is empty', 'NAME, line 7, column 3: "0" is no SIGMA: a standard deviation is
