@@ -141,11 +141,39 @@ void put_in_pivot_order(scaled_design& d) {
     const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
     const point_array<double> b = d.b;
     const point_array<double> b_low = d.b_low;
+    for (int c = 0; c < d.columns; ++c) {
+        d.column_high[c].resize(d.rows);
+        d.column_low[c].resize(d.rows);
+    }
     for (std::int64_t r = 0; r < d.rows; ++r) {
         const std::int64_t p = d.row_of[r];
-        for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[p][d.column_of[c]];
+        for (int c = 0; c < d.columns; ++c) {
+            d.power[r][c] = power[p][d.column_of[c]];
+            d.column_high[c][r] = d.power[r][c].high;
+            d.column_low[c][r] = d.power[r][c].low;
+        }
         d.b[r] = b[p];
         d.b_low[r] = b_low[p];
+    }
+}
+
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude) {
+    // Column by column over all rows: every row's operations are independent of the others',
+    // so the loop over the rows runs in vector lanes, and each row still takes its columns in
+    // order.
+    const std::int64_t n = d.rows;
+    for (int c = 0; c < d.rank; ++c) {
+        const double* column_high = d.column_high[c].data();
+        const double* column_low = d.column_low[c].data();
+        const dd_number s = solution[c];
+        for (std::int64_t r = 0; r < n; ++r) {
+            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+            const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
+            high[r] = value.high;
+            low[r] = value.low;
+            magnitude[r] += std::fabs(term.high);
+        }
     }
 }
 
