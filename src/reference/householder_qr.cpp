@@ -134,6 +134,54 @@ void reflect(const scaled_design& d, int k, double* values) {
     for (std::int64_t r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
 }
 
+void reflect_forward(const scaled_design& d, double* values) {
+    // Reflector k's change of each row, and in the same pass reflector k + 1's product with
+    // the rows it reads (each taken as soon as reflector k has changed it, in the order
+    // reflect takes them).
+    const int n = d.rank;
+    if (n == 0) return;
+    double t = values[0];
+    for (std::int64_t r = 1; r < d.rows; ++r) t += d.a[r][0] * values[r];
+    for (int k = 0; k < n; ++k) {
+        t *= d.tau[k];
+        values[k] -= t;
+        if (k + 1 == n) {
+            for (std::int64_t r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+            return;
+        }
+        values[k + 1] -= t * d.a[k + 1][k];
+        double next = values[k + 1];
+        for (std::int64_t r = k + 2; r < d.rows; ++r) {
+            values[r] -= t * d.a[r][k];
+            next += d.a[r][k + 1] * values[r];
+        }
+        t = next;
+    }
+}
+
+void reflect_backward(const scaled_design& d, double* values) {
+    // As reflect_forward, from the last reflector to the first: reflector k - 1 reads row k on.
+    const int n = d.rank;
+    if (n == 0) return;
+    double t = values[n - 1];
+    for (std::int64_t r = n; r < d.rows; ++r) t += d.a[r][n - 1] * values[r];
+    for (int k = n - 1; k >= 0; --k) {
+        t *= d.tau[k];
+        values[k] -= t;
+        if (k == 0) {
+            for (std::int64_t r = 1; r < d.rows; ++r) values[r] -= t * d.a[r][0];
+            return;
+        }
+        double next = values[k - 1];
+        next += d.a[k][k - 1] * values[k];
+        for (std::int64_t r = k + 1; r < d.rows; ++r) {
+            values[r] -= t * d.a[r][k];
+            next += d.a[r][k - 1] * values[r];
+        }
+        t = next;
+    }
+}
+
 void solve_upper(const scaled_design& d, double* values) {
     for (int i = d.rank - 1; i >= 0; --i) {
         double sum = values[i];

@@ -53,12 +53,12 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
 // The correction of the solution for the misfits f and g, from the QR; f becomes the
 // correction of the residual.
 void correct(const scaled_design& d, double* f, double* g, double* correction) {
-    for (int k = 0; k < d.rank; ++k) reflect(d, k, f);
+    reflect_forward(d, f);
     solve_upper_transposed(d, g);  // g is now h
     for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
     solve_upper(d, correction);
     for (int c = 0; c < d.rank; ++c) f[c] = g[c];
-    for (int k = d.rank - 1; k >= 0; --k) reflect(d, k, f);
+    reflect_backward(d, f);
 }
 
 }  // namespace
