@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "python/python_input.h"
@@ -59,7 +60,7 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, p
     }
     // The points and sigmas were checked: finite, none practically zero, at least one.
     if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
-    return least_squares_record(*fit);
+    return py::cast(std::move(*fit));  // its residuals and leverages moved, not copied
 }
 
 py::object least_squares_record(const least_squares_result& fit) {

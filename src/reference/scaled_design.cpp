@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "reference/magnitudes.h"
 
@@ -162,9 +163,9 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
-    const point_array<double> b = d.b;
-    const point_array<double> b_low = d.b_low;
+    point_array<std::array<dd_number, MAX_TERMS>> power(d.rows);
+    point_array<double> b(d.rows);
+    point_array<double> b_low(d.rows);
     for (int c = 0; c < d.columns; ++c) {
         d.column_high[c].resize(d.rows);
         d.column_low[c].resize(d.rows);
@@ -172,13 +173,16 @@ void put_in_pivot_order(scaled_design& d) {
     for (std::int64_t r = 0; r < d.rows; ++r) {
         const std::int64_t p = d.row_of[r];
         for (int c = 0; c < d.columns; ++c) {
-            d.power[r][c] = power[p][d.column_of[c]];
-            d.column_high[c][r] = d.power[r][c].high;
-            d.column_low[c][r] = d.power[r][c].low;
+            power[r][c] = d.power[p][d.column_of[c]];
+            d.column_high[c][r] = power[r][c].high;
+            d.column_low[c][r] = power[r][c].low;
         }
-        d.b[r] = b[p];
-        d.b_low[r] = b_low[p];
+        b[r] = d.b[p];
+        b_low[r] = d.b_low[p];
     }
+    std::swap(d.power, power);
+    std::swap(d.b, b);
+    std::swap(d.b_low, b_low);
 }
 
 void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,

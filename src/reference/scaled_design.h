@@ -28,10 +28,10 @@ struct scaled_design {
     // them), so that the residuals of every row are worked out side by side.
     point_array<double> column_high[MAX_TERMS];
     point_array<double> column_low[MAX_TERMS];
-    int column_of[MAX_TERMS];                             // the power index j of working column c
-    double alpha[MAX_TERMS];                              // R's diagonal
-    double tau[MAX_TERMS];                                // the reflectors' factors
-    int rank;  // the columns the QR kept, first in working order
+    int column_of[MAX_TERMS];  // the power index j of working column c
+    double alpha[MAX_TERMS];   // R's diagonal
+    double tau[MAX_TERMS];     // the reflectors' factors
+    int rank;                  // the columns the QR kept, first in working order
     // Y was divided by 2^y_exponent and power j's column by 2^column_exponent[j], so a scaled
     // coefficient of power j times 2^(y_exponent - column_exponent[j]) is the coefficient.
     int y_exponent;
