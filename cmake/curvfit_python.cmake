@@ -70,6 +70,7 @@ pybind11_add_module(curvfit_python MODULE NO_EXTRAS
   src/python/python_model.cpp
   src/python/python_fit.cpp
   src/python/python_reference.cpp
+  src/python/python_intervals.cpp
   src/python/python_scan.cpp
   ${curvfit_python_room_sources})
 set_target_properties(curvfit_python PROPERTIES

@@ -55,9 +55,12 @@ py::object model_values_at(const double* coefficients, int min_index, int term_c
             result[i] = model_value(coefficients, min_index, term_count, given[i]);
         }
     }
-    // A single X gives a single value, a numpy.float64, as numpy's functions give it.
-    if (shape.empty()) return model[py::tuple()];
-    return model;
+    return numpy_result(model);
+}
+
+py::object numpy_result(const py::array& values) {
+    if (values.ndim() == 0) return values[py::tuple()];
+    return values;
 }
 
 std::string coefficient_lines(const double* coefficients, int min_index, int term_count,

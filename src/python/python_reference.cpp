@@ -8,6 +8,7 @@
 #include <string>
 
 #include "python/python_input.h"
+#include "python/python_intervals.h"
 #include "python/python_model.h"
 #include "reference/least_squares_warnings.h"
 
@@ -46,16 +47,17 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index,
     }
     // The points were checked: finite, none practically zero, at least one.
     if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
-    return least_squares_record(*fit);
+    return least_squares_record(*fit, data->data_set.x, data->data_set.y);
 }
 
-py::object least_squares_record(const least_squares_result& fit) {
+py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y) {
     if (!fit.ok) return py::none();
-    return py::cast(fit);
+    const auto count = static_cast<std::size_t>(fit.point_count);
+    return py::cast(python_least_squares{fit, {x, x + count}, {y, y + count}});
 }
 
 void define_least_squares_class(py::module_& module) {
-    using record = least_squares_result;
+    using record = python_least_squares;
     py::class_<record>(module, "LeastSquares",
                        "The least-squares fit of a power range, every figure as curvfit-scan\n"
                        "--json and curvfit-plot --json give it, at full precision: the smallest\n"
@@ -88,6 +90,12 @@ void define_least_squares_class(py::module_& module) {
             "sqrt(s^2 * ((A^T A)^-1)_jj) for each coefficient, a float64 array; NaN for a\n"
             "power left out, and for every power when s is undefined.")
         .def_property_readonly(
+            "covariance", [](const record& fit) { return covariance_array(fit); },
+            "The covariance matrix of the coefficients, s^2 (A^T A)^-1, a\n"
+            "float64 array of shape (terms, terms), X^min_index first; its\n"
+            "diagonal is standard_errors squared. NaN in the row and column\n"
+            "of a power left out, and everywhere when s is undefined.")
+        .def_property_readonly(
             "residual_sd", [](const record& fit) { return fit.residual_sd; },
             "s = sqrt(RSS / (n - rank)); NaN when there are no more points than the rank.")
         .def_property_readonly(
@@ -109,14 +117,27 @@ void define_least_squares_class(py::module_& module) {
             "condition", [](const record& fit) { return fit.condition; },
             "The 2-norm condition number of the design of the kept powers, each column scaled\n"
             "to length 1: the coefficients carry about 16 - log10(condition) reliable digits.")
-        .def_property_readonly("warnings", &least_squares_warnings,
-                               "The warnings the companions print, one sentence each: dependent\n"
-                               "powers, as many terms as points, an ill-conditioned design, a\n"
-                               "refinement that did not settle, a coefficient beyond doubles.")
+        .def_property_readonly(
+            "warnings", [](const record& fit) { return least_squares_warnings(fit); },
+            "The warnings the companions print, one sentence each: dependent\n"
+            "powers, as many terms as points, an ill-conditioned design, a\n"
+            "refinement that did not settle, a coefficient beyond doubles.")
         .def_property_readonly(
             "residuals",
             [](const record& fit) { return float_array(fit.residuals, fit.point_count); },
             "y - model at each point, computed with twice a double's precision.")
+        .def_property_readonly(
+            "x",
+            [](const record& fit) {
+                return float_array(fit.x.data(), static_cast<int>(fit.x.size()));
+            },
+            "The X of the points fitted, a float64 array.")
+        .def_property_readonly(
+            "y",
+            [](const record& fit) {
+                return float_array(fit.y.data(), static_cast<int>(fit.y.size()));
+            },
+            "The Y of the points fitted, a float64 array.")
         .def_property_readonly(
             "largest_difference", [](const record& fit) { return fit.figures.largest_difference; },
             "The largest |y - model| over the points.")
@@ -126,7 +147,14 @@ void define_least_squares_class(py::module_& module) {
                 return model_values_at(fit.coefficients, fit.min_index, fit.term_count, x);
             },
             py::arg("x"), "The model's values at x, for predict().")
-        .def("__repr__", &least_squares_repr);
+        .def(
+            "_interval",
+            [](const record& fit, py::handle x, py::handle interval, py::handle level) {
+                return interval_values_at(fit, x, interval, level);
+            },
+            py::arg("x"), py::arg("interval"), py::arg("level"),
+            "(value, lower, upper) at x, for predict(interval=...).")
+        .def("__repr__", [](const record& fit) { return least_squares_repr(fit); });
 }
 
 }  // namespace curvfit

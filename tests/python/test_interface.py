@@ -94,8 +94,8 @@ SIGNATURES = {
     "plot_svg": "(report, *, report_name='report', title=None, xlabel=None, ylabel=None, "
                 "data_file=None)",
     "Fit.report": "(self, data_file_name=None)",
-    "Fit.predict": "(self, x)",
-    "LeastSquares.predict": "(self, x)",
+    "Fit.predict": "(self, x, *, interval=None)",
+    "LeastSquares.predict": "(self, x, *, interval=None, level=0.95)",
 }
 
 
@@ -125,10 +125,10 @@ def test_every_public_function_and_method_has_a_signature():
     shown = {name: str(inspect.signature(function)) for name, function in public_callables()}
     assert shown == SIGNATURES
     fit = curvfit.fit(*POINTS, 0, 1)
-    assert str(inspect.signature(fit.predict)) == "(x)"
+    assert str(inspect.signature(fit.predict)) == "(x, *, interval=None)"
     assert "fit(x, y, min_index=None, max_index=None, *, data_file_name=None)" in pydoc.plain(
         pydoc.render_doc(curvfit.fit))
-    assert "predict(self, x)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
+    assert "predict(self, x, *, interval=None, level=0.95)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
 
 
 def stub_parameters(tree):

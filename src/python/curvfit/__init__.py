@@ -11,6 +11,7 @@ curvfit-scan and curvfit-plot, from Python:
     open("decay.report", "wb").write(fit.report("decay.xy"))
     reference = curvfit.least_squares(x, y, 0, 2)    # the yardstick, with standard errors
     reference.predict([1.5, 2.5])                    # the model at new X
+    reference.predict([1.5, 2.5], interval="confidence")  # (value, lower, upper), 95%
 
 Anything curvfit would refuse raises curvfit.Refused (a ValueError) with the program's
 message; what curvfit reads without a word, read_data warns of with a curvfit.DataWarning.
@@ -27,6 +28,7 @@ from curvfit._curvfit import Fit, LeastSquares, Refused, __version__
 __all__ = [
     "DataWarning",
     "Fit",
+    "Interval",
     "LeastSquares",
     "Refused",
     "ScanRow",
@@ -144,11 +146,22 @@ def least_squares(x, y, min_index=None, max_index=None):
     x, y, min_index, max_index: as for fit(), with the same checks: both indices or neither
     (all eight powers).
 
-    The LeastSquares holds coefficients (X^m first), standard_errors, residual_sd, rms,
-    r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'), rank,
-    condition and warnings, the figures of 'curvfit-scan --json', and predict(x).
+    The LeastSquares holds coefficients (X^m first), standard_errors, covariance, residual_sd,
+    rms, r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'),
+    rank, condition and warnings, the figures of 'curvfit-scan --json', the points x and y, and
+    predict(x), with interval='confidence' or 'prediction' the bounds about the curve.
     """
     return _curvfit._least_squares(x, y, min_index, max_index)
+
+
+class Interval(_typing.NamedTuple):
+    """What LeastSquares.predict(x, interval=...) returns: the model's value at each X and the
+    lower and upper bounds of the interval about it, each a float64 array of x's shape (a
+    numpy.float64 for a single number)."""
+
+    value: _typing.Any
+    lower: _typing.Any
+    upper: _typing.Any
 
 
 class ScanRow(_typing.NamedTuple):
@@ -245,7 +258,7 @@ class _FitMethods:
         """
         return self._report(data_file_name)
 
-    def predict(self, x):
+    def predict(self, x, *, interval=None):
         """The search's model at x: the sum of the coefficients times their powers of x.
 
         Computed as curvfit computes its fitted values, each power exactly rounded and the
@@ -257,14 +270,24 @@ class _FitMethods:
         as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
         negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
         that are no real numbers.
+
+        interval: None only. The search minimises no sum of squares, so its coefficients have
+        no covariance and its curve no interval: TypeError says so, and least_squares() of the
+        same powers gives them.
         """
+        if interval is not None:
+            raise TypeError(
+                "a search's fit has no intervals: its coefficients have no covariance; "
+                "least_squares() of the same powers gives them, as "
+                "curvfit.least_squares(x, y, min_index, max_index).predict(x, interval=...)")
         return self._predict(x)
 
 
 @_methods_of(LeastSquares)
 class _LeastSquaresMethods:
-    def predict(self, x):
-        """The least-squares model at x: the sum of the coefficients times their powers of x.
+    def predict(self, x, *, interval=None, level=0.95):
+        """The least-squares model at x: the sum of the coefficients times their powers of x,
+        and with interval, the bounds of a confidence or prediction interval about it.
 
         Computed as Fit.predict() computes the search's model, each power exactly rounded and
         the terms added from the highest power down, so that the two compare bit for bit.
@@ -274,8 +297,22 @@ class _LeastSquaresMethods:
         as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
         negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
         that are no real numbers.
+
+        interval: None for the values alone; 'confidence' for where the true curve lies,
+        value -/+ t sqrt(r C r^T), or 'prediction' for where a new measurement at X lies,
+        value -/+ t sqrt(s^2 + r C r^T); r is the row of powers of X, C the covariance and t
+        Student's t quantile at (1 + level) / 2 with n - rank degrees of freedom (Boost.Math's).
+        Returns then a curvfit.Interval (value, lower, upper), each of x's shape. The bounds
+        are NaN where s is undefined (no more points than the rank). level: the share of the
+        interval, strictly between 0 and 1 (0.95 for 95%), given only with interval.
+        ValueError for another interval word or a level outside (0, 1); TypeError for a level
+        that is no real number or one given without interval.
         """
-        return self._predict(x)
+        if interval is None:
+            if level != 0.95:
+                raise TypeError("level is given without interval: the values alone have none")
+            return self._predict(x)
+        return Interval._make(self._interval(x, interval, level))
 
 
 # The extension's records belong to the package, as help() and tracebacks show them.
