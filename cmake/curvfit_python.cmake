@@ -90,6 +90,7 @@ curvfit_target_options(curvfit_python)
 set(CURVFIT_PYTHON_FILES
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/__init__.py
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/__init__.pyi
+  ${PROJECT_SOURCE_DIR}/src/python/curvfit/_plot.py
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/py.typed)
 set(curvfit_python_copies "")
 foreach(file IN LISTS CURVFIT_PYTHON_FILES)

@@ -95,6 +95,8 @@ SIGNATURES = {
                 "data_file=None)",
     "Fit.report": "(self, data_file_name=None)",
     "Fit.predict": "(self, x, *, interval=None)",
+    "Fit.plot": "(self, ax=None)",
+    "LeastSquares.plot": "(self, ax=None, *, interval='confidence', level=0.95)",
     "LeastSquares.predict": "(self, x, *, interval=None, level=0.95)",
 }
 

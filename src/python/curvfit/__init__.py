@@ -22,7 +22,7 @@ The search and the scan release the interpreter's lock, so threads fit in parall
 import typing as _typing
 import warnings as _warnings
 
-from curvfit import _curvfit
+from curvfit import _curvfit, _plot
 from curvfit._curvfit import Fit, LeastSquares, Refused, __version__
 
 __all__ = [
@@ -282,6 +282,18 @@ class _FitMethods:
                 "curvfit.least_squares(x, y, min_index, max_index).predict(x, interval=...)")
         return self._predict(x)
 
+    def plot(self, ax=None):
+        """Draws the fit on matplotlib axes: the points, the search's curve and, in axes of
+        their own beneath sharing X, the residuals y - fitted_values.
+
+        The curve is drawn through every data X as well as 512 samples between the lowest and
+        the highest, so every fitted value lies on it; with a negative power it breaks at
+        X = 0. ax: the matplotlib Axes to draw on, the residual axes then split off its
+        bottom; None for a new figure. Returns (data axes, residual axes). matplotlib is
+        imported only here: ImportError says so where it is missing.
+        """
+        return _plot.plot_search(self, ax)
+
 
 @_methods_of(LeastSquares)
 class _LeastSquaresMethods:
@@ -313,6 +325,21 @@ class _LeastSquaresMethods:
                 raise TypeError("level is given without interval: the values alone have none")
             return self._predict(x)
         return Interval._make(self._interval(x, interval, level))
+
+    def plot(self, ax=None, *, interval="confidence", level=0.95):
+        """Draws the fit on matplotlib axes: the points, the least-squares curve with its band
+        and, in axes of their own beneath sharing X, the residuals.
+
+        The curve is drawn through every data X as well as 512 samples between the lowest and
+        the highest, so every fitted value lies on it; with a negative power it breaks at
+        X = 0. The band is predict(interval=interval, level=level) at the same X: the 95%
+        confidence band unless asked otherwise, none for interval None. ax: the matplotlib
+        Axes to draw on, the residual axes then split off its bottom; None for a new figure.
+        Returns (data axes, residual axes). matplotlib is imported only here: ImportError says
+        so where it is missing; the errors of predict() for interval and level, before
+        anything is drawn.
+        """
+        return _plot.plot_least_squares(self, ax, interval, level)
 
 
 # The extension's records belong to the package, as help() and tracebacks show them.

@@ -54,6 +54,8 @@ class Fit:
     def predict(self, x: _Number, *, interval: None = None) -> float: ...
     @overload
     def predict(self, x: _Values, *, interval: None = None) -> _FloatArray: ...
+    # (data axes, residual axes), matplotlib's Axes.
+    def plot(self, ax: Any = None) -> Tuple[Any, Any]: ...
 
 class LeastSquares:
     @property
@@ -97,6 +99,9 @@ class LeastSquares:
     @overload
     def predict(self, x: Union[_Number, _Values], *,
                 interval: Literal["confidence", "prediction"], level: float = 0.95) -> Interval: ...
+    def plot(self, ax: Any = None, *,
+             interval: Optional[Literal["confidence", "prediction"]] = "confidence",
+             level: float = 0.95) -> Tuple[Any, Any]: ...
 
 # The value and bounds at each X: float64 arrays of x's shape, or numpy.float64 for a single X.
 class Interval(NamedTuple):
