@@ -66,7 +66,7 @@ void write_least_squares_text(std::ostream& out, const parsed_report& report,
         }
         write_statistic(out, label, value);
     }
-    const int freedom = fit.point_count - fit.rank;
+    const int freedom = static_cast<int>(fit.point_count - fit.rank);
     write_statistic(out, "residual standard deviation",
                     exact_text(fit.residual_sd) + "  (" +
                         std::to_string(freedom > 0 ? freedom : 0) +

@@ -124,7 +124,9 @@ void define_least_squares_class(py::module_& module) {
             "refinement that did not settle, a coefficient beyond doubles.")
         .def_property_readonly(
             "residuals",
-            [](const record& fit) { return float_array(fit.residuals, fit.point_count); },
+            [](const record& fit) {
+                return float_array(fit.residuals.data(), static_cast<int>(fit.point_count));
+            },
             "y - model at each point, computed with twice a double's precision.")
         .def_property_readonly(
             "x",

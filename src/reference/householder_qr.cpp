@@ -3,6 +3,7 @@
 #include "reference/householder_qr.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "reference/magnitudes.h"
@@ -10,7 +11,7 @@
 namespace curvfit {
 namespace {
 
-void swap_rows(scaled_design& d, int i, int j) {
+void swap_rows(scaled_design& d, std::int64_t i, std::int64_t j) {
     if (i == j) return;
     for (int c = 0; c < d.columns; ++c) std::swap(d.a[i][c], d.a[j][c]);
     std::swap(d.row_of[i], d.row_of[j]);
@@ -18,7 +19,7 @@ void swap_rows(scaled_design& d, int i, int j) {
 
 void swap_columns(scaled_design& d, int i, int j) {
     if (i == j) return;
-    for (int r = 0; r < d.rows; ++r) std::swap(d.a[r][i], d.a[r][j]);
+    for (std::int64_t r = 0; r < d.rows; ++r) std::swap(d.a[r][i], d.a[r][j]);
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
@@ -30,10 +31,10 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
                  double& length_out) {
     double largest[MAX_TERMS] = {};
     double sum[MAX_TERMS] = {};
-    for (int r = k; r < d.rows; ++r) {
+    for (std::int64_t r = k; r < d.rows; ++r) {
         for (int c = k; c < d.columns; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
     }
-    for (int r = k; r < d.rows; ++r) {
+    for (std::int64_t r = k; r < d.rows; ++r) {
         for (int c = k; c < d.columns; ++c) {
             if (!(largest[c] > 0.0) || !std::isfinite(largest[c])) continue;
             const double ratio = d.a[r][c] / largest[c];
@@ -66,20 +67,20 @@ void make_reflector(scaled_design& d, int k, double length) {
     const double first = d.a[k][k];
     const double alpha = first < 0.0 ? length : -length;
     const double v_first = first - alpha;
-    for (int r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
+    for (std::int64_t r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
     // Each column's product with v in one pass over the rows for all columns, side by side.
     double t[MAX_TERMS];
     for (int c = k + 1; c < d.columns; ++c) t[c] = d.a[k][c];
-    for (int r = k + 1; r < d.rows; ++r) {
+    for (std::int64_t r = k + 1; r < d.rows; ++r) {
         for (int c = k + 1; c < d.columns; ++c) t[c] += d.a[r][k] * d.a[r][c];
     }
     for (int c = k + 1; c < d.columns; ++c) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
-    for (int r = k + 1; r < d.rows; ++r) {
+    for (std::int64_t r = k + 1; r < d.rows; ++r) {
         for (int c = k + 1; c < d.columns; ++c) d.a[r][c] -= t[c] * d.a[r][k];
     }
 }
@@ -87,7 +88,7 @@ void make_reflector(scaled_design& d, int k, double length) {
 }  // namespace
 
 void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
-    const int steps = d.rows < d.columns ? d.rows : d.columns;
+    const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
     d.rank = steps;
     for (int k = 0; k < steps; ++k) {
         double length = 0.0;
@@ -97,8 +98,8 @@ void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
             return;
         }
         swap_columns(d, k, pivot);
-        int pivot_row = k;
-        for (int r = k + 1; r < d.rows; ++r) {
+        std::int64_t pivot_row = k;
+        for (std::int64_t r = k + 1; r < d.rows; ++r) {
             if (std::fabs(d.a[r][k]) > std::fabs(d.a[pivot_row][k])) pivot_row = r;
         }
         swap_rows(d, k, pivot_row);
@@ -108,10 +109,10 @@ void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
 
 void reflect(const scaled_design& d, int k, double* values) {
     double t = values[k];
-    for (int r = k + 1; r < d.rows; ++r) t += d.a[r][k] * values[r];
+    for (std::int64_t r = k + 1; r < d.rows; ++r) t += d.a[r][k] * values[r];
     t *= d.tau[k];
     values[k] -= t;
-    for (int r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+    for (std::int64_t r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
 }
 
 void solve_upper(const scaled_design& d, double* values) {

@@ -36,76 +36,132 @@ dd_number power_dd(double x, int k) {
     return dd_multiply(fourth, x);
 }
 
+// A weight of 2^weight_exponent / sigma in double-double, for a sigma share of at least 1. Far
+// beyond any sensible spread of sigmas the reciprocal's splitting would overflow: a weight
+// that small is kept as a double (such a row adds nothing a double can hold to the sums), and
+// an infinite share weighs 0.
+dd_number weight_of(double share) {
+    constexpr double LARGEST_EXACT_SHARE = 0x1p900;
+    if (share <= LARGEST_EXACT_SHARE) return dd_reciprocal(share);
+    return {1.0 / share, 0.0};
+}
+
+// Sizes d for n points and fills in its weights: sigma_share and weight[p] for each point.
+void size_design(const double* sigma, std::int64_t n, scaled_design& d,
+                 point_array<dd_number>& weight) {
+    const std::int64_t size = n;
+    d.rows = n;
+    d.row_of.resize(size);
+    d.a.resize(size);
+    d.power.resize(size);
+    d.b.resize(size);
+    d.b_low.assign(size, 0.0);
+    d.weighted = sigma != nullptr;
+    d.weight_exponent = 0;
+    d.sigma_share.clear();
+    if (!d.weighted) return;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::int64_t p = 0; p < n; ++p) smallest = smaller(smallest, sigma[p]);
+    d.weight_exponent = binary_exponent(smallest) - 1;
+    d.sigma_share.resize(size);
+    weight.resize(size);
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.sigma_share[p] = scaled_by(sigma[p], -d.weight_exponent);
+        weight[p] = weight_of(d.sigma_share[p]);
+    }
+}
+
+// The scaled Y: Y over 2^y_exponent just above its largest magnitude; with weights each Y
+// times its weight in double-double, and that scaled again to a largest magnitude near 1.
+void scale_y(const double* y, const point_array<dd_number>& weight, scaled_design& d) {
+    const std::int64_t n = d.rows;
+    double largest_y = 0.0;
+    for (std::int64_t p = 0; p < n; ++p) largest_y = larger(largest_y, std::fabs(y[p]));
+    d.y_exponent = binary_exponent(largest_y);
+    d.plain_y_exponent = d.y_exponent;
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.row_of[p] = p;
+        d.b[p] = scaled_by(y[p], -d.y_exponent);
+    }
+    if (!d.weighted) return;
+    double largest = 0.0;
+    point_array<dd_number> weighted(n);
+    for (std::int64_t p = 0; p < n; ++p) {
+        weighted[p] = dd_multiply(weight[p], d.b[p]);
+        largest = larger(largest, std::fabs(dd_value(weighted[p])));
+    }
+    const int e = binary_exponent(largest);
+    d.y_exponent += e;
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.b[p] = scaled_by(weighted[p].high, -e);
+        d.b_low[p] = scaled_by(weighted[p].low, -e);
+    }
+}
+
 }  // namespace
 
-void scale_design(const double* x, const double* y, int point_count, int min_index, int max_index,
-                  scaled_design& d) {
-    assert(point_count >= 1 && point_count <= MAX_POINTS);
-    const int n = point_count;
+void scale_design(const double* x, const double* y, const double* sigma, std::int64_t point_count,
+                  int min_index, int max_index, scaled_design& d) {
+    assert(point_count >= 1);
+    const std::int64_t n = point_count;
     const int terms = max_index - min_index + 1;
+    point_array<dd_number> weight;
+    size_design(sigma, n, d, weight);
     double largest_x = 0.0;
     double smallest_x = std::numeric_limits<double>::infinity();
-    double largest_y = 0.0;
-    for (int p = 0; p < n; ++p) {
+    for (std::int64_t p = 0; p < n; ++p) {
         largest_x = larger(largest_x, std::fabs(x[p]));
         smallest_x = smaller(smallest_x, std::fabs(x[p]));
-        largest_y = larger(largest_y, std::fabs(y[p]));
     }
     const int large_exponent = binary_exponent(largest_x);
     const int small_exponent = binary_exponent(smallest_x);
-    d.rows = n;
     d.columns = terms;
     d.min_index = min_index;
-    d.y_exponent = binary_exponent(largest_y);
+    point_array<double> column(n);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
         const int e = k > 0 ? large_exponent : small_exponent;
-        double column[MAX_POINTS];
-        for (int p = 0; p < n; ++p) {
+        for (std::int64_t p = 0; p < n; ++p) {
             d.power[p][j] = power_dd(scaled_by(x[p], -e), k);
+            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
             column[p] = dd_value(d.power[p][j]);
         }
-        const int c = binary_exponent(length_of(column, 0, n));
+        const int c = binary_exponent(length_of(column.data(), 0, n));
         d.column_exponent[j] = e * k + c;
-        for (int p = 0; p < n; ++p) {
+        for (std::int64_t p = 0; p < n; ++p) {
             d.power[p][j] = {scaled_by(d.power[p][j].high, -c), scaled_by(d.power[p][j].low, -c)};
             d.a[p][j] = dd_value(d.power[p][j]);
         }
         d.column_of[j] = j;
     }
-    for (int p = 0; p < n; ++p) {
-        d.row_of[p] = p;
-        d.b[p] = scaled_by(y[p], -d.y_exponent);
-    }
+    scale_y(y, weight, d);
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    dd_number power[MAX_POINTS][MAX_TERMS];
-    double b[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < d.columns; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
-        b[r] = d.b[d.row_of[r]];
-    }
-    for (int r = 0; r < d.rows; ++r) {
-        d.b[r] = b[r];
-        for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[r][c];
+    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
+    const point_array<double> b = d.b;
+    const point_array<double> b_low = d.b_low;
+    for (std::int64_t r = 0; r < d.rows; ++r) {
+        const std::int64_t p = d.row_of[r];
+        for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[p][d.column_of[c]];
+        d.b[r] = b[p];
+        d.b_low[r] = b_low[p];
     }
 }
 
 void put_in_point_order(scaled_design& d) {
-    dd_number power[MAX_POINTS][MAX_TERMS];
-    double b[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < d.columns; ++c) power[d.row_of[r]][d.column_of[c]] = d.power[r][c];
-        b[d.row_of[r]] = d.b[r];
+    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
+    const point_array<double> b = d.b;
+    const point_array<double> b_low = d.b_low;
+    for (std::int64_t r = 0; r < d.rows; ++r) {
+        const std::int64_t p = d.row_of[r];
+        for (int c = 0; c < d.columns; ++c) d.power[p][d.column_of[c]] = power[r][c];
+        d.b[p] = b[r];
+        d.b_low[p] = b_low[r];
     }
-    for (int p = 0; p < d.rows; ++p) {
+    for (std::int64_t p = 0; p < d.rows; ++p) {
         d.row_of[p] = p;
-        d.b[p] = b[p];
-        for (int j = 0; j < d.columns; ++j) {
-            d.power[p][j] = power[p][j];
-            d.a[p][j] = dd_value(power[p][j]);
-        }
+        for (int j = 0; j < d.columns; ++j) d.a[p][j] = dd_value(d.power[p][j]);
     }
     for (int j = 0; j < d.columns; ++j) d.column_of[j] = j;
 }
