@@ -151,10 +151,9 @@ void define_least_squares_class(py::module_& module) {
             py::arg("x"), "The model's values at x, for predict().")
         .def(
             "_interval",
-            [](const record& fit, py::handle x, py::handle interval, py::handle level) {
-                return interval_values_at(fit, x, interval, level);
-            },
-            py::arg("x"), py::arg("interval"), py::arg("level"),
+            [](const record& fit, py::handle x, py::handle interval, py::handle level,
+               py::handle sigma) { return interval_values_at(fit, x, interval, level, sigma); },
+            py::arg("x"), py::arg("interval"), py::arg("level"), py::arg("sigma"),
             "(value, lower, upper) at x, for predict(interval=...).")
         .def("__repr__", [](const record& fit) { return least_squares_repr(fit); });
 }

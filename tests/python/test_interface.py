@@ -97,7 +97,7 @@ SIGNATURES = {
     "Fit.predict": "(self, x, *, interval=None)",
     "Fit.plot": "(self, ax=None)",
     "LeastSquares.plot": "(self, ax=None, *, interval='confidence', level=0.95)",
-    "LeastSquares.predict": "(self, x, *, interval=None, level=0.95)",
+    "LeastSquares.predict": "(self, x, *, interval=None, level=0.95, sigma=None)",
 }
 
 
@@ -130,7 +130,7 @@ def test_every_public_function_and_method_has_a_signature():
     assert str(inspect.signature(fit.predict)) == "(x, *, interval=None)"
     assert "fit(x, y, min_index=None, max_index=None, *, data_file_name=None)" in pydoc.plain(
         pydoc.render_doc(curvfit.fit))
-    assert "predict(self, x, *, interval=None, level=0.95)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
+    assert "predict(self, x, *, interval=None, level=0.95, sigma=None)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
 
 
 def stub_parameters(tree):

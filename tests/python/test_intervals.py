@@ -2,6 +2,7 @@
 # The least-squares covariance and the confidence and prediction intervals of its curve,
 # against exact rational least squares worked out here on the doubles given, and the
 # refusals of an interval that does not exist or is asked for wrongly.
+import inspect
 import math
 from fractions import Fraction
 
@@ -27,21 +28,27 @@ def solve(matrix, vector):
 
 class ExactFit:
     """Least squares of full rank in exact rational arithmetic on the doubles given: the
-    normal equations solved exactly, s^2 = RSS / (n - p), C = s^2 (A^T A)^-1."""
+    normal equations solved exactly, s^2 = RSS / (n - p), C = s^2 (A^T A)^-1. With sigmas the
+    weighted fit: W = diag(1 / sigma^2), C = s^2 (A^T W A)^-1 with s^2 = chi^2 / (n - p), or
+    s^2 = 1 for absolute sigmas."""
 
-    def __init__(self, x, y, powers):
+    def __init__(self, x, y, powers, sigma=None, absolute_sigma=False):
         self.powers = powers
+        self.absolute_sigma = absolute_sigma
         xs = [Fraction(v) for v in x]
         ys = [Fraction(v) for v in y]
+        weights = [1 / Fraction(v) ** 2 for v in sigma] if sigma else [Fraction(1)] * len(xs)
         design = [[v ** k for k in powers] for v in xs]
         p = len(powers)
-        normal = [[sum(row[i] * row[j] for row in design) for j in range(p)] for i in range(p)]
-        moments = [sum(row[i] * yv for row, yv in zip(design, ys)) for i in range(p)]
+        normal = [[sum(w * row[i] * row[j] for w, row in zip(weights, design)) for j in range(p)]
+                  for i in range(p)]
+        moments = [sum(w * row[i] * yv for w, row, yv in zip(weights, design, ys))
+                   for i in range(p)]
         self.coefficients = solve(normal, moments)
-        rss = sum((yv - sum(c * a for c, a in zip(self.coefficients, row))) ** 2
-                  for row, yv in zip(design, ys))
+        rss = sum(w * (yv - sum(c * a for c, a in zip(self.coefficients, row))) ** 2
+                  for w, row, yv in zip(weights, design, ys))
         self.freedom = len(xs) - p
-        self.variance = rss / self.freedom
+        self.variance = Fraction(1) if absolute_sigma else rss / self.freedom
         unit = [[Fraction(int(i == j)) for j in range(p)] for i in range(p)]
         inverse_columns = [solve(normal, column) for column in unit]
         self.covariance = [[self.variance * inverse_columns[j][i] for j in range(p)]
@@ -52,10 +59,11 @@ class ExactFit:
         return sum(row[i] * self.covariance[i][j] * row[j]
                    for i in range(len(row)) for j in range(len(row)))
 
-    def half_width(self, x, interval, t):
+    def half_width(self, x, interval, t, new_sigma=1.0):
+        """t sqrt(r C r^T), and for a prediction plus s^2 times a new measurement's sigma^2."""
         variance = self.curve_variance(x)
         if interval == "prediction":
-            variance += self.variance
+            variance += self.variance * Fraction(new_sigma) ** 2
         return t * math.sqrt(variance)
 
 
@@ -187,6 +195,10 @@ REFUSED = [
     ({"interval": "confidence", "level": None}, TypeError,
      "level must be a real number, not None"),
     ({"level": 0.9}, TypeError, "level is given without interval: the values alone have none"),
+    ({"sigma": 0.5}, TypeError, "sigma is given without interval: the values alone need none"),
+    ({"interval": "prediction", "sigma": 0.5}, TypeError,
+     "sigma is for a weighted fit's prediction interval: this fit has no sigmas, and its "
+     "residuals give the scatter"),
 ]
 
 
@@ -207,3 +219,67 @@ def test_the_search_has_no_intervals(interval):
         "a search's fit has no intervals: its coefficients have no covariance; least_squares() "
         "of the same powers gives them, as "
         "curvfit.least_squares(x, y, min_index, max_index).predict(x, interval=...)")
+
+
+def weighted_least_squares():
+    """curvfit.least_squares where it takes sigmas; the tests of weighted intervals skip where
+    it does not."""
+    if "sigma" not in inspect.signature(curvfit.least_squares).parameters:
+        pytest.skip("least_squares() takes no sigma here")
+    return curvfit.least_squares
+
+
+WEIGHTED_X = [0.5, 1.0, 2.0, 3.0, 4.5, 6.0]
+WEIGHTED_Y = [2.9, 3.6, 5.2, 6.8, 9.9, 11.7]
+WEIGHTED_SIGMA = [0.1, 0.2, 0.2, 0.4, 0.5, 1.0]
+NORMAL_975 = 1.959963984540054  # the normal distribution's quantile at 0.975
+
+
+@pytest.mark.parametrize("absolute_sigma, t", [(False, 2.7764451051977987), (True, NORMAL_975)])
+@pytest.mark.parametrize("interval", ["confidence", "prediction"])
+def test_weighted_intervals_are_those_of_exact_weighted_least_squares(absolute_sigma, t,
+                                                                      interval):
+    least_squares = weighted_least_squares()
+    fitted = least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA,
+                           absolute_sigma=absolute_sigma)
+    exact = ExactFit(WEIGHTED_X, WEIGHTED_Y, [0, 1], WEIGHTED_SIGMA, absolute_sigma)
+    for i in range(2):
+        for j in range(2):
+            assert close(fitted.covariance[i, j], float(exact.covariance[i][j])), (i, j)
+    at = [0.25, 1.5, 3.0, 8.0]
+    new_sigma = [0.3, 0.3, 0.6, 2.0]
+    sigma = new_sigma if interval == "prediction" else None
+    value, lower, upper = fitted.predict(at, interval=interval, sigma=sigma)
+    for v, centre, high, s in zip(at, value, upper, new_sigma):
+        assert close(high - centre, exact.half_width(v, interval, t, s), 1e-11), v
+    if interval == "prediction":
+        # One sigma for every X is that sigma at each.
+        same = fitted.predict(at, interval=interval, sigma=0.3)
+        assert same.upper[:2].tobytes() == upper[:2].tobytes()
+
+
+# (keywords of a weighted fit's predict, the exception, its whole message).
+WEIGHTED_REFUSED = [
+    ({"interval": "prediction"}, ValueError,
+     "a weighted fit's prediction interval needs sigma: the standard deviation of a new "
+     "measurement at each X, in Y's units"),
+    ({"interval": "confidence", "sigma": 0.5}, TypeError,
+     "sigma is for a prediction interval: the curve's confidence interval needs none"),
+    ({"interval": "prediction", "sigma": [0.5, 0.5, 0.5]}, ValueError,
+     "sigma must be a number or an array of x's shape (2,), not of shape (3,)"),
+    ({"interval": "prediction", "sigma": [0.5, 0.0]}, ValueError,
+     "sigma holds 0.0: a standard deviation is a finite number above 0"),
+    ({"interval": "prediction", "sigma": math.nan}, ValueError,
+     "sigma holds nan: a standard deviation is a finite number above 0"),
+    ({"interval": "prediction", "sigma": -1}, ValueError,
+     "sigma holds -1.0: a standard deviation is a finite number above 0"),
+]
+
+
+@pytest.mark.parametrize("keywords, error, message", WEIGHTED_REFUSED)
+def test_a_weighted_interval_asked_for_wrongly_is_refused(keywords, error, message):
+    least_squares = weighted_least_squares()
+    fitted = least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA)
+    with pytest.raises(error) as raised:
+        fitted.predict([1.0, 2.0], **keywords)
+    assert str(raised.value) == message

@@ -297,7 +297,7 @@ class _FitMethods:
 
 @_methods_of(LeastSquares)
 class _LeastSquaresMethods:
-    def predict(self, x, *, interval=None, level=0.95):
+    def predict(self, x, *, interval=None, level=0.95, sigma=None):
         """The least-squares model at x: the sum of the coefficients times their powers of x,
         and with interval, the bounds of a confidence or prediction interval about it.
 
@@ -317,14 +317,24 @@ class _LeastSquaresMethods:
         Returns then a curvfit.Interval (value, lower, upper), each of x's shape. The bounds
         are NaN where s is undefined (no more points than the rank). level: the share of the
         interval, strictly between 0 and 1 (0.95 for 95%), given only with interval.
-        ValueError for another interval word or a level outside (0, 1); TypeError for a level
-        that is no real number or one given without interval.
+
+        A weighted fit's s^2 is its reduced chi-square: its prediction interval needs sigma,
+        the standard deviation of a new measurement at each X (a number, or an array of x's
+        shape), and a new measurement then scatters by s^2 sigma^2; with absolute sigmas by
+        sigma^2, and t is the normal distribution's quantile, the scale being known.
+
+        ValueError for another interval word, a level outside (0, 1), a weighted fit's
+        prediction interval without sigma, or a sigma of another shape or not a finite number
+        above 0; TypeError for a level that is no real number, a level or sigma given without
+        interval, and a sigma where it has no use (an unweighted fit, a confidence interval).
         """
         if interval is None:
             if level != 0.95:
                 raise TypeError("level is given without interval: the values alone have none")
+            if sigma is not None:
+                raise TypeError("sigma is given without interval: the values alone need none")
             return self._predict(x)
-        return Interval._make(self._interval(x, interval, level))
+        return Interval._make(self._interval(x, interval, level, sigma))
 
     def plot(self, ax=None, *, interval="confidence", level=0.95):
         """Draws the fit on matplotlib axes: the points, the least-squares curve with its band
