@@ -26,8 +26,8 @@ pybind11::object numpy_result(const pybind11::array& values);
 // The coefficients as a repr lists them, one line per power, each starting with a line feed:
 // "\n  X^0  84.89955", with " ± 2.1" when standard_errors is given and the error is a number,
 // and "  (left out: dependent)" for a power whose kept entry is false. Every value with 7
-// significant digits, standard errors rounded to 2 (" ± 220", not " ± 2.2e+02"). standard_errors
-// and kept may be null.
+// significant digits, standard errors rounded to 2, their trailing zeros kept (" ± 1.0",
+// " ± 220", not " ± 1" or " ± 2.2e+02"). standard_errors and kept may be null.
 std::string coefficient_lines(const double* coefficients, int min_index, int term_count,
                               const double* standard_errors, const bool* kept);
 
