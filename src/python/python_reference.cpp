@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "python/python_input.h"
 #include "python/python_intervals.h"
@@ -50,10 +52,13 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index,
     return least_squares_record(*fit, data->data_set.x, data->data_set.y);
 }
 
-py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y) {
+py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y,
+                                const double* sigma) {
     if (!fit.ok) return py::none();
     const auto count = static_cast<std::size_t>(fit.point_count);
-    return py::cast(python_least_squares{fit, {x, x + count}, {y, y + count}});
+    std::vector<double> sigmas;
+    if (sigma != nullptr) sigmas.assign(sigma, sigma + count);
+    return py::cast(python_least_squares{fit, {x, x + count}, {y, y + count}, std::move(sigmas)});
 }
 
 void define_least_squares_class(py::module_& module) {
@@ -140,6 +145,14 @@ void define_least_squares_class(py::module_& module) {
                 return float_array(fit.y.data(), static_cast<int>(fit.y.size()));
             },
             "The Y of the points fitted, a float64 array.")
+        .def_property_readonly(
+            "sigma",
+            [](const record& fit) -> py::object {
+                if (fit.sigma.empty()) return py::none();
+                return float_array(fit.sigma.data(), static_cast<int>(fit.sigma.size()));
+            },
+            "The standard deviations of the points' Y a weighted fit was given, a float64\n"
+            "array; None for a fit without them.")
         .def_property_readonly(
             "largest_difference", [](const record& fit) { return fit.figures.largest_difference; },
             "The largest |y - model| over the points.")

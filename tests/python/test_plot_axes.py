@@ -144,3 +144,22 @@ def test_least_squares_keeps_the_points_it_fitted():
     assert curvfit.least_squares(x, y, 0, 1).y.tolist() == y
     for row in curvfit.scan(x, y, powers=(-1, 1)):
         assert row.least_squares.x.tolist() == x and row.least_squares.y.tolist() == y
+
+
+def test_a_weighted_fit_draws_its_sigmas_as_error_bars(pyplot):
+    import inspect
+
+    if "sigma" not in inspect.signature(curvfit.least_squares).parameters:
+        pytest.skip("least_squares() takes no sigma here")
+    x, y = POINTS
+    sigma = [0.2, 0.1, 0.1, 0.15, 0.1, 0.3, 0.2, 0.4]
+    fitted = curvfit.least_squares(x, y, -1, 1, sigma=sigma)
+    assert fitted.sigma.tolist() == sigma
+    data_axes, residual_axes = fitted.plot()
+    check_curve_and_points(fitted, data_axes, residual_axes, fitted.residuals)
+    for axes, gid, centres in [(data_axes, "data", fitted.y),
+                               (residual_axes, "residuals", fitted.residuals)]:
+        bars = artist(axes, gid + " sigma").get_segments()
+        assert [[tuple(end) for end in bar] for bar in bars] == [
+            [(v, c - s), (v, c + s)] for v, c, s in zip(x, centres, sigma)]
+    assert curvfit.least_squares(x, y, -1, 1).sigma is None

@@ -75,16 +75,31 @@ def plot_axes(ax):
     return ax, residual_axes
 
 
+def draw_points(axes, x, y, sigma, label, gid):
+    """The points as markers, with error bars of their sigmas where they have them; the
+    markers' gid is gid, the bars' gid + ' sigma'."""
+    if sigma is None:
+        axes.plot(x, y, "o", markersize=4, label=label, gid=gid, zorder=3)
+        return
+    drawn = axes.errorbar(x, y, yerr=sigma, fmt="o", markersize=4, zorder=3,
+                          label=None if label is None else label + " \u00b1 sigma")
+    drawn.lines[0].set_gid(gid)
+    for bars in drawn.lines[2]:
+        bars.set_gid(gid + " sigma")
+
+
 def plot_fit(fitted, ax, name, residuals, band):
     """Draws fitted (a Fit or a LeastSquares) on ax (None: a new figure) and returns the data
     axes and the residual axes. name is the curve's legend entry, residuals y - model at each
     point, band None or (interval, level) for LeastSquares.predict(). Each artist's gid says
-    what it is: 'data', 'curve', 'band', 'zero' and 'residuals'."""
+    what it is: 'data', 'curve', 'band', 'zero' and 'residuals'; the points and residuals of a
+    weighted fit carry error bars of their sigmas, 'data sigma' and 'residuals sigma'."""
     _require_matplotlib()
     data_axes, residual_axes = plot_axes(ax)
     x, y = fitted.x, fitted.y
     samples = curve_x(x, fitted.min_index, data_axes.get_xscale() == "log")
-    data_axes.plot(x, y, "o", markersize=4, label="data", gid="data", zorder=3)
+    sigma = getattr(fitted, "sigma", None)
+    draw_points(data_axes, x, y, sigma, "data", "data")
     if band is None:
         value = fitted.predict(samples)
     else:
@@ -98,7 +113,7 @@ def plot_fit(fitted, ax, name, residuals, band):
     data_axes.set_ylabel("Y")
     data_axes.legend()
     residual_axes.axhline(0.0, color=curve.get_color(), linewidth=1, gid="zero")
-    residual_axes.plot(x, residuals, "o", markersize=4, gid="residuals")
+    draw_points(residual_axes, x, residuals, sigma, None, "residuals")
     residual_axes.set_xlabel("X")
     residual_axes.set_ylabel("Y \u2212 fit")
     return data_axes, residual_axes
