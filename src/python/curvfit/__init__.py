@@ -315,8 +315,9 @@ class _LeastSquaresMethods:
         value -/+ t sqrt(s^2 + r C r^T); r is the row of powers of X, C the covariance and t
         Student's t quantile at (1 + level) / 2 with n - rank degrees of freedom (Boost.Math's).
         Returns then a curvfit.Interval (value, lower, upper), each of x's shape. The bounds
-        are NaN where s is undefined (no more points than the rank). level: the share of the
-        interval, strictly between 0 and 1 (0.95 for 95%), given only with interval.
+        are NaN where s is undefined (no more points than the rank). A power left out as
+        dependent has its coefficient held at 0 and adds no uncertainty. level: the share of
+        the interval, strictly between 0 and 1 (0.95 for 95%), given only with interval.
 
         A weighted fit's s^2 is its reduced chi-square: its prediction interval needs sigma,
         the standard deviation of a new measurement at each X (a number, or an array of x's
