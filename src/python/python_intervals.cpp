@@ -24,10 +24,10 @@ namespace {
 
 // Whether interval asks for the prediction interval (else the confidence interval).
 bool names_prediction(py::handle interval) {
+    // Compared as str, never encoded: a str UTF-8 cannot encode is another word too.
     if (PyUnicode_Check(interval.ptr())) {
-        const std::string word = interval.cast<std::string>();
-        if (word == "prediction") return true;
-        if (word == "confidence") return false;
+        if (PyUnicode_CompareWithASCIIString(interval.ptr(), "prediction") == 0) return true;
+        if (PyUnicode_CompareWithASCIIString(interval.ptr(), "confidence") == 0) return false;
     }
     throw py::value_error("interval must be 'confidence' or 'prediction', not " +
                           py::repr(interval).cast<std::string>());
