@@ -36,20 +36,33 @@ std::string least_squares_repr(const least_squares_result& fit) {
 
 }  // namespace
 
-py::object run_least_squares(py::handle x, py::handle y, py::handle min_index,
-                             py::handle max_index) {
-    const auto data = std::make_unique<fit_workspace>();
-    take_power_indices(min_index, max_index, "least_squares", *data);
-    take_points(x, y, "data", *data);
+py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, py::handle max_index,
+                             py::handle sigma, bool absolute_sigma) {
+    const auto powers = std::make_unique<fit_workspace>();
+    take_power_indices(min_index, max_index, "least_squares", *powers);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    take_point_values(x, y, "data", xs, ys);
+    const auto count = static_cast<py::ssize_t>(xs.size());
+    // Without sigma, absolute_sigma says that every Y's standard deviation is 1, as scipy's
+    // curve_fit takes it.
+    std::vector<double> sigmas;
+    if (!sigma.is_none()) {
+        take_sigma_values(sigma, count, sigmas);
+    } else if (absolute_sigma) {
+        sigmas.assign(xs.size(), 1.0);
+    }
+    const point_weights weights{sigmas.empty() ? nullptr : sigmas.data(), absolute_sigma};
     const auto fit = std::make_unique<least_squares_result>();
     {
         const py::gil_scoped_release unlocked;
-        *fit = fit_least_squares(data->data_set.x, data->data_set.y, data->point_count,
-                                 data->min_index, data->max_index);
+        *fit = fit_least_squares(xs.data(), ys.data(), count, powers->min_index, powers->max_index,
+                                 weights);
     }
-    // The points were checked: finite, none practically zero, at least one.
+    // The points and sigmas were checked: finite, none practically zero, at least one.
     if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
-    return least_squares_record(*fit, data->data_set.x, data->data_set.y);
+    return least_squares_record(*fit, xs.data(), ys.data(),
+                                sigma.is_none() ? nullptr : sigmas.data());
 }
 
 py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y,
@@ -102,9 +115,11 @@ void define_least_squares_class(py::module_& module) {
             "of a power left out, and everywhere when s is undefined.")
         .def_property_readonly(
             "residual_sd", [](const record& fit) { return fit.residual_sd; },
-            "s = sqrt(RSS / (n - rank)); NaN when there are no more points than the rank.")
+            "s = sqrt(RSS / (n - rank)); NaN when there are no more points than the rank.\n"
+            "Weighted, RSS is chi^2 = sum ((y - model) / sigma)^2: s^2 is the reduced chi-square.")
         .def_property_readonly(
-            "rms", [](const record& fit) { return fit.rms; }, "sqrt(RSS / n).")
+            "rms", [](const record& fit) { return fit.rms; },
+            "sqrt(RSS / n); weighted, sqrt(chi^2 / n).")
         .def_property_readonly(
             "r_squared", [](const record& fit) { return fit.r_squared; },
             "R^2: centred, 1 - RSS / sum (y - mean y)^2, when X^0 is among the powers, else\n"
@@ -130,26 +145,41 @@ void define_least_squares_class(py::module_& module) {
         .def_property_readonly(
             "residuals",
             [](const record& fit) {
-                return float_array(fit.residuals.data(), static_cast<int>(fit.point_count));
+                return float_array(fit.residuals.data(), static_cast<py::ssize_t>(fit.point_count));
             },
             "y - model at each point, computed with twice a double's precision.")
         .def_property_readonly(
+            "leverages",
+            [](const record& fit) {
+                return float_array(fit.leverages.data(), static_cast<py::ssize_t>(fit.point_count));
+            },
+            "The leverage of each point, the diagonal of the hat matrix A (A^T A)^-1 A^T of the\n"
+            "kept powers (of the weighted design with sigma): between 0 and 1, summing to rank;\n"
+            "residuals / (1 - leverages) are the leave-one-out prediction errors.")
+        .def_property_readonly(
+            "weighted", [](const record& fit) { return fit.weighted; },
+            "Whether the fit weighed each point by 1 / sigma^2 (sigma given, or absolute_sigma).")
+        .def_property_readonly(
+            "absolute_sigma", [](const record& fit) { return fit.absolute_sigma; },
+            "Whether the sigmas were taken as the points' standard deviations as they stand:\n"
+            "then the standard errors are not scaled by the reduced chi-square.")
+        .def_property_readonly(
             "x",
             [](const record& fit) {
-                return float_array(fit.x.data(), static_cast<int>(fit.x.size()));
+                return float_array(fit.x.data(), static_cast<py::ssize_t>(fit.x.size()));
             },
             "The X of the points fitted, a float64 array.")
         .def_property_readonly(
             "y",
             [](const record& fit) {
-                return float_array(fit.y.data(), static_cast<int>(fit.y.size()));
+                return float_array(fit.y.data(), static_cast<py::ssize_t>(fit.y.size()));
             },
             "The Y of the points fitted, a float64 array.")
         .def_property_readonly(
             "sigma",
             [](const record& fit) -> py::object {
                 if (fit.sigma.empty()) return py::none();
-                return float_array(fit.sigma.data(), static_cast<int>(fit.sigma.size()));
+                return float_array(fit.sigma.data(), static_cast<py::ssize_t>(fit.sigma.size()));
             },
             "The standard deviations of the points' Y a weighted fit was given, a float64\n"
             "array; None for a fit without them.")

@@ -11,10 +11,13 @@
 namespace curvfit {
 
 // The least-squares fit of the powers min_index..max_index (in either order; both None: every
-// power) to the points, as a curvfit.LeastSquares record. Throws as take_points and
-// take_power_indices do.
+// power) to the points, any number of them, as a curvfit.LeastSquares record: weighted by
+// sigma (None: every point alike; absolute_sigma alone: every sigma 1), the covariance scaled
+// by the reduced chi-square unless absolute_sigma. Throws as take_point_values,
+// take_sigma_values and take_power_indices do.
 pybind11::object run_least_squares(pybind11::handle x, pybind11::handle y,
-                                   pybind11::handle min_index, pybind11::handle max_index);
+                                   pybind11::handle min_index, pybind11::handle max_index,
+                                   pybind11::handle sigma, bool absolute_sigma);
 
 // A least-squares fit as curvfit.LeastSquares holds it: every figure, and the points it was
 // fitted to, which plot() draws, with their sigmas for a weighted fit (else none).

@@ -89,7 +89,7 @@ def test_both_indices_or_none_fit_as_they_always_have(call, same_as):
 SIGNATURES = {
     "read_data": "(path, *, columns=None, delimiter=None)",
     "fit": "(x, y, min_index=None, max_index=None, *, data_file_name=None)",
-    "least_squares": "(x, y, min_index=None, max_index=None)",
+    "least_squares": "(x, y, min_index=None, max_index=None, *, sigma=None, absolute_sigma=False)",
     "scan": "(x, y, threads=None, *, powers=None, data_file_name=None)",
     "plot_svg": "(report, *, report_name='report', title=None, xlabel=None, ylabel=None, "
                 "data_file=None)",

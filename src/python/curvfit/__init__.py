@@ -135,7 +135,7 @@ def fit(x, y, min_index=None, max_index=None, *, data_file_name=None):
     return _curvfit._fit(x, y, min_index, max_index, data_file_name)
 
 
-def least_squares(x, y, min_index=None, max_index=None):
+def least_squares(x, y, min_index=None, max_index=None, *, sigma=None, absolute_sigma=False):
     """The least-squares fit of the powers min_index..max_index, a curvfit.LeastSquares.
 
     The powers in either order, as curvfit-scan and curvfit-plot compute the fit, the yardstick
@@ -144,14 +144,22 @@ def least_squares(x, y, min_index=None, max_index=None):
     platform.
 
     x, y, min_index, max_index: as for fit(), with the same checks: both indices or neither
-    (all eight powers).
+    (all eight powers); any number of points, not only the search's 100.
+
+    sigma: the standard deviation of each Y (as many as the points, each finite and above 0):
+    the fit then minimises sum(((y - model) / sigma)**2), and rms, residual_sd and r_squared
+    are the weighted figures. The covariance and standard errors are scaled by the reduced
+    chi-square, so that only the sigmas' ratios matter, unless absolute_sigma=True says they
+    are the standard deviations as they stand (scipy.optimize.curve_fit's convention; without
+    sigma, absolute_sigma=True takes every sigma as 1).
 
     The LeastSquares holds coefficients (X^m first), standard_errors, covariance, residual_sd,
     rms, r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'),
-    rank, condition and warnings, the figures of 'curvfit-scan --json', the points x and y, and
-    predict(x), with interval='confidence' or 'prediction' the bounds about the curve.
+    rank, condition and warnings, the figures of 'curvfit-scan --json', leverages (the hat
+    matrix's diagonal), weighted and absolute_sigma, the points x, y and sigma, and predict(x),
+    with interval='confidence' or 'prediction' the bounds about the curve.
     """
-    return _curvfit._least_squares(x, y, min_index, max_index)
+    return _curvfit._least_squares(x, y, min_index, max_index, sigma, bool(absolute_sigma))
 
 
 class Interval(_typing.NamedTuple):
