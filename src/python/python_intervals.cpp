@@ -76,13 +76,15 @@ measurement_scale scale_of(const least_squares_result& fit) {
 
 // The standard deviation of a new measurement at each of the count X of shape, as sigma gives
 // it (a number for every X, or one per X in x's shape): for a weighted fit's prediction
-// interval, which needs it, and only there. Every other interval takes a unit sigma: an empty
-// array.
-py::array_t<double> new_measurement_sigmas(const least_squares_result& fit, py::handle sigma,
-                                           bool prediction, const std::vector<py::ssize_t>& shape,
+// interval, which needs it where the fit was given sigmas, and only there. Every other
+// interval takes a unit sigma (so does a fit whose absolute sigmas were all taken as 1): an
+// empty array.
+py::array_t<double> new_measurement_sigmas(const least_squares_result& fit, bool sigmas_given,
+                                           py::handle sigma, bool prediction,
+                                           const std::vector<py::ssize_t>& shape,
                                            py::ssize_t count) {
     if (sigma.is_none()) {
-        if (prediction && fit.weighted) {
+        if (prediction && sigmas_given) {
             throw py::value_error(
                 "a weighted fit's prediction interval needs sigma: the standard deviation of a "
                 "new measurement at each X, in Y's units");
@@ -136,15 +138,16 @@ py::array_t<double> covariance_array(const least_squares_result& fit) {
     return matrix;
 }
 
-py::tuple interval_values_at(const least_squares_result& fit, py::handle x, py::handle interval,
-                             py::handle level, py::handle sigma) {
+py::tuple interval_values_at(const least_squares_result& fit, bool sigmas_given, py::handle x,
+                             py::handle interval, py::handle level, py::handle sigma) {
     const bool prediction = names_prediction(interval);
     const double share = interval_level(level);
     const auto values = py::array_t<double, py::array::c_style>::ensure(real_values(x, "x"));
     if (!values) throw py::error_already_set();
     const std::vector<py::ssize_t> shape(values.shape(), values.shape() + values.ndim());
     const py::ssize_t count = values.size();
-    const py::array_t<double> sigmas = new_measurement_sigmas(fit, sigma, prediction, shape, count);
+    const py::array_t<double> sigmas =
+        new_measurement_sigmas(fit, sigmas_given, sigma, prediction, shape, count);
     py::array_t<double> value(shape);
     py::array_t<double> lower(shape);
     py::array_t<double> upper(shape);

@@ -195,7 +195,9 @@ void define_least_squares_class(py::module_& module) {
         .def(
             "_interval",
             [](const record& fit, py::handle x, py::handle interval, py::handle level,
-               py::handle sigma) { return interval_values_at(fit, x, interval, level, sigma); },
+               py::handle sigma) {
+                return interval_values_at(fit, !fit.sigma.empty(), x, interval, level, sigma);
+            },
             py::arg("x"), py::arg("interval"), py::arg("level"), py::arg("sigma"),
             "(value, lower, upper) at x, for predict(interval=...).")
         .def("__repr__", [](const record& fit) { return least_squares_repr(fit); });

@@ -2,7 +2,6 @@
 # The least-squares covariance and the confidence and prediction intervals of its curve,
 # against exact rational least squares worked out here on the doubles given, and the
 # refusals of an interval that does not exist or is asked for wrongly.
-import inspect
 import math
 from fractions import Fraction
 
@@ -225,14 +224,6 @@ def test_the_search_has_no_intervals(interval):
         "curvfit.least_squares(x, y, min_index, max_index).predict(x, interval=...)")
 
 
-def weighted_least_squares():
-    """curvfit.least_squares where it takes sigmas; the tests of weighted intervals skip where
-    it does not."""
-    if "sigma" not in inspect.signature(curvfit.least_squares).parameters:
-        pytest.skip("least_squares() takes no sigma here")
-    return curvfit.least_squares
-
-
 WEIGHTED_X = [0.5, 1.0, 2.0, 3.0, 4.5, 6.0]
 WEIGHTED_Y = [2.9, 3.6, 5.2, 6.8, 9.9, 11.7]
 WEIGHTED_SIGMA = [0.1, 0.2, 0.2, 0.4, 0.5, 1.0]
@@ -243,9 +234,8 @@ NORMAL_975 = 1.959963984540054  # the normal distribution's quantile at 0.975
 @pytest.mark.parametrize("interval", ["confidence", "prediction"])
 def test_weighted_intervals_are_those_of_exact_weighted_least_squares(absolute_sigma, t,
                                                                       interval):
-    least_squares = weighted_least_squares()
-    fitted = least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA,
-                           absolute_sigma=absolute_sigma)
+    fitted = curvfit.least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA,
+                                   absolute_sigma=absolute_sigma)
     exact = ExactFit(WEIGHTED_X, WEIGHTED_Y, [0, 1], WEIGHTED_SIGMA, absolute_sigma)
     for i in range(2):
         for j in range(2):
@@ -282,8 +272,19 @@ WEIGHTED_REFUSED = [
 
 @pytest.mark.parametrize("keywords, error, message", WEIGHTED_REFUSED)
 def test_a_weighted_interval_asked_for_wrongly_is_refused(keywords, error, message):
-    least_squares = weighted_least_squares()
-    fitted = least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA)
+    fitted = curvfit.least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, sigma=WEIGHTED_SIGMA)
     with pytest.raises(error) as raised:
         fitted.predict([1.0, 2.0], **keywords)
     assert str(raised.value) == message
+
+
+def test_absolute_sigma_alone_takes_every_sigma_as_1_for_a_new_point_too():
+    fitted = curvfit.least_squares(WEIGHTED_X, WEIGHTED_Y, 0, 1, absolute_sigma=True)
+    assert fitted.sigma is None
+    exact = ExactFit(WEIGHTED_X, WEIGHTED_Y, [0, 1], [1.0] * len(WEIGHTED_X), True)
+    value, _, upper = fitted.predict([1.5, 8.0], interval="prediction")
+    for v, centre, high in zip([1.5, 8.0], value, upper):
+        assert close(high - centre, exact.half_width(v, "prediction", NORMAL_975), 1e-11)
+    wider = fitted.predict([1.5, 8.0], interval="prediction", sigma=2.0)
+    for v, centre, high in zip([1.5, 8.0], wider.value, wider.upper):
+        assert close(high - centre, exact.half_width(v, "prediction", NORMAL_975, 2.0), 1e-11)

@@ -147,10 +147,6 @@ def test_least_squares_keeps_the_points_it_fitted():
 
 
 def test_a_weighted_fit_draws_its_sigmas_as_error_bars(pyplot):
-    import inspect
-
-    if "sigma" not in inspect.signature(curvfit.least_squares).parameters:
-        pytest.skip("least_squares() takes no sigma here")
     x, y = POINTS
     sigma = [0.2, 0.1, 0.1, 0.15, 0.1, 0.3, 0.2, 0.4]
     fitted = curvfit.least_squares(x, y, -1, 1, sigma=sigma)

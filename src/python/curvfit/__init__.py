@@ -330,7 +330,9 @@ class _LeastSquaresMethods:
         A weighted fit's s^2 is its reduced chi-square: its prediction interval needs sigma,
         the standard deviation of a new measurement at each X (a number, or an array of x's
         shape), and a new measurement then scatters by s^2 sigma^2; with absolute sigmas by
-        sigma^2, and t is the normal distribution's quantile, the scale being known.
+        sigma^2, and t is the normal distribution's quantile, the scale being known. A fit of
+        absolute_sigma=True without sigmas took every sigma as 1, and so does its prediction
+        unless sigma is given.
 
         ValueError for another interval word, a level outside (0, 1), a weighted fit's
         prediction interval without sigma, or a sigma of another shape or not a finite number
