@@ -18,10 +18,18 @@ namespace curvfit {
 namespace py = pybind11;
 namespace {
 
+// How the points weighed, as the repr names it: nothing when alike; a weighted fit's RMS and
+// R^2 are those of the residuals over their sigmas, which the reader must know.
+const char* weighting_text(const least_squares_result& fit) {
+    if (!fit.weighted) return "";
+    return fit.absolute_sigma ? ", weighted by absolute sigmas" : ", weighted by sigmas";
+}
+
 std::string least_squares_repr(const least_squares_result& fit) {
     const std::size_t warning_count = least_squares_warnings(fit).size();
     std::string text = "<curvfit.LeastSquares " + powers_text(fit.min_index, fit.max_index) +
-                       ": RMS " + short_figure(fit.rms) + ", R^2 " + short_figure(fit.r_squared) +
+                       weighting_text(fit) + ": RMS " + short_figure(fit.rms) + ", R^2 " +
+                       short_figure(fit.r_squared) +
                        (fit.r_squared_centred ? " (centred)" : " (uncentred)") + ", rank " +
                        std::to_string(fit.rank) + " of " + std::to_string(fit.term_count);
     if (warning_count > 0) {

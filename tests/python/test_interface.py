@@ -225,6 +225,18 @@ def test_repr_gives_each_standard_error_two_significant_digits():
     assert shown == 27
 
 
+def test_repr_says_how_the_points_weighed():
+    x, y, sigma = [1.0, 2.0, 3.0, 4.0], [1.0, 3.0, 2.0, 5.0], [0.5, 0.5, 1.0, 1.0]
+    first_lines = [repr(curvfit.least_squares(x, y, 0, 1, **keywords)).split(":")[0]
+                   for keywords in [{}, {"sigma": sigma},
+                                    {"sigma": sigma, "absolute_sigma": True},
+                                    {"absolute_sigma": True}]]
+    assert first_lines == ["<curvfit.LeastSquares X^0..X^1",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by sigmas",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by absolute sigmas",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by absolute sigmas"]
+
+
 def test_repr_says_which_powers_are_left_out_and_how_many_warnings():
     reference = curvfit.least_squares([1.0, 2.0, 3.0], [1.0, 2.0, 3.0], 0, 4)
     lines = repr(reference).split("\n")
