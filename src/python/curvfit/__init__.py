@@ -349,7 +349,8 @@ class _LeastSquaresMethods:
 
     def plot(self, ax=None, *, interval="confidence", level=0.95):
         """Draws the fit on matplotlib axes: the points, the least-squares curve with its band
-        and, in axes of their own beneath sharing X, the residuals.
+        and, in axes of their own beneath sharing X, the residuals; a weighted fit's sigmas as
+        error bars on both.
 
         The curve is drawn through every data X as well as 512 samples between the lowest and
         the highest, so every fitted value lies on it; with a negative power it breaks at
