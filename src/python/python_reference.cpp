@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "python/python_input.h"
+#include "python/python_intervals.h"
 #include "python/python_model.h"
 #include "reference/least_squares_warnings.h"
 
@@ -17,10 +18,18 @@ namespace curvfit {
 namespace py = pybind11;
 namespace {
 
+// How the points weighed, as the repr names it: nothing when alike; a weighted fit's RMS and
+// R^2 are those of the residuals over their sigmas, which the reader must know.
+const char* weighting_text(const least_squares_result& fit) {
+    if (!fit.weighted) return "";
+    return fit.absolute_sigma ? ", weighted by absolute sigmas" : ", weighted by sigmas";
+}
+
 std::string least_squares_repr(const least_squares_result& fit) {
     const std::size_t warning_count = least_squares_warnings(fit).size();
     std::string text = "<curvfit.LeastSquares " + powers_text(fit.min_index, fit.max_index) +
-                       ": RMS " + short_figure(fit.rms) + ", R^2 " + short_figure(fit.r_squared) +
+                       weighting_text(fit) + ": RMS " + short_figure(fit.rms) + ", R^2 " +
+                       short_figure(fit.r_squared) +
                        (fit.r_squared_centred ? " (centred)" : " (uncentred)") + ", rank " +
                        std::to_string(fit.rank) + " of " + std::to_string(fit.term_count);
     if (warning_count > 0) {
@@ -60,16 +69,21 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, p
     }
     // The points and sigmas were checked: finite, none practically zero, at least one.
     if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
-    return py::cast(std::move(*fit));  // its residuals and leverages moved, not copied
+    return least_squares_record(*fit, xs.data(), ys.data(),
+                                sigma.is_none() ? nullptr : sigmas.data());
 }
 
-py::object least_squares_record(const least_squares_result& fit) {
+py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y,
+                                const double* sigma) {
     if (!fit.ok) return py::none();
-    return py::cast(fit);
+    const auto count = static_cast<std::size_t>(fit.point_count);
+    std::vector<double> sigmas;
+    if (sigma != nullptr) sigmas.assign(sigma, sigma + count);
+    return py::cast(python_least_squares{fit, {x, x + count}, {y, y + count}, std::move(sigmas)});
 }
 
 void define_least_squares_class(py::module_& module) {
-    using record = least_squares_result;
+    using record = python_least_squares;
     py::class_<record>(module, "LeastSquares",
                        "The least-squares fit of a power range, every figure as curvfit-scan\n"
                        "--json and curvfit-plot --json give it, at full precision: the smallest\n"
@@ -102,6 +116,12 @@ void define_least_squares_class(py::module_& module) {
             "sqrt(s^2 * ((A^T A)^-1)_jj) for each coefficient, a float64 array; NaN for a\n"
             "power left out, and for every power when s is undefined.")
         .def_property_readonly(
+            "covariance", [](const record& fit) { return covariance_array(fit); },
+            "The covariance matrix of the coefficients, s^2 (A^T A)^-1, a\n"
+            "float64 array of shape (terms, terms), X^min_index first; its\n"
+            "diagonal is standard_errors squared. NaN in the row and column\n"
+            "of a power left out, and everywhere when s is undefined.")
+        .def_property_readonly(
             "residual_sd", [](const record& fit) { return fit.residual_sd; },
             "s = sqrt(RSS / (n - rank)); NaN when there are no more points than the rank.\n"
             "Weighted, RSS is chi^2 = sum ((y - model) / sigma)^2: s^2 is the reduced chi-square.")
@@ -125,10 +145,11 @@ void define_least_squares_class(py::module_& module) {
             "condition", [](const record& fit) { return fit.condition; },
             "The 2-norm condition number of the design of the kept powers, each column scaled\n"
             "to length 1: the coefficients carry about 16 - log10(condition) reliable digits.")
-        .def_property_readonly("warnings", &least_squares_warnings,
-                               "The warnings the companions print, one sentence each: dependent\n"
-                               "powers, as many terms as points, an ill-conditioned design, a\n"
-                               "refinement that did not settle, a coefficient beyond doubles.")
+        .def_property_readonly(
+            "warnings", [](const record& fit) { return least_squares_warnings(fit); },
+            "The warnings the companions print, one sentence each: dependent\n"
+            "powers, as many terms as points, an ill-conditioned design, a\n"
+            "refinement that did not settle, a coefficient beyond doubles.")
         .def_property_readonly(
             "residuals",
             [](const record& fit) {
@@ -151,6 +172,26 @@ void define_least_squares_class(py::module_& module) {
             "Whether the sigmas were taken as the points' standard deviations as they stand:\n"
             "then the standard errors are not scaled by the reduced chi-square.")
         .def_property_readonly(
+            "x",
+            [](const record& fit) {
+                return float_array(fit.x.data(), static_cast<py::ssize_t>(fit.x.size()));
+            },
+            "The X of the points fitted, a float64 array.")
+        .def_property_readonly(
+            "y",
+            [](const record& fit) {
+                return float_array(fit.y.data(), static_cast<py::ssize_t>(fit.y.size()));
+            },
+            "The Y of the points fitted, a float64 array.")
+        .def_property_readonly(
+            "sigma",
+            [](const record& fit) -> py::object {
+                if (fit.sigma.empty()) return py::none();
+                return float_array(fit.sigma.data(), static_cast<py::ssize_t>(fit.sigma.size()));
+            },
+            "The standard deviations of the points' Y a weighted fit was given, a float64\n"
+            "array; None for a fit without them.")
+        .def_property_readonly(
             "largest_difference", [](const record& fit) { return fit.figures.largest_difference; },
             "The largest |y - model| over the points.")
         .def(
@@ -159,7 +200,15 @@ void define_least_squares_class(py::module_& module) {
                 return model_values_at(fit.coefficients, fit.min_index, fit.term_count, x);
             },
             py::arg("x"), "The model's values at x, for predict().")
-        .def("__repr__", &least_squares_repr);
+        .def(
+            "_interval",
+            [](const record& fit, py::handle x, py::handle interval, py::handle level,
+               py::handle sigma) {
+                return interval_values_at(fit, !fit.sigma.empty(), x, interval, level, sigma);
+            },
+            py::arg("x"), py::arg("interval"), py::arg("level"), py::arg("sigma"),
+            "(value, lower, upper) at x, for predict(interval=...).")
+        .def("__repr__", [](const record& fit) { return least_squares_repr(fit); });
 }
 
 }  // namespace curvfit
