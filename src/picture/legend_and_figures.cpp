@@ -27,6 +27,7 @@ enum class legend_mark {
     difference,
     reference_difference,
     beyond,
+    band,
 };
 
 struct legend_row {
@@ -62,6 +63,10 @@ void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
                      {.stroke = POINT_COLOUR});
             svg.circle({x, y - LEGEND_STEM_HEAD}, DIFFERENCE_RADIUS, {.fill = POINT_COLOUR});
             svg.end_line();
+            return;
+        case legend_mark::band:
+            svg.rect({x - LEGEND_LINE_HALF, y - FITTED_HALF_SIDE}, 2 * LEGEND_LINE_HALF,
+                     2 * FITTED_HALF_SIDE, {.fill = BAND_COLOUR});
             return;
         case legend_mark::reference_difference:
             svg.circle(at, DIFFERENCE_RADIUS, {.fill = "none", .stroke = REFERENCE_COLOUR});
@@ -118,19 +123,26 @@ class figures_rows {
 
 }  // namespace
 
-void write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
+void write_legend(svg_writer& svg, bool curves_coincide, bool markers, bool least_squares_only,
+                  std::string_view band_label) {
     const picture_box& box = LEGEND_BOX;
-    const legend_row rows[] = {
-        {legend_mark::point, "given points (X-given, Y-given)"},
-        {legend_mark::fitted, "fitted values (Y-calculated)"},
-        {legend_mark::model, "model from the report\u2019s coefficients"},
-        {legend_mark::reference, curves_coincide ? "least squares, same powers: on the model"
-                                                 : "least squares, same powers"},
-        {legend_mark::difference, "difference Y-given \u2212 Y-calculated"},
-        {legend_mark::reference_difference, "difference from least squares"},
-        {legend_mark::beyond, "beyond the panel\u2019s edge (counted above it)"},
-    };
-    const std::size_t count = markers ? std::size(rows) : std::size(rows) - 1;
+    std::vector<legend_row> rows = {{legend_mark::point, "given points (X-given, Y-given)"}};
+    if (!least_squares_only) {
+        rows.push_back({legend_mark::fitted, "fitted values (Y-calculated)"});
+        rows.push_back({legend_mark::model, "model from the report\u2019s coefficients"});
+    }
+    rows.push_back({legend_mark::reference, curves_coincide
+                                                ? "least squares, same powers: on the model"
+                                                : "least squares, same powers"});
+    if (!band_label.empty()) rows.push_back({legend_mark::band, band_label});
+    if (!least_squares_only) {
+        rows.push_back({legend_mark::difference, "difference Y-given \u2212 Y-calculated"});
+    }
+    rows.push_back({legend_mark::reference_difference, "difference from least squares"});
+    if (markers) {
+        rows.push_back({legend_mark::beyond, "beyond the panel\u2019s edge (counted above it)"});
+    }
+    const std::size_t count = rows.size();
     svg.frame(box, FRAME_COLOUR);
     const double mark = box.left + LEGEND_MARK_COLUMN;
     const double first = box.top + LEGEND_FIRST_ROW;

@@ -4,11 +4,29 @@
 
 #include <cmath>
 
-#include "picture/number_text.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 
 namespace curvfit {
+namespace {
+
+// The minor ticks of a logarithmic axis: short marks inwards from the panel's bottom edge
+// (X) or left edge (Y).
+void write_minor_ticks(svg_writer& svg, const panel_axes& axes) {
+    if (axes.x->minor_count + axes.y->minor_count == 0) return;
+    svg.group({.stroke = FRAME_COLOUR});
+    for (int i = 0; i < axes.x->minor_count; ++i) {
+        const double x = axes.px(axes.x->minor[i]);
+        svg.line({x, axes.bottom()}, {x, axes.bottom() - MINOR_TICK_LENGTH});
+    }
+    for (int i = 0; i < axes.y->minor_count; ++i) {
+        const double y = axes.py(axes.y->minor[i]);
+        svg.line({axes.left(), y}, {axes.left() + MINOR_TICK_LENGTH, y});
+    }
+    svg.end_group();
+}
+
+}  // namespace
 
 void write_grid(svg_writer& svg, const panel_axes& axes, bool x_labels) {
     svg.group({.stroke = GRID_COLOUR});
@@ -21,6 +39,7 @@ void write_grid(svg_writer& svg, const panel_axes& axes, bool x_labels) {
         svg.line({axes.left(), y}, {axes.right(), y});
     }
     svg.end_group();
+    write_minor_ticks(svg, axes);
     svg.text_group({.size = TICK_FONT, .anchor = "end", .fill = TEXT_COLOUR});
     for (int i = 0; i < axes.y->tick_count; ++i) {
         const double y = axes.py(axes.y->ticks[i].value);
@@ -61,13 +80,16 @@ void write_values(svg_writer& svg, const panel_axes& axes, const double* x, cons
     }
 }
 
-void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts) {
+void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts,
+                       std::string_view part) {
     const double baseline = axes.top() - PANEL_NOTE_RISE;
     double used = axes.left();
-    if (axes.y->scaled) {
-        const std::string power = power_of_ten_text(axes.y->power);
-        svg.text({axes.left(), baseline}, {.size = NOTE_FONT}, power);
-        used += text_width(power, NOTE_FONT) + TEXT_GAP;
+    std::string note(part);
+    if (!note.empty() && !axes.y->note.empty()) note += ' ';
+    note += axes.y->note;
+    if (!note.empty()) {
+        svg.text({axes.left(), baseline}, {.size = NOTE_FONT}, note);
+        used += text_width(note, NOTE_FONT) + TEXT_GAP;
     }
     if (!counts.empty()) {
         svg.text({axes.right(), baseline}, {.size = NOTE_FONT, .anchor = "end"},

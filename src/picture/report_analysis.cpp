@@ -22,6 +22,7 @@ report_analysis analyse_report(const parsed_report& report) {
     analysis.within_one_percent = meets_stop_test(report.mean_deviation, y_range);
     analysis.full_precision = false;
     analysis.left_out = -1;
+    analysis.has_sigma = false;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
     // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
     analysis.fit.mean_deviation = report.mean_deviation;

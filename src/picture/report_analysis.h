@@ -26,11 +26,14 @@ struct report_analysis {
     // Pairs the data file's reader left out for an X practically zero; -1 when unknown (no
     // data file was read).
     std::int64_t left_out;
+    // Whether the data carry a standard deviation for each Y (a SIGMA column), in sigma.
+    bool has_sigma;
+    double sigma[MAX_POINTS];
 };
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false and left_out -1 until the caller says otherwise.
+// false, left_out -1 and has_sigma false until the caller says otherwise.
 report_analysis analyse_report(const parsed_report& report);
 
 }  // namespace curvfit
