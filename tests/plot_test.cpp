@@ -77,6 +77,37 @@ std::vector<std::pair<fs::path, fs::path>> golden_pictures() {
     return cases;
 }
 
+// The golden pictures of curvfit-plot's options: the arguments before REPORT, the report in
+// tests/data/plot, and the golden's name. The data files named stand in tests/data.
+struct option_picture {
+    std::vector<std::string> options;
+    std::string report;
+    std::string golden;
+};
+
+std::vector<option_picture> option_pictures() {
+    const std::string data = (fs::path(CURVFIT_TEST_DATA) / "plot").string() + "/";
+    const std::string noisy = (fs::path(CURVFIT_TEST_DATA) / "noisy_quadratic.xy").string();
+    return {
+        // X over six decades: logarithmic by itself; the fit's differences dwarf least
+        // squares', which get a panel of their own.
+        {{"--data", data + "decades.xy"}, "decades.report", "log_x.svg"},
+        {{"--data", data + "decades.xy", "--linear"}, "decades.report", "linear.svg"},
+        // Y over four decades: logarithmic by itself; the least-squares line falls below 0.
+        {{}, "decay_decades.report", "log_y.svg"},
+        {{"--log-x", "--log-y"}, "decay_decades.report", "log_both.svg"},
+        // 1e6 and a little: ticks told from an offset.
+        {{"--data", data + "offset.xy"}, "offset.report", "offset.svg"},
+        // Coefficients printed as 0, found again by the search.
+        {{"--data", data + "tiny_y.xy"}, "tiny_y.report", "search_coefficients.svg"},
+        {{"--data", noisy, "--band", "confidence"}, "noisy_quadratic.report", "band.svg"},
+        {{"--data", noisy, "--view", "least-squares", "--band", "prediction", "--level", "99",
+          "--ylabel", "Signal (mV)"},
+         "noisy_quadratic.report",
+         "least_squares_view.svg"},
+    };
+}
+
 // Each picture beside its report; CURVFIT_REGENERATE=1 rewrites them from the current code.
 TEST(Plot, PicturesMatchTheGoldenFiles) {
     const auto cases = golden_pictures();
@@ -98,12 +129,17 @@ std::vector<std::pair<double, double>> path_points(const std::string& svg, std::
 // picture: the curve is sampled at every data X.
 TEST(Plot, FittedValuesLieOnTheirCurve) {
     int checked = 0;  // far_fitted has none within its panel
-    for (const auto& [report, golden] : golden_pictures()) {
-        SCOPED_TRACE(report.string());
+    std::vector<fs::path> goldens;
+    for (const auto& [report, golden] : golden_pictures()) goldens.push_back(golden);
+    for (const option_picture& c : option_pictures()) {
+        goldens.push_back(fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / c.golden);
+    }
+    for (const fs::path& golden : goldens) {
+        SCOPED_TRACE(golden.string());
         const std::string svg = read_bytes(golden);
         const auto curve = path_points(svg, CURVE_COLOUR);
         const std::size_t group = svg.find("<g stroke=\"" + std::string(FITTED_COLOUR));
-        ASSERT_NE(group, std::string::npos);
+        if (group == std::string::npos) continue;  // the least-squares view draws none
         const std::string squares = svg.substr(group, svg.find("</g>", group) - group);
         for (std::size_t at = squares.find("<rect x=\""); at != std::string::npos;
              at = squares.find("<rect x=\"", at + 1)) {
@@ -797,6 +833,24 @@ class PlotCommand : public ::testing::Test {
     std::string err;
 };
 
+// The pictures of the options, each written to standard output, against their goldens;
+// CURVFIT_REGENERATE=1 rewrites them.
+TEST_F(PlotCommand, PicturesOfTheOptionsMatchTheGoldenFiles) {
+    for (const option_picture& c : option_pictures()) {
+        SCOPED_TRACE(c.golden);
+        std::vector<std::string> args = c.options;
+        args.push_back((fs::path(CURVFIT_TEST_DATA) / "plot" / c.report).string());
+        args.push_back("-");
+        ASSERT_EQ(run(args), 0) << err;
+        const fs::path golden = fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / c.golden;
+        if (testing::regenerating()) {
+            write_file(golden, out);
+        } else {
+            EXPECT_EQ(out, read_bytes(golden));
+        }
+    }
+}
+
 TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
     EXPECT_EQ(run({"@line.report"}), 0);
     EXPECT_EQ(err, "");
@@ -877,7 +931,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    REPORT [SVG]\n";
+        "TEXT]\n                    [--log-x] [--log-y] [--linear] [--band KIND] [--level P]\n"
+        "                    [--view least-squares] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -887,6 +942,23 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"a", "b", "c"}, 1, "curvfit-plot: too many arguments\n" + usage},
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
         {{"@line.report", "--title"}, 1, "curvfit-plot: option --title needs a text\n" + usage},
+        {{"--band"}, 1, "curvfit-plot: option --band needs confidence or prediction\n" + usage},
+        {{"--band=both", "@line.report"},
+         1,
+         "curvfit-plot: option --band needs confidence or prediction\n" + usage},
+        {{"--level", "100", "@line.report"},
+         1,
+         "curvfit-plot: option --level needs a percentage above 0 and below 100\n" + usage},
+        {{"--level=95x", "@line.report"},
+         1,
+         "curvfit-plot: option --level needs a percentage above 0 and below 100\n" + usage},
+        {{"--view", "fit", "@line.report"},
+         1,
+         "curvfit-plot: option --view needs least-squares or both\n" + usage},
+        // A logarithmic axis needs every value above 0.
+        {{"--log-y", (fs::path(CURVFIT_TEST_DATA) / "plot" / "negative.report").string()},
+         1,
+         "curvfit-plot: cannot draw Y on a log scale: point 1 has Y -5191710, not above 0\n"},
         {{"@missing.report"},
          1,
          "curvfit-plot: cannot open report " + (folder / "missing.report").string() +

@@ -29,11 +29,18 @@ struct report_analysis {
     // Whether the data carry a standard deviation for each Y (a SIGMA column), in sigma.
     bool has_sigma;
     double sigma[MAX_POINTS];
+    // How many of the report's coefficients are printed as 0 (printed_zero_coefficients):
+    // each may stand for a value below the smallest the report prints.
+    int printed_zeros;
+    // Whether the coefficients (and the fitted values from them) are the search's own, every
+    // digit, found by running it again on the data file's values (search_coefficients),
+    // because some printed as 0.
+    bool search_coefficients;
 };
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false, left_out -1 and has_sigma false until the caller says otherwise.
+// false, left_out -1, has_sigma and search_coefficients false until the caller says otherwise.
 report_analysis analyse_report(const parsed_report& report);
 
 }  // namespace curvfit
