@@ -157,6 +157,86 @@ TEST(Plot, FittedValuesLieOnTheirCurve) {
     EXPECT_GT(checked, 100);
 }
 
+// Where the legend says the least-squares curve lies on the model's, the two are drawn within
+// a pixel of each other at every sample both show, in every golden picture; the coincide
+// golden says so.
+TEST(Plot, CurvesSaidToCoincideDo) {
+    int coinciding = 0;
+    for (const auto& [report, golden] : golden_pictures()) {
+        SCOPED_TRACE(report.string());
+        const std::string svg = read_bytes(golden);
+        if (svg.find("same powers: on the model") == std::string::npos) continue;
+        ++coinciding;
+        const auto model = path_points(svg, CURVE_COLOUR);
+        const auto reference = path_points(svg, REFERENCE_COLOUR);
+        std::size_t r = 0;
+        for (const auto& [x, y] : model) {
+            while (r < reference.size() && reference[r].first < x - 0.006) ++r;
+            if (r == reference.size() || std::fabs(reference[r].first - x) >= 0.006) continue;
+            if (y < MAIN_PANEL.top || y > MAIN_PANEL.top + MAIN_PANEL.height) continue;
+            EXPECT_LE(std::fabs(reference[r].second - y), 1.01) << x;
+        }
+    }
+    EXPECT_GE(coinciding, 1);
+}
+
+// Points that carry their standard deviations get error bars: one for each, centred on its
+// point, as long as twice its sigma.
+TEST(Plot, ErrorBarsWhereTheDataCarrySigmas) {
+    const fs::path data = fs::path(CURVFIT_TEST_DATA) / "noisy_quadratic.xy";
+    std::istringstream pairs(read_bytes(data));
+    std::vector<double> x;
+    std::vector<double> y;
+    for (double a = 0.0, b = 0.0; pairs >> a >> b;) {
+        x.push_back(a);
+        y.push_back(b);
+    }
+    const std::vector<double> sigma(x.size(), 1.5);
+    const std::string name = data.string();
+    const plot_data values{x.data(), y.data(), static_cast<int>(x.size()), 0, name, sigma.data()};
+    std::ostringstream svg;
+    std::ostringstream figures;
+    std::vector<std::string> notes;
+    std::string message;
+    ASSERT_TRUE(plot_report(
+        read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
+        "noisy_quadratic.report", &values, figures_form::text, {}, svg, figures, notes, message))
+        << message;
+    const std::string picture = svg.str();
+    const std::size_t group = picture.find("<g stroke=\"" + std::string(POINT_COLOUR) + "\">");
+    ASSERT_NE(group, std::string::npos);
+    const std::string bars = picture.substr(group, picture.find("</g>", group) - group);
+    std::vector<double> lengths;
+    for (std::size_t at = bars.find(" d=\"M"); at != std::string::npos;
+         at = bars.find(" d=\"M", at + 1)) {
+        // "M{x} {top}L{x} {bottom}..." and the point's circle at the same x.
+        const std::string x_text = bars.substr(at + 5, bars.find(' ', at + 5) - (at + 5));
+        std::istringstream d(bars.substr(at + 5 + x_text.size()));
+        double top = 0.0;
+        double bottom = 0.0;
+        double same_x = 0.0;
+        char line = 0;
+        d >> top >> line >> same_x >> bottom;
+        lengths.push_back(bottom - top);
+        const std::size_t circle = picture.find("<circle cx=\"" + x_text + "\" cy=\"");
+        ASSERT_NE(circle, std::string::npos) << x_text;
+        EXPECT_NEAR(std::stod(picture.substr(circle + 18 + x_text.size())), (top + bottom) / 2,
+                    0.011);
+    }
+    ASSERT_EQ(lengths.size(), x.size());
+    for (double length : lengths) EXPECT_NEAR(length, lengths[0], 0.02);
+    EXPECT_GT(lengths[0], 1.0);
+    // Without sigmas, none.
+    const plot_data plain{x.data(), y.data(), static_cast<int>(x.size()), 0, name};
+    std::ostringstream unbarred;
+    ASSERT_TRUE(
+        plot_report(read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
+                    "noisy_quadratic.report", &plain, figures_form::text, {}, unbarred, figures,
+                    notes, message));
+    EXPECT_EQ(unbarred.str().find("<g stroke=\"" + std::string(POINT_COLOUR) + "\">\n<path"),
+              std::string::npos);
+}
+
 // Values beyond a panel are edge markers, and the panel says how many.
 TEST(Plot, ValuesOutsideThePanelsAreCounted) {
     const fs::path folder = fs::path(CURVFIT_TEST_DATA) / "plot";
@@ -932,7 +1012,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
         "TEXT]\n                    [--log-x] [--log-y] [--linear] [--band KIND] [--level P]\n"
-        "                    [--view least-squares] REPORT [SVG]\n";
+        "                    [--view VIEW] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;

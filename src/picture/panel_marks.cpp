@@ -10,6 +10,9 @@
 namespace curvfit {
 namespace {
 
+// Least room between two Y tick labels one above the other.
+constexpr double TICK_LABEL_CLEARANCE = 1;
+
 // The minor ticks of a logarithmic axis: short marks inwards from the panel's bottom edge
 // (X) or left edge (Y).
 void write_minor_ticks(svg_writer& svg, const panel_axes& axes) {
@@ -24,6 +27,20 @@ void write_minor_ticks(svg_writer& svg, const panel_axes& axes) {
         svg.line({axes.left(), y}, {axes.left() + MINOR_TICK_LENGTH, y});
     }
     svg.end_group();
+}
+
+// Every how many Y ticks one is labelled, counted from the tick zero: 1 unless the labels
+// would overlap, as in a low panel; never so many that fewer than two are labelled.
+int label_stride(const panel_axes& axes, int zero) {
+    const int count = axes.y->tick_count;
+    if (count < 2) return 1;
+    const double apart =
+        std::fabs(axes.py(axes.y->ticks[1].value) - axes.py(axes.y->ticks[0].value));
+    int stride = 1;
+    while (stride < count && apart * stride < TICK_LABEL_HEIGHT + TICK_LABEL_CLEARANCE) ++stride;
+    const auto labelled = [&](int every) { return zero / every + (count - 1 - zero) / every + 1; };
+    while (stride > 1 && labelled(stride) < 2) --stride;
+    return stride;
 }
 
 }  // namespace
@@ -41,7 +58,13 @@ void write_grid(svg_writer& svg, const panel_axes& axes, bool x_labels) {
     svg.end_group();
     write_minor_ticks(svg, axes);
     svg.text_group({.size = TICK_FONT, .anchor = "end", .fill = TEXT_COLOUR});
+    int zero = 0;  // the tick the labelled ones count from: 0, where it is a tick
     for (int i = 0; i < axes.y->tick_count; ++i) {
+        if (axes.y->ticks[i].value == 0.0) zero = i;
+    }
+    const int stride = label_stride(axes, zero);
+    for (int i = 0; i < axes.y->tick_count; ++i) {
+        if ((i - zero) % stride != 0) continue;
         const double y = axes.py(axes.y->ticks[i].value);
         svg.text({axes.left() - TEXT_GAP, y + CENTRING_DROP}, {}, axes.y->ticks[i].label);
     }

@@ -22,7 +22,8 @@ struct edge_counts {
 };
 
 // Grid lines at the ticks of both axes, short marks at the minor ticks of a logarithmic axis,
-// the Y tick labels left of the panel, and the X tick labels below it when asked.
+// the Y tick labels left of the panel (every second or third only where they would stand
+// closer than a label's height, counted from 0), and the X tick labels below it when asked.
 void write_grid(svg_writer& svg, const panel_axes& axes, bool x_labels);
 
 // A marker at the panel's edge pointing outwards, for a value above (side 1) or below (-1) at

@@ -43,6 +43,8 @@ inline constexpr double LEGEND_FONT = 12;
 inline constexpr double FIGURES_FONT = 11;
 // Least room between two texts on one line.
 inline constexpr double TEXT_GAP = 6;
+// The height a tick label takes: the 11 px font's line, ascent to descent.
+inline constexpr double TICK_LABEL_HEIGHT = 13;
 // A baseline this far below a line or a mark's middle centres 11 or 12 px text on it.
 inline constexpr double CENTRING_DROP = 4;
 

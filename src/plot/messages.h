@@ -24,7 +24,7 @@ inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
     "                    [--log-x] [--log-y] [--linear] [--band KIND] [--level P]\n"
-    "                    [--view least-squares] REPORT [SVG]\n";
+    "                    [--view VIEW] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -56,8 +56,8 @@ inline constexpr std::string_view HELP =
     "  --band KIND     shade the confidence or the prediction band about the\n"
     "                  least-squares curve (KIND confidence or prediction)\n"
     "  --level P       the band's level in percent (default 95)\n"
-    "  --view least-squares  draw only the data, the least-squares curve with its\n"
-    "                  band and its differences (--view both: the default)\n"
+    "  --view VIEW     least-squares: only the data, the least-squares curve with\n"
+    "                  its band and its differences; both (the default): both fits\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
