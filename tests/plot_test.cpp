@@ -942,6 +942,53 @@ TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
 
 // The command line alone, no file touched: what each form asks for, or the problem a usage
 // error names.
+// The options of the picture's view, in any order: --linear leaves an axis named by --log-x
+// or --log-y logarithmic; a level is a percentage, "%" after it allowed.
+TEST(PlotOptions, ReadsTheView) {
+    const auto automatic = axis_choice::automatic;
+    const auto linear = axis_choice::linear;
+    const auto logarithmic = axis_choice::logarithmic;
+    const struct {
+        std::vector<const char*> args;
+        axis_choice x, y;
+        band_choice band;
+        double level;
+        bool least_squares_only;
+    } cases[] = {
+        {{"r"}, automatic, automatic, band_choice::none, 0.95, false},
+        {{"--log-x", "r"}, logarithmic, automatic, band_choice::none, 0.95, false},
+        {{"--linear", "--log-y", "r"}, linear, logarithmic, band_choice::none, 0.95, false},
+        {{"--log-y", "--linear", "r"}, linear, logarithmic, band_choice::none, 0.95, false},
+        {{"--band", "confidence", "r"}, automatic, automatic, band_choice::confidence, 0.95, false},
+        {{"--band=prediction", "--level", "99.9", "r"},
+         automatic,
+         automatic,
+         band_choice::prediction,
+         0.999,
+         false},
+        {{"--level=90%", "r"}, automatic, automatic, band_choice::none, 0.9, false},
+        {{"--view", "least-squares", "r"}, automatic, automatic, band_choice::none, 0.95, true},
+        {{"--view=least-squares", "--view=both", "r"},
+         automatic,
+         automatic,
+         band_choice::none,
+         0.95,
+         false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"curvfit-plot"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(argv[1]);
+        const plot_options options = read_plot_options(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(options.outcome, options_outcome::run) << options.problem;
+        EXPECT_EQ(options.view.x, c.x);
+        EXPECT_EQ(options.view.y, c.y);
+        EXPECT_EQ(options.view.band, c.band);
+        EXPECT_DOUBLE_EQ(options.view.level, c.level);
+        EXPECT_EQ(options.view.least_squares_only, c.least_squares_only);
+    }
+}
+
 TEST(PlotOptions, ReadsEachFormOrNamesTheProblem) {
     const struct {
         std::vector<const char*> args;

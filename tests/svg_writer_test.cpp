@@ -180,5 +180,20 @@ TEST(CurveSampling, ACurveIsTheSameAndPassesEveryDataX) {
     }
 }
 
+// Two curves that part only near the end of the range nearest a pole are not one: 2/X + 3
+// and 3.0002 agree within a pixel from X = 6 on, but at the data X = 0.001 they stand 2000
+// apart, and a picture whose panel holds Y up to 2000 shows it.
+TEST(CurveSampling, CurvesPartingNearThePoleAreNotOne) {
+    const axis_scale x = make_axis(0.001, 1000.0, 8);
+    const axis_scale y = make_axis(0.0, 2003.0, 7);
+    const panel_axes axes{{96, 84, 512, 272}, &x, &y};
+    const double data_x[] = {0.001, 0.01, 1.0, 10.0, 100.0, 1000.0};
+    const curve_samples samples(axes, -1, 2, 0.001, 1000.0, data_x, 6);
+    const double parting[] = {2.0, 3.0};
+    const double flat[] = {0.0, 3.0002};
+    EXPECT_FALSE(same_curve(axes, parting, flat, samples));
+    EXPECT_EQ(samples.x(0), 0.001);
+}
+
 }  // namespace
 }  // namespace curvfit
