@@ -193,6 +193,11 @@ TEST(CurveSampling, CurvesPartingNearThePoleAreNotOne) {
     const double flat[] = {0.0, 3.0002};
     EXPECT_FALSE(same_curve(axes, parting, flat, samples));
     EXPECT_EQ(samples.x(0), 0.001);
+    // Both show in the panel; a curve far above it does not.
+    EXPECT_TRUE(curve_shows(axes, parting, samples));
+    EXPECT_TRUE(curve_shows(axes, flat, samples));
+    const double far_above[] = {0.0, 1e6};
+    EXPECT_FALSE(curve_shows(axes, far_above, samples));
 }
 
 }  // namespace

@@ -214,4 +214,12 @@ bool same_curve(const panel_axes& axes, const double* a, const double* b,
     return true;
 }
 
+bool curve_shows(const panel_axes& axes, const double* coefficients, const curve_samples& samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double y = samples.model_value(coefficients, i);
+        if (std::isfinite(y) && axes.side(y) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace curvfit

@@ -82,4 +82,8 @@ svg_path curve_data(const panel_axes& axes, const double* coefficients,
 bool same_curve(const panel_axes& axes, const double* a, const double* b,
                 const curve_samples& samples);
 
+// Whether the curve shows in the panel at some sample: false when it lies wholly beyond the
+// panel's top or bottom (or is nowhere finite), which the picture must say in words.
+bool curve_shows(const panel_axes& axes, const double* coefficients, const curve_samples& samples);
+
 }  // namespace curvfit

@@ -15,9 +15,11 @@ namespace curvfit {
 // least-squares curve lies on the model's (curves_coincide); the edge markers' row only when
 // the picture has some (markers).
 // In the least-squares view the fit's rows are left out; a band's row (band_label) stands
-// after the least-squares curve's when there is a band.
+// after the least-squares curve's when there is a band, and the error bars' after the
+// points' when there are some.
 void write_legend(svg_writer& svg, bool curves_coincide, bool markers,
-                  bool least_squares_only = false, std::string_view band_label = {});
+                  bool least_squares_only = false, std::string_view band_label = {},
+                  bool error_bars = false);
 
 // The figures in FIGURES_BOX: mean deviation, rms and largest difference (where and at which
 // X), R² of the fit and of the reference, then each coefficient of both, the reference's with

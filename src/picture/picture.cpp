@@ -78,7 +78,7 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     write_legend(
         svg, coincide,
         fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0,
-        view.least_squares_only, band_text(view, analysis.reference));
+        view.least_squares_only, band_text(view, analysis.reference), analysis.has_sigma);
     write_figures_box(svg, report, analysis);
     write_reference_notes(svg, analysis);
     svg.end();
