@@ -451,6 +451,43 @@ TEST(Plot, LogarithmicAxisTicks) {
     }
 }
 
+// A logarithmic axis from any ends above 0: at least two ascending ticks within it, every
+// label shown, the ends within it.
+TEST(Plot, LogarithmicAxesFromAnyEnds) {
+    const double largest = std::numeric_limits<double>::max();
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double low;
+        double high;
+    } CASES[] = {
+        {1, 1},           {5, 5},         {1e-300, 1e-300}, {largest, largest}, {smallest, largest},
+        {1e-310, 1e-300}, {0.999, 1.001}, {1, 1 + 1e-12},   {7e307, largest},   {2, 3}};
+    for (const auto& c : CASES) {
+        for (int ticks = 2; ticks <= MAX_TICKS; ++ticks) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << ticks);
+            const axis_scale axis = make_log_axis(c.low, c.high, ticks);
+            ASSERT_GE(axis.tick_count, 2);
+            ASSERT_LE(axis.tick_count, MAX_TICKS);
+            double previous = -1.0;
+            for (int t = 0; t < axis.tick_count; ++t) {
+                const double at = axis_fraction(axis, axis.ticks[t].value);
+                EXPECT_GE(at, 0.0);
+                EXPECT_LE(at, 1.0);
+                EXPECT_GT(at, previous);
+                EXPECT_FALSE(axis.ticks[t].label.empty());
+                previous = at;
+            }
+            EXPECT_LE(axis_fraction(axis, c.low), 0.5);
+            EXPECT_GE(axis_fraction(axis, c.high), 0.5);
+        }
+    }
+    // Among the few smallest subnormals no two round values stand apart: an axis without
+    // labels, and nothing worse.
+    const axis_scale tiniest = make_log_axis(smallest, smallest, MAX_TICKS);
+    EXPECT_LE(tiniest.tick_count, MAX_TICKS);
+    EXPECT_TRUE(std::isfinite(tiniest.log_low) && std::isfinite(tiniest.log_high));
+}
+
 // The common logarithm and powers of ten the logarithmic axes are placed by, from the four
 // exactly rounded operations: within a few units in the last place of the library's.
 TEST(Plot, CommonLogarithmsAndPowersOfTen) {

@@ -69,8 +69,11 @@ axis_scale make_axis(double low, double high, int most_ticks);
 // (times a power of ten) decades, at most most_ticks (2 to MAX_TICKS) of them, and minor ticks
 // at 2 to 9 times each power of ten when every decade is labelled, else at the decades left
 // unlabelled when the step is at most 5 decades. When fewer than two powers of ten lie inside,
-// the ticks and labels are a linear axis's (make_axis) over the range. A single value is
-// widened a tenth of a decade each side. The same on every platform.
+// the ticks and labels are a linear axis's (make_axis) over the range, or, for a range too
+// narrow for those, every digit times a power of ten; only among the few smallest subnormals,
+// where no two such values stand apart, may that leave fewer than two. A single value (or a
+// range narrower than a millionth of a decade) is widened a tenth of a decade each side. The
+// same on every platform.
 axis_scale make_log_axis(double low, double high, int most_ticks);
 
 // Where value lies along the axis: 0 at low, 1 at high; computed so that no step overflows.

@@ -23,7 +23,9 @@ constexpr int HIGHEST_DECADE = 308;
 // the decades left unlabelled when at most this many decades lie between labels.
 constexpr int EVERY_DIGIT = 9;
 constexpr int MINOR_DECADE_STEP = 5;
-// A single value is widened this many decades each side.
+// A range narrower than NARROWEST_DECADES (values closer than a report's 7 digits tell
+// apart) is taken as a single value, widened SINGLE_VALUE_DECADES each side.
+constexpr double NARROWEST_DECADES = 1e-6;
 constexpr double SINGLE_VALUE_DECADES = 0.1;
 
 // digit * 10^decade, correctly rounded, or 0 when it is no finite double above 0.
@@ -88,6 +90,22 @@ void place_linear_ticks(axis_scale& axis, double low, double high, int most_tick
     if (!linear.note.empty()) axis.note = linear.note + " " + axis.note;
 }
 
+// Ticks at every digit times each power of ten within the axis, labelled in one significant
+// digit: for ranges too narrow for a linear axis's ticks (make_axis widens ranges narrower
+// than NARROWEST_RANGE).
+void place_digits(axis_scale& axis) {
+    axis.tick_count = 0;
+    const int lowest = std::max(LOWEST_DECADE, static_cast<int>(std::floor(axis.log_low)));
+    for (int decade = lowest; decade <= HIGHEST_DECADE && decade <= axis.log_high; ++decade) {
+        for (int digit = 1; digit <= EVERY_DIGIT && axis.tick_count < MAX_TICKS; ++digit) {
+            const double value = decimal_value(digit, decade);
+            if (value == 0.0 || !inside(axis, value)) continue;
+            if (axis.tick_count > 0 && value <= axis.ticks[axis.tick_count - 1].value) continue;
+            axis.ticks[axis.tick_count++] = {value, number_text(value, 1)};
+        }
+    }
+}
+
 }  // namespace
 
 axis_scale make_log_axis(double low, double high, int most_ticks) {
@@ -98,7 +116,7 @@ axis_scale make_log_axis(double low, double high, int most_ticks) {
     axis.note = LOG_SCALE_NOTE;
     double from = common_log(low);
     double to = common_log(high);
-    if (!(from < to)) {
+    if (!(to - from > NARROWEST_DECADES)) {
         from -= SINGLE_VALUE_DECADES;
         to += SINGLE_VALUE_DECADES;
     }
@@ -115,6 +133,7 @@ axis_scale make_log_axis(double low, double high, int most_ticks) {
     }
     axis.minor_count = 0;
     place_linear_ticks(axis, ten_to(from), ten_to(to), most_ticks);
+    if (axis.tick_count < 2) place_digits(axis);
     return axis;
 }
 
