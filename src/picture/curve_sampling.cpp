@@ -57,26 +57,31 @@ double pole_gap(const panel_axes& axes) {
     return (axes.x->high / 2 - axes.x->low / 2) / axes.box.width * (2 * POLE_GAP_PIXELS);
 }
 
+// The gap about the pole on each side: gap, narrowed to the data X nearest the pole, which is
+// sampled like every data X.
+void side_gaps(double gap, const std::vector<double>& data, double& below, double& above) {
+    below = gap;
+    above = gap;
+    for (double x : data) {
+        if (x < 0.0) below = std::fmin(below, -x);
+        if (x > 0.0) above = std::fmin(above, x);
+    }
+}
+
 }  // namespace
 
 curve_samples::curve_samples(const panel_axes& axes, int min_index, int term_count, double low,
                              double high, const double* data_x, int data_count)
     : min_index_(min_index), term_count_(term_count) {
-    const std::vector<double> even = even_samples(*axes.x, low, high);
     const std::vector<double> data = data_samples(data_x, data_count, low, high);
-    std::vector<double> merged(even);
+    std::vector<double> merged = even_samples(*axes.x, low, high);
     merged.insert(merged.end(), data.begin(), data.end());
     std::sort(merged.begin(), merged.end());
     const bool pole = min_index < 0;
     const bool both_sides = pole && low < 0.0 && high > 0.0;
-    // The gap about the pole on each side, narrowed to the data X nearest the pole, which is
-    // sampled like every data X.
-    double gap_below = pole_gap(axes);
-    double gap_above = gap_below;
-    for (double x : data) {
-        if (x < 0.0) gap_below = std::fmin(gap_below, -x);
-        if (x > 0.0) gap_above = std::fmin(gap_above, x);
-    }
+    double gap_below = 0.0;
+    double gap_above = 0.0;
+    side_gaps(pole_gap(axes), data, gap_below, gap_above);
     double last = 0.0;  // the last sample's X outside the gap, or 0 before the first one
     bool lift = false;
     bool after_pole = false;

@@ -37,6 +37,34 @@ struct legend_row {
     std::string_view label;
 };
 
+// A point with its error bar, for the legend.
+void write_error_bar_mark(svg_writer& svg, svg_point at) {
+    const auto [x, y] = at;
+    svg_path bar;
+    bar.move_to({x, y - LEGEND_STEM_FOOT});
+    bar.line_to({x, y + LEGEND_STEM_FOOT});
+    bar.move_to({x - ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
+    bar.line_to({x + ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
+    bar.move_to({x - ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
+    bar.line_to({x + ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
+    svg.start_line();
+    svg.curve({.stroke = POINT_COLOUR}, bar);
+    svg.circle(at, POINT_RADIUS, {.fill = POINT_COLOUR});
+    svg.end_line();
+}
+
+// The dashed least-squares curve over its band, for the legend.
+void write_band_mark(svg_writer& svg, svg_point at) {
+    const auto [x, y] = at;
+    svg.start_line();
+    svg.rect({x - LEGEND_LINE_HALF, y - FITTED_HALF_SIDE}, 2 * LEGEND_LINE_HALF,
+             2 * FITTED_HALF_SIDE, {.fill = BAND_COLOUR});
+    svg.line(
+        {x - LEGEND_LINE_HALF, y}, {x + LEGEND_LINE_HALF, y},
+        {.stroke = REFERENCE_COLOUR, .stroke_width = CURVE_STROKE, .dashes = REFERENCE_DASHES});
+    svg.end_line();
+}
+
 // The sample of a mark, centred on the legend's mark column at the row's middle.
 void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
     const auto [x, y] = at;
@@ -66,29 +94,11 @@ void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
             svg.circle({x, y - LEGEND_STEM_HEAD}, DIFFERENCE_RADIUS, {.fill = POINT_COLOUR});
             svg.end_line();
             return;
-        case legend_mark::error_bar: {
-            svg_path bar;
-            bar.move_to({x, y - LEGEND_STEM_FOOT});
-            bar.line_to({x, y + LEGEND_STEM_FOOT});
-            bar.move_to({x - ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
-            bar.line_to({x + ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
-            bar.move_to({x - ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
-            bar.line_to({x + ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
-            svg.start_line();
-            svg.curve({.stroke = POINT_COLOUR}, bar);
-            svg.circle(at, POINT_RADIUS, {.fill = POINT_COLOUR});
-            svg.end_line();
+        case legend_mark::error_bar:
+            write_error_bar_mark(svg, at);
             return;
-        }
         case legend_mark::band:
-            svg.start_line();
-            svg.rect({x - LEGEND_LINE_HALF, y - FITTED_HALF_SIDE}, 2 * LEGEND_LINE_HALF,
-                     2 * FITTED_HALF_SIDE, {.fill = BAND_COLOUR});
-            svg.line({x - LEGEND_LINE_HALF, y}, {x + LEGEND_LINE_HALF, y},
-                     {.stroke = REFERENCE_COLOUR,
-                      .stroke_width = CURVE_STROKE,
-                      .dashes = REFERENCE_DASHES});
-            svg.end_line();
+            write_band_mark(svg, at);
             return;
         case legend_mark::reference_difference:
             svg.circle(at, DIFFERENCE_RADIUS, {.fill = "none", .stroke = REFERENCE_COLOUR});
