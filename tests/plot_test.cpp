@@ -181,7 +181,7 @@ TEST(Plot, CurvesSaidToCoincideDo) {
 }
 
 // Points that carry their standard deviations get error bars: one for each, centred on its
-// point, as long as twice its sigma.
+// point, as long as twice its sigma (here with the prediction band, in a golden picture).
 TEST(Plot, ErrorBarsWhereTheDataCarrySigmas) {
     const fs::path data = fs::path(CURVFIT_TEST_DATA) / "noisy_quadratic.xy";
     std::istringstream pairs(read_bytes(data));
@@ -198,11 +198,18 @@ TEST(Plot, ErrorBarsWhereTheDataCarrySigmas) {
     std::ostringstream figures;
     std::vector<std::string> notes;
     std::string message;
-    ASSERT_TRUE(plot_report(
-        read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
-        "noisy_quadratic.report", &values, figures_form::text, {}, svg, figures, notes, message))
+    ASSERT_TRUE(
+        plot_report(read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
+                    "noisy_quadratic.report", &values, figures_form::text, {}, svg, figures, notes,
+                    message, picture_view{.band = band_choice::prediction}))
         << message;
     const std::string picture = svg.str();
+    const fs::path golden = fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / "error_bars.svg";
+    if (testing::regenerating()) {
+        write_file(golden, picture);
+    } else {
+        EXPECT_EQ(picture, read_bytes(golden));
+    }
     const std::size_t group = picture.find("<g stroke=\"" + std::string(POINT_COLOUR) + "\">");
     ASSERT_NE(group, std::string::npos);
     const std::string bars = picture.substr(group, picture.find("</g>", group) - group);
