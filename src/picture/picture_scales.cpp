@@ -8,6 +8,7 @@
 
 #include "picture/picture_layout.h"
 #include "picture/text_width.h"
+#include "picture/uncertainty_marks.h"
 
 namespace curvfit {
 namespace {
@@ -58,30 +59,50 @@ bool logarithmic_for(axis_choice choice, const double* values, int count) {
     return choice == axis_choice::automatic && spans_decades(values, count);
 }
 
-// Limits of the main panel's values: the given Y, widened to the fitted values that lie within
+// Widens low..high (start them empty) to the given Y and to the count values that lie within
 // FITTED_REACH Y ranges beyond them; on a logarithmic axis by their logarithms, and only the
 // values above 0.
-void main_range(const parsed_report& report, const report_analysis& analysis, const double* fitted,
-                bool logarithmic, double& low, double& high) {
-    low = analysis.y_low;
-    high = analysis.y_high;
-    if (!(low <= high)) {
-        low = logarithmic ? 1.0 : 0.0;
-        high = logarithmic ? 10.0 : 1.0;
+void main_range(const report_analysis& analysis, const double* values, int count, bool logarithmic,
+                double& low, double& high) {
+    double given_low = analysis.y_low;
+    double given_high = analysis.y_high;
+    if (!(given_low <= given_high)) {
+        given_low = logarithmic ? 1.0 : 0.0;
+        given_high = logarithmic ? 10.0 : 1.0;
     }
-    const double span = logarithmic ? common_log(high) - common_log(low) : high / 2 - low / 2;
-    const double lowest = logarithmic ? common_log(low) - FITTED_REACH * span
-                                      : std::fmax(-LARGEST, low - 2 * FITTED_REACH * span);
-    const double highest = logarithmic ? common_log(high) + FITTED_REACH * span
-                                       : std::fmin(LARGEST, high + 2 * FITTED_REACH * span);
-    for (int p = 0; p < report.point_count; ++p) {
-        const double value = fitted[p];
+    low = std::fmin(low, given_low);
+    high = std::fmax(high, given_high);
+    const double span = logarithmic ? common_log(given_high) - common_log(given_low)
+                                    : given_high / 2 - given_low / 2;
+    const double lowest = logarithmic ? common_log(given_low) - FITTED_REACH * span
+                                      : std::fmax(-LARGEST, given_low - 2 * FITTED_REACH * span);
+    const double highest = logarithmic ? common_log(given_high) + FITTED_REACH * span
+                                       : std::fmin(LARGEST, given_high + 2 * FITTED_REACH * span);
+    for (int p = 0; p < count; ++p) {
+        const double value = values[p];
         const double at = logarithmic ? common_log(value) : value;
         if (at >= lowest && at <= highest && !(logarithmic && value <= 0.0)) {
             low = std::fmin(low, value);
             high = std::fmax(high, value);
         }
     }
+}
+
+// The main panel's limits widened to the band's edges at every data X, where they lie within
+// FITTED_REACH Y ranges of the given Y, so that the band shows whole where it matters.
+void band_range(const parsed_report& report, const report_analysis& analysis,
+                const picture_view& view, bool logarithmic, double& low, double& high) {
+    double half_width[MAX_POINTS];
+    if (!band_half_widths(analysis.reference, view.band, view.level, report.x, report.point_count,
+                          half_width)) {
+        return;
+    }
+    double edges[2 * MAX_POINTS];
+    for (int p = 0; p < report.point_count; ++p) {
+        edges[2 * p] = analysis.reference_fitted[p] - half_width[p];
+        edges[2 * p + 1] = analysis.reference_fitted[p] + half_width[p];
+    }
+    main_range(analysis, edges, 2 * report.point_count, logarithmic, low, high);
 }
 
 // Half the height of a residual scale for one set of differences: the largest, unless at
@@ -185,9 +206,10 @@ picture_scales scales_for(const parsed_report& report, const report_analysis& an
     const double* fitted = view.least_squares_only && analysis.reference.ok
                                ? analysis.reference_fitted
                                : report.fitted;
-    double y_low = 0.0;
-    double y_high = 0.0;
-    main_range(report, analysis, fitted, log_y, y_low, y_high);
+    double y_low = std::numeric_limits<double>::infinity();
+    double y_high = -std::numeric_limits<double>::infinity();
+    main_range(analysis, fitted, report.point_count, log_y, y_low, y_high);
+    if (analysis.reference.ok) band_range(report, analysis, view, log_y, y_low, y_high);
     scales.y = log_y ? make_log_axis(y_low, y_high, Y_TICKS) : make_axis(y_low, y_high, Y_TICKS);
     residual_scales(report, analysis, differences, view, scales);
     return scales;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fit/exact_power.h"
 #include "reference/intervals.h"
 
 namespace curvfit {
@@ -44,6 +45,22 @@ void close_piece(svg_path& path, std::vector<band_edge>& piece) {
 
 bool band_possible(const least_squares_result& fit) {
     return fit.ok && fit.point_count > fit.rank && std::isfinite(fit.residual_sd);
+}
+
+bool band_half_widths(const least_squares_result& fit, band_choice band, double level,
+                      const double* x, int count, double* half_width) {
+    if (band == band_choice::none || !band_possible(fit)) return false;
+    const std::vector<double> covariance = kept_covariance(fit);
+    const double variance = fit.residual_sd * fit.residual_sd;
+    const double freedom = static_cast<double>(fit.point_count - fit.rank);
+    double row[MAX_TERMS];
+    for (int p = 0; p < count; ++p) {
+        for (int j = 0; j < fit.term_count; ++j) row[j] = exact_power(x[p], fit.min_index + j);
+        const interval_half_widths half = interval_half_widths_at(
+            covariance.data(), row, fit.term_count, variance, level, freedom);
+        half_width[p] = band == band_choice::confidence ? half.confidence : half.prediction;
+    }
+    return true;
 }
 
 svg_path band_data(const panel_axes& axes, const least_squares_result& fit, band_choice band,

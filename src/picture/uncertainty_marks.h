@@ -20,6 +20,11 @@ bool band_possible(const least_squares_result& fit);
 svg_path band_data(const panel_axes& axes, const least_squares_result& fit, band_choice band,
                    double level, const curve_samples& samples);
 
+// The band's half-width at each of the count X (as band_data draws it there) into half_width;
+// false, and nothing written, when band_data would draw no band.
+bool band_half_widths(const least_squares_result& fit, band_choice band, double level,
+                      const double* x, int count, double* half_width);
+
 // An error bar from y - sigma to y + sigma at each point whose X, Y and sigma are finite (and
 // sigma above 0), with short caps at both ends, painted as its group is. The clip path cuts
 // what lies beyond the panel.
