@@ -105,6 +105,18 @@ void band_range(const parsed_report& report, const report_analysis& analysis,
     main_range(analysis, edges, 2 * report.point_count, logarithmic, low, high);
 }
 
+// The main panel's limits widened to the ends of the error bars, where they lie within
+// FITTED_REACH Y ranges of the given Y.
+void error_bar_range(const parsed_report& report, const report_analysis& analysis, bool logarithmic,
+                     double& low, double& high) {
+    double ends[2 * MAX_POINTS];
+    for (int p = 0; p < report.point_count; ++p) {
+        ends[2 * p] = report.y[p] - analysis.sigma[p];
+        ends[2 * p + 1] = report.y[p] + analysis.sigma[p];
+    }
+    main_range(analysis, ends, 2 * report.point_count, logarithmic, low, high);
+}
+
 // Half the height of a residual scale for one set of differences: the largest, unless at
 // most a tenth of the points stand more than OUTLIER_FACTOR times beyond the rest; those are
 // left out. With fewer than OUTLIER_SHARE points none is: two points are no crowd to stand out
@@ -210,6 +222,7 @@ picture_scales scales_for(const parsed_report& report, const report_analysis& an
     double y_high = -std::numeric_limits<double>::infinity();
     main_range(analysis, fitted, report.point_count, log_y, y_low, y_high);
     if (analysis.reference.ok) band_range(report, analysis, view, log_y, y_low, y_high);
+    if (analysis.has_sigma) error_bar_range(report, analysis, log_y, y_low, y_high);
     scales.y = log_y ? make_log_axis(y_low, y_high, Y_TICKS) : make_axis(y_low, y_high, Y_TICKS);
     residual_scales(report, analysis, differences, view, scales);
     return scales;

@@ -34,7 +34,8 @@ struct picture_scales {
     axis_scale x;
     // The given Y, widened to the fitted values within one Y range beyond them (in decades on
     // a logarithmic axis, chosen as X's is); in the least-squares view the least-squares
-    // fitted values take the fit's place; with a band, its edges at the data X too.
+    // fitted values take the fit's place; with a band, its edges at the data X too, and the
+    // ends of the error bars.
     axis_scale y;
     // Symmetric about 0: for each set of differences shown (from the fit and from least
     // squares; only least squares' in its view) the largest, unless at most a tenth of the
