@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fit/simplex_search.h"
+#include "picture/search_coefficients.h"
 
 namespace curvfit {
 
@@ -22,6 +23,9 @@ report_analysis analyse_report(const parsed_report& report, point_weights weight
     analysis.within_one_percent = meets_stop_test(report.mean_deviation, y_range);
     analysis.full_precision = false;
     analysis.left_out = -1;
+    analysis.has_sigma = false;
+    analysis.printed_zeros = printed_zero_coefficients(report);
+    analysis.search_coefficients = false;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
     // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
     analysis.fit.mean_deviation = report.mean_deviation;

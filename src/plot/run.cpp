@@ -126,7 +126,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
                      options.json ? figures_form::json : figures_form::text, options.texts,
-                     drawn.picture, drawn.figures, drawn.notes, message)) {
+                     drawn.picture, drawn.figures, drawn.notes, message, options.view)) {
         return log.refuse(message);
     }
     // A string stream that could not get memory only says so in its state.
