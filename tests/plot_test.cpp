@@ -1122,7 +1122,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] [--log-y]\n"
+        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
+        "[--log-y]\n"
         "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
