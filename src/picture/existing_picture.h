@@ -31,4 +31,11 @@ enum class picture_target {
 // unreadable file the system's words for why in reason.
 picture_target check_picture_target(std::string_view utf8_name, std::string& reason);
 
+// The same for a picture in another format, whose files begins_a_picture knows by their first
+// PICTURE_START_LENGTH bytes (a PNG's signature, a PDF's header): only such a file, an empty
+// one or none is free.
+picture_target check_picture_target(std::string_view utf8_name,
+                                    bool (*begins_a_picture)(std::string_view start),
+                                    std::string& reason);
+
 }  // namespace curvfit
