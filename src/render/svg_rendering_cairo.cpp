@@ -145,6 +145,26 @@ rendered_picture render_pdf(const renderer_functions& f, RsvgHandle* handle, dou
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CURVFIT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CURVFIT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef CURVFIT_LEAK_CHECKED
+// The address sanitizer builds check for leaks at the end of the run: fontconfig, which
+// librsvg's text layout loads, keeps its configuration and font lists to the end of the
+// process by design, and is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+// Without the list of suppressions used on standard error, where the run's messages go.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 bool renderer_built_in() {
     return true;
 }
