@@ -14,6 +14,7 @@
 #include "picture/picture_layout.h"
 #include "process_runner.h"
 #include "render/picture_format.h"
+#include "render/png_resolution.h"
 #include "render/svg_rendering.h"
 #include "test_files.h"
 
@@ -81,6 +82,39 @@ TEST(PictureFormat, FilesAreKnownByTheirFirstBytes) {
         SCOPED_TRACE(c.start);
         EXPECT_EQ(begins_a_png(c.start), c.png);
         EXPECT_EQ(begins_a_pdf(c.start), c.pdf);
+    }
+}
+
+std::string from_hex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// The PNG header chunk of a 2000 by 1200 RGB picture, as cairo writes it.
+const std::string HEADER_CHUNK = from_hex("0000000d49484452000007d0000004b008020000002c4646e9");
+// Its pHYs chunk for 192 pixels per inch, 7559 per metre, with the CRC zlib computes for it.
+const std::string RESOLUTION_CHUNK = from_hex("000000097048597300001d8700001d87018fe5f165");
+
+TEST(PictureFormat, APngRecordsItsResolutionAfterItsHeader) {
+    const std::string rest = from_hex("0000000049454e44ae426082");  // IEND
+    const struct {
+        std::string png;
+        double pixels_per_inch;
+        std::string expected;  // empty: refused, the bytes unchanged
+    } cases[] = {
+        {PNG_START + HEADER_CHUNK + rest, 192, PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK + rest},
+        {PNG_START + HEADER_CHUNK, 192.0001, PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK},
+        {PNG_START + HEADER_CHUNK.substr(0, 20), 192, ""},  // cut short
+        {PNG_START + rest + HEADER_CHUNK, 192, ""},         // no header first
+        {"GIF89a" + std::string(40, '\0'), 192, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.png;
+        EXPECT_EQ(record_png_resolution(bytes, c.pixels_per_inch), !c.expected.empty());
+        EXPECT_EQ(bytes, c.expected.empty() ? c.png : c.expected);
     }
 }
 
@@ -233,6 +267,7 @@ TEST(PictureFormat, CompanionsWriteTheFormatTheNameAsks) {
                 EXPECT_EQ(png_size(bytes),
                           std::make_pair(std::uint32_t{PICTURE_WIDTH * PNG_SCALE},
                                          std::uint32_t{PICTURE_HEIGHT * PNG_SCALE}));
+                EXPECT_EQ(bytes.substr(33, RESOLUTION_CHUNK.size()), RESOLUTION_CHUNK);
             } else {
                 EXPECT_TRUE(begins_a_pdf(bytes));
                 EXPECT_EQ(pdf_pages(bytes), std::vector<std::string>{"0 0 750 450"});

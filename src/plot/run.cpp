@@ -68,6 +68,13 @@ int write_drawing(const plot_options& options, output_place place, const drawing
                   std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const std::string& picture_name = options.picture_name;
+    if (place == output_place::file) {
+        if (is_same_file(options.report_name, picture_name)) {
+            return log.refuse(says::picture_is_the_report(picture_name));
+        }
+        const std::string refusal = picture_target_refusal(picture_name);
+        if (!refusal.empty()) return log.refuse(refusal);
+    }
     std::string picture = drawn.picture.str();
     std::string message;
     if (!picture_in_its_format(picture_name, picture, message)) return log.refuse(message);
@@ -76,13 +83,6 @@ int write_drawing(const plot_options& options, output_place place, const drawing
         out += picture;
         err += drawn.figures.str();
         return PLOT_DONE;
-    }
-    if (place == output_place::file) {
-        if (is_same_file(options.report_name, picture_name)) {
-            return log.refuse(says::picture_is_the_report(picture_name));
-        }
-        const std::string refusal = picture_target_refusal(picture_name);
-        if (!refusal.empty()) return log.refuse(refusal);
     }
     const output_result written = write_output_file(picture_name, picture);
     if (written.outcome != output_outcome::written) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "render/png_resolution.h"
 #include "render/renderer_library.h"
 #include "render/svg_rendering.h"
 
@@ -115,8 +116,12 @@ rendered_picture render_png(const renderer_functions& f, RsvgHandle* handle, dou
     if (!result.reason.empty()) return result;
     const cairo_status_t written =
         f.surface_write_to_png_stream(surface.get(), append_bytes, &result.bytes);
-    result.rendered = written == CAIRO_STATUS_SUCCESS;
-    if (!result.rendered) result.reason = f.status_to_string(written);
+    if (written != CAIRO_STATUS_SUCCESS) {
+        result.reason = f.status_to_string(written);
+        return result;
+    }
+    result.rendered = record_png_resolution(result.bytes, CSS_PIXELS_PER_INCH * PNG_SCALE);
+    if (!result.rendered) result.reason = "cairo wrote no PNG header";
     return result;
 }
 
