@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,13 +167,22 @@ std::pair<std::uint32_t, std::uint32_t> png_size(const std::string& png) {
     return {big_endian(png, 16), big_endian(png, 20)};
 }
 
-// The pages of a PDF as cairo writes them: each page object's type and its media box.
+// The pages of a PDF as cairo writes them: the media box of each page object ("/Type /Page",
+// not "/Type /Pages"), or "none" for a page without one in its dictionary.
 std::vector<std::string> pdf_pages(const std::string& pdf) {
     std::vector<std::string> boxes;
-    const std::regex page("/Type /Page\\b(?!s)[^>]*?/MediaBox \\[ ([^\\]]+) \\]");
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), page); it != std::sregex_iterator();
-         ++it) {
-        boxes.push_back((*it)[1]);
+    const std::string page = "/Type /Page";
+    const std::string box = "/MediaBox [ ";
+    for (std::size_t at = pdf.find(page); at != std::string::npos; at = pdf.find(page, at + 1)) {
+        if (pdf.compare(at + page.size(), 1, "s") == 0) continue;
+        const std::size_t end = pdf.find(">>", at);
+        const std::size_t start = pdf.find(box, at);
+        const std::size_t close = pdf.find(" ]", start);
+        if (start == std::string::npos || start > end || close == std::string::npos) {
+            boxes.push_back("none");
+        } else {
+            boxes.push_back(pdf.substr(start + box.size(), close - start - box.size()));
+        }
     }
     return boxes;
 }
