@@ -22,7 +22,8 @@ bool begins_an_svg_document(std::string_view start);
 
 enum class picture_target {
     free,          // nothing is there, or no regular file (a device, a FIFO: written in
-                   // place), or an empty file, or a file that begins an SVG document
+                   // place), or an empty file, or a file that begins an SVG document (or a
+                   // picture of the format asked for)
     another_file,  // a file that is no picture: not to be replaced
     unreadable,    // a file that cannot be read to tell: not to be replaced, for the reason
 };
