@@ -15,6 +15,7 @@
 #include "render/picture_format.h"
 #include "render/png_resolution.h"
 #include "render/svg_rendering.h"
+#include "render/svg_title.h"
 #include "test_files.h"
 
 namespace curvfit {
@@ -115,6 +116,26 @@ TEST(PictureFormat, APngRecordsItsResolutionAfterItsHeader) {
         EXPECT_EQ(record_png_resolution(bytes, c.pixels_per_inch), !c.expected.empty());
         EXPECT_EQ(bytes, c.expected.empty() ? c.png : c.expected);
     }
+}
+
+TEST(PictureFormat, ThePdfTakesTheTitleTheSvgGivesItself) {
+    const struct {
+        std::string svg;
+        std::string title;
+    } cases[] = {
+        {"<svg><title id=\"title\">curvfit fit of a.xy</title><desc>x</desc></svg>",
+         "curvfit fit of a.xy"},
+        {"<svg><title>A &amp; B &lt;C&gt; &quot;D&quot; &apos;E&apos;</title></svg>",
+         "A & B <C> \"D\" 'E'"},
+        {"<svg><title>&#916;L/L &#x2080; &amp;amp;</title></svg>", "\u0394L/L \u2080 &amp;"},
+        {"<svg><title>&bogus; &#; &#xD800; &#0; & alone</title></svg>",
+         "&bogus; &#; &#xD800; &#0; & alone"},
+        {"<svg><titles>no</titles><title>yes</title></svg>", "yes"},
+        {"<svg><title>never closed</svg>", ""},
+        {"<svg><desc>no title</desc></svg>", ""},
+        {"<svg><title></title></svg>", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(svg_title(c.svg), c.title) << c.svg;
 }
 
 // A PNG replaces only a PNG, a PDF only a PDF and an SVG only an SVG; any of them an empty
@@ -280,6 +301,7 @@ TEST(PictureFormat, CompanionsWriteTheFormatTheNameAsks) {
                 EXPECT_TRUE(begins_a_pdf(bytes));
                 EXPECT_EQ(pdf_pages(bytes), std::vector<std::string>{"0 0 750 450"});
                 EXPECT_EQ(bytes.find("/CreationDate"), std::string::npos);
+                EXPECT_NE(bytes.find("/Title (curvfit fit of line.xy)"), std::string::npos);
             }
             // Again over its own file: replaced by the same bytes.
             const program_run again = run_in(scratch.path(), p.binary, args_for(picture.name));

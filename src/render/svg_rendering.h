@@ -33,7 +33,8 @@ struct rendered_picture {
 // CSS pixels, into a whole file of the format, PNG or PDF: the PNG of PNG_SCALE times its
 // size in pixels, its resolution recorded as PNG_SCALE times 96 pixels per inch so that a
 // document places it at the SVG's own size (RGB, with alpha only for a picture that is not
-// opaque); the PDF one page of its size with the texts' fonts embedded and no creation date, so
+// opaque); the PDF one page of its size with the texts' fonts embedded, the SVG's title as
+// its title and no creation date, so
 // that the same SVG gives the same bytes from the same renderer. An SVG the renderer cannot read or
 // size, a size too large for it, or a build without it, gives rendered false and the reason.
 rendered_picture render_svg(std::string_view svg, picture_format format);

@@ -8,6 +8,7 @@
 #include "render/png_resolution.h"
 #include "render/renderer_library.h"
 #include "render/svg_rendering.h"
+#include "render/svg_title.h"
 
 namespace curvfit {
 namespace {
@@ -126,7 +127,7 @@ rendered_picture render_png(const renderer_functions& f, RsvgHandle* handle, dou
 }
 
 rendered_picture render_pdf(const renderer_functions& f, RsvgHandle* handle, double width,
-                            double height) {
+                            double height, const std::string& title) {
     rendered_picture result;
     const surface_holder surface{
         f.pdf_surface_create_for_stream(append_bytes, &result.bytes, width * PDF_POINTS_PER_PIXEL,
@@ -134,6 +135,10 @@ rendered_picture render_pdf(const renderer_functions& f, RsvgHandle* handle, dou
         {&f}};
     // Without a creation date the same picture gives the same bytes at any time.
     f.pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+    // The picture's title, which the SVG gives screen readers, is the document's.
+    if (!title.empty()) {
+        f.pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+    }
     {
         const context_holder context{f.create(surface.get()), {&f}};
         f.scale(context.get(), PDF_POINTS_PER_PIXEL, PDF_POINTS_PER_PIXEL);
@@ -195,8 +200,9 @@ rendered_picture render_svg(std::string_view svg, picture_format format) {
         result.reason = "the picture gives no size";
         return result;
     }
-    return format == picture_format::pdf ? render_pdf(*f, handle.get(), width, height)
-                                         : render_png(*f, handle.get(), width, height);
+    return format == picture_format::pdf
+               ? render_pdf(*f, handle.get(), width, height, svg_title(svg))
+               : render_png(*f, handle.get(), width, height);
 }
 
 }  // namespace curvfit
