@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -348,6 +349,54 @@ TEST(PictureFormat, CompanionsLeaveOtherFilesAsTheyWere) {
     }
 }
 
+#ifdef __linux__
+
+// A renderer that cannot be loaded (here a file that is no shared library, found first on
+// LD_LIBRARY_PATH) fails the run with the loader's words: status 1, and no picture, no report
+// and no temporary file left; the scan has printed its table.
+TEST(PictureFormat, ARendererThatCannotBeLoadedFailsTheRun) {
+    if (!renderer_built_in()) GTEST_SKIP() << "built without librsvg";
+    const struct {
+        const char* program;
+        const char* binary;
+        std::vector<std::string> args;
+        const char* picture;
+        bool prints_table;
+    } cases[] = {
+        {"curvfit-plot", CURVFIT_PLOT_BINARY, {"line.report", "fit.png"}, "fit.png", false},
+        {"curvfit-plot", CURVFIT_PLOT_BINARY, {"line.report", "fit.pdf"}, "fit.pdf", false},
+        {"curvfit-scan",
+         CURVFIT_SCAN_BINARY,
+         {"--report", "best.report", "--plot", "best.pdf", "line.xy"},
+         "best.pdf",
+         true},
+    };
+    testing::temporary_folder library;
+    // Longer than an ELF header, so that the loader reads it and finds none.
+    std::string text;
+    for (int line = 0; line < 10; ++line) text += "not a shared library\n";
+    write_bytes(library.path() / "librsvg-2.so.2", text);
+    const std::string library_name = (library.path() / "librsvg-2.so.2").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.picture);
+        testing::temporary_folder scratch;
+        fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.xy", scratch.path() / "line.xy");
+        fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.report", scratch.path() / "line.report");
+        const program_run table = run_in(scratch.path(), CURVFIT_SCAN_BINARY, {"line.xy"});
+        const std::string format = std::string(c.picture).ends_with(".png") ? "PNG" : "PDF";
+        setenv("LD_LIBRARY_PATH", library.path().c_str(), 1);
+        const program_run run = run_in(scratch.path(), c.binary, c.args);
+        unsetenv("LD_LIBRARY_PATH");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.prints_table ? table.out : "");
+        EXPECT_EQ(run.err, std::string(c.program) + ": cannot write picture " + c.picture +
+                               ": cannot render it as " + format + ": " + library_name +
+                               ": invalid ELF header\n");
+        EXPECT_EQ(folder_names(scratch.path()), (std::set<std::string>{"line.xy", "line.report"}));
+    }
+}
+
+#endif
 #endif
 
 }  // namespace
