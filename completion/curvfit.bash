@@ -6,11 +6,11 @@
 # The companions' options, one word each: the option alone, or OPTION=KIND when it takes a
 # value, KIND saying what to offer for the value (see _curvfit_offer). A new option is one
 # more word here; a test checks these lists against each program's --help.
-_curvfit_plot_options=(--data=data --columns=columns --json --title=text --xlabel=text
-  --ylabel=text --help --version --)
+_curvfit_plot_options=(--data=data --columns=columns --absolute-sigma --json --title=text
+  --xlabel=text --ylabel=text --help --version --)
 _curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
-  --threads=number --columns=columns --title=text --xlabel=text --ylabel=text --help
-  --version --)
+  --threads=number --columns=columns --absolute-sigma --title=text --xlabel=text
+  --ylabel=text --help --version --)
 # What each argument that is no option is, in order.
 _curvfit_plot_operands=(report new-svg)
 _curvfit_scan_operands=(data)

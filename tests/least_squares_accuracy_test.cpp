@@ -55,7 +55,7 @@ void expect_digits(double value, double exact, double digits, const char* what, 
 // each coefficient by half a unit can move the residuals, on the scale of s.
 double coefficient_rounding(const fit_workspace& data, const least_squares_result& fit) {
     return std::sqrt(testing::coefficient_rounding_squares(data, fit) /
-                     (fit.point_count - fit.rank));
+                     static_cast<double>(fit.point_count - fit.rank));
 }
 
 struct accuracy_case {

@@ -100,7 +100,8 @@ TEST_P(Dependence, AgreesWithExactLeastSquares) {
     if (t.rms == 0.0 && fit.rank == 1) {
         EXPECT_EQ(fit.rms, 0.0);
     }
-    const double exact_s2 = t.rms * t.rms * fit.point_count / (fit.point_count - t.rank);
+    const double exact_s2 = t.rms * t.rms * static_cast<double>(fit.point_count) /
+                            static_cast<double>(fit.point_count - t.rank);
     for (int j = 0; j < fit.term_count; ++j) {
         SCOPED_TRACE(j);
         const double exact = t.coefficients.at(j);

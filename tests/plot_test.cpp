@@ -675,6 +675,26 @@ TEST(PlotOptions, ReadsEachFormOrNamesTheProblem) {
          "columns \"1\": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name",
          "",
          ""},
+        {{"--data", "d.csv", "--columns", "1,2,3", "r"},
+         options_outcome::run,
+         "",
+         "r.svg",
+         "d.csv"},
+        {{"--absolute-sigma", "--data", "d.csv", "--columns=t,s,e", "r"},
+         options_outcome::run,
+         "",
+         "r.svg",
+         "d.csv"},
+        {{"--absolute-sigma", "--data", "d.csv", "--columns=t,s", "r"},
+         options_outcome::usage_error,
+         "option --absolute-sigma needs a SIGMA column: --columns X,Y,SIGMA",
+         "",
+         ""},
+        {{"--absolute-sigma", "r"},
+         options_outcome::usage_error,
+         "option --absolute-sigma needs a SIGMA column: --columns X,Y,SIGMA",
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"curvfit-plot"};
@@ -706,7 +726,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    REPORT [SVG]\n";
+        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;

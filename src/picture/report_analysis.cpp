@@ -9,7 +9,7 @@
 
 namespace curvfit {
 
-report_analysis analyse_report(const parsed_report& report) {
+report_analysis analyse_report(const parsed_report& report, point_weights weights) {
     report_analysis analysis{};
     analysis.y_low = std::numeric_limits<double>::infinity();
     analysis.y_high = -std::numeric_limits<double>::infinity();
@@ -26,7 +26,7 @@ report_analysis analyse_report(const parsed_report& report) {
     // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
     analysis.fit.mean_deviation = report.mean_deviation;
     analysis.reference = fit_least_squares(report.x, report.y, report.point_count, report.min_index,
-                                           report.max_index);
+                                           report.max_index, weights);
     if (analysis.reference.ok) {
         // The fitted values of the least-squares solution itself, whose residuals were computed
         // with twice a double's precision.

@@ -30,7 +30,8 @@ struct report_analysis {
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false and left_out -1 until the caller says otherwise.
-report_analysis analyse_report(const parsed_report& report);
+// false and left_out -1 until the caller says otherwise. The least-squares reference weighs
+// the points by weights (weights.sigma, when given, one per point of the report).
+report_analysis analyse_report(const parsed_report& report, point_weights weights = {});
 
 }  // namespace curvfit

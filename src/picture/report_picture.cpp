@@ -71,7 +71,8 @@ bool plot_report(std::string_view report_text, std::string_view report_name, con
         return false;
     }
     if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
-    const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
+    const auto analysis = std::make_unique<report_analysis>(
+        analyse_report(*report, data != nullptr ? data->weights : point_weights{}));
     if (data != nullptr) {
         analysis->full_precision = true;
         analysis->left_out = data->left_out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/picture.h"
+#include "reference/least_squares.h"
 
 namespace curvfit {
 
@@ -20,6 +21,9 @@ struct plot_data {
     int point_count;
     std::int64_t left_out;  // pairs dropped for an X practically zero
     std::string_view file_name;
+    // The standard deviation of each Y (point_count of them) that weighs the least-squares
+    // fit, or nullptr to weigh every point alike; the search's own figures never use it.
+    point_weights weights = {};
 };
 
 // How the figures are written: plain lines (write_figures_text) or one JSON document

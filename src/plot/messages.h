@@ -12,6 +12,7 @@
 namespace curvfit::plot_messages {
 
 // Said by curvfit-scan too.
+using companion_messages::ABSOLUTE_SIGMA_NEEDS_SIGMA;
 using companion_messages::cannot_write;
 using companion_messages::output_is_the_data;
 using companion_messages::PICTURE;
@@ -23,7 +24,7 @@ inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    REPORT [SVG]\n";
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -41,9 +42,15 @@ inline constexpr std::string_view HELP =
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
     "                  data that do not match the report are refused\n"
-    "  --columns X,Y   read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
+    "  --columns X,Y[,SIGMA]\n"
+    "                  read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
     "                  blanks): X and Y from these columns, each a number from 1 or\n"
-    "                  a name in the file's header line (--columns time,signal)\n"
+    "                  a name in the file's header line (--columns time,signal);\n"
+    "                  SIGMA, each Y's standard deviation (above 0), weighs the\n"
+    "                  least-squares fit; the search weighs every point alike\n"
+    "  --absolute-sigma\n"
+    "                  SIGMA is absolute, in Y's units: the standard errors are not\n"
+    "                  scaled by the residuals' reduced chi-square\n"
     "  --json          print the figures as one JSON document instead of text\n"
     "  --title TEXT    the picture's title (the data file's name follows it)\n"
     "  --xlabel TEXT   the title of the X axis (default X)\n"

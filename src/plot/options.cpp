@@ -76,6 +76,8 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
     }
     if (argument == "--json") {
         options.json = true;
+    } else if (argument == "--absolute-sigma") {
+        options.absolute_sigma = true;
     } else if (argument == "--") {
         reading.options_done = true;
     } else if (argument == "--help" || argument == "--version") {
@@ -122,6 +124,10 @@ plot_options read_plot_options(int argc, const char* const* argv) {
     }
     if (options.have_columns && !options.have_data) {
         refused(options, std::string(says::COLUMNS_NEED_DATA));
+        return options;
+    }
+    if (options.absolute_sigma && !(options.have_columns && options.columns.has_sigma)) {
+        refused(options, std::string(says::ABSOLUTE_SIGMA_NEEDS_SIGMA));
         return options;
     }
     options.report_name = reading.operands[0];

@@ -3,6 +3,7 @@
 #include "reference/coefficient_sensitivity.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "reference/householder_qr.h"
 #include "reference/magnitudes.h"
@@ -66,7 +67,7 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
     for (int i = 0; i < n; ++i) {
         for (int k = i; k < n; ++k) gram[i][k] = {0.0, 0.0};
     }
-    for (int r = 0; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         for (int i = 0; i < n; ++i) {
             for (int k = i; k < n; ++k) {
                 gram[i][k] = dd_add(gram[i][k], dd_multiply(d.power[r][i], d.power[r][k]));
@@ -86,12 +87,17 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
         for (int c = 0; c < n; ++c) {
             double misfit[MAX_TERMS];  // column c of I - A^T A inverse
             double largest = 0.0;
-            for (int i = 0; i < n; ++i) {
-                dd_number sum{i == c ? 1.0 : 0.0, 0.0};
-                for (int k = 0; k < n; ++k) {
-                    sum = dd_add(sum, dd_negated(dd_multiply(gram[i][k], refined[c][k])));
+            // Every entry's sum over k side by side (each in the order of k), so that their
+            // chains of dependent operations overlap.
+            dd_number sums[MAX_TERMS];
+            for (int i = 0; i < n; ++i) sums[i] = {i == c ? 1.0 : 0.0, 0.0};
+            for (int k = 0; k < n; ++k) {
+                for (int i = 0; i < n; ++i) {
+                    sums[i] = dd_add(sums[i], dd_negated(dd_multiply(gram[i][k], refined[c][k])));
                 }
-                misfit[i] = dd_value(sum);
+            }
+            for (int i = 0; i < n; ++i) {
+                misfit[i] = dd_value(sums[i]);
                 largest = larger(largest, std::fabs(refined[c][i].high));
             }
             solve_upper_transposed(d, misfit);
@@ -110,30 +116,6 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
     return settled;
 }
 
-// q[k] := Q1 e_k (k < rank): the reflectors applied to e_k from the last to the first, all
-// columns side by side, each as reflect would. Reflectors after k leave e_k as it is: it is 0
-// in the rows they change.
-void unit_columns(const scaled_design& d, double (*q)[MAX_POINTS]) {
-    const int n = d.rank;
-    for (int k = 0; k < n; ++k) {
-        for (int r = 0; r < d.rows; ++r) q[k][r] = r == k ? 1.0 : 0.0;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        double t[MAX_TERMS];
-        for (int k = i; k < n; ++k) t[k] = q[k][i];
-        for (int r = i + 1; r < d.rows; ++r) {
-            for (int k = i; k < n; ++k) t[k] += d.a[r][i] * q[k][r];
-        }
-        for (int k = i; k < n; ++k) {
-            t[k] *= d.tau[i];
-            q[k][i] -= t[k];
-        }
-        for (int r = i + 1; r < d.rows; ++r) {
-            for (int k = i; k < n; ++k) q[k][r] -= t[k] * d.a[r][i];
-        }
-    }
-}
-
 }  // namespace
 
 bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]) {
@@ -141,17 +123,18 @@ bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[
     plain_inverse(d, inverse);
     if (condition <= PLAIN_INVERSE_CONDITION) return true;
     if (condition <= GRAM_INVERSE_CONDITION) return refine_by_gram(d, inverse);
-    const dd_number zero[MAX_POINTS] = {};
+    const point_array<dd_number> zero(d.rows, dd_number{0.0, 0.0});
     bool settled = true;
     for (int c = 0; c < n; ++c) {
         dd_number column[MAX_TERMS];
-        settled = refine(d, zero, c, INVERSE_SETTLED_SHARE, column) && settled;
+        settled = refine(d, zero.data(), c, INVERSE_SETTLED_SHARE, column) && settled;
         for (int i = 0; i < n; ++i) inverse[c][i] = dd_value(column[i]);
     }
     return settled;
 }
 
-int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual) {
+int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q, const dd_number* solution,
+                       const double* residual) {
     const int n = d.rank;
     double weight[MAX_TERMS];  // |k| for power X^k: X^0 is exact
     double bound[MAX_TERMS] = {};
@@ -161,15 +144,13 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
         weight[c] = static_cast<double>(k < 0 ? -k : k);
     }
     // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
-    // condition number is large. q[k]: column k of Q1, in working row order.
-    double q[MAX_TERMS][MAX_POINTS];
-    unit_columns(d, q);
+    // condition number is large.
     double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
     for (int k = 0; k < n; ++k) {
         for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
         solve_upper(d, root[k]);
     }
-    for (int r = 0; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
         double pseudo_inverse[MAX_TERMS];   // column r of A+
         for (int c = 0; c < n; ++c) {
@@ -179,7 +160,7 @@ int reliable_digits_of(const scaled_design& d, const dd_number* solution, const 
         }
         for (int c = 0; c < n; ++c) {
             pseudo_inverse[c] = 0.0;
-            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[k][r];
+            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[r][k];
             bound[c] += std::fabs(pseudo_inverse[c]) * change;
         }
     }

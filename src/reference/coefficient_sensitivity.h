@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reference/double_double.h"
+#include "reference/orthogonal_factor.h"
 #include "reference/scaled_design.h"
 
 namespace curvfit {
@@ -19,9 +20,10 @@ bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[
 // unit in the last place of each X and Y: for each coefficient the first-order componentwise
 // bound |A+| (|b| + |dA| |x|) + |R^-1| |R^-T| |dA|^T |r| of its change, with |dA| the change
 // of each power X^k that such a change of X makes (|k| half units), against its own size;
-// the fewest digits of all. A+ is R^-1 Q1^T from the QR's reflectors. solution is the
+// the fewest digits of all. A+ is R^-1 Q1^T, with q the design's Q1. solution is the
 // coefficients as returned (working order, scaled), residual the residuals of the refined
 // solution (the points' own order, scaled): those of the minimum, not of its rounding.
-int reliable_digits_of(const scaled_design& d, const dd_number* solution, const double* residual);
+int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q, const dd_number* solution,
+                       const double* residual);
 
 }  // namespace curvfit

@@ -3,6 +3,7 @@
 #include "reference/column_dependence.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "reference/magnitudes.h"
 #include "reference/refinement.h"
@@ -29,13 +30,13 @@ constexpr double SETTLED_SHARE = 0x1p-100;
 bool depends_on_earlier(scaled_design& d, int k) {
     const int rank = d.rank;
     d.rank = k;
-    dd_number column[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) column[r] = d.power[r][k];
+    point_array<dd_number> column(d.rows);
+    for (std::int64_t r = 0; r < d.rows; ++r) column[r] = d.power[r][k];
     dd_number fit[MAX_TERMS];
-    const bool settled = refine(d, column, -1, SETTLED_SHARE, fit);
-    double remainder[MAX_POINTS];
-    double entries[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) {
+    const bool settled = refine(d, column.data(), -1, SETTLED_SHARE, fit);
+    point_array<double> remainder(d.rows);
+    point_array<double> entries(d.rows);
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         dd_number value = column[r];
         for (int c = 0; c < k; ++c)
             value = dd_add(value, dd_negated(dd_multiply(d.power[r][c], fit[c])));
@@ -43,8 +44,8 @@ bool depends_on_earlier(scaled_design& d, int k) {
         entries[r] = dd_value(column[r]);
     }
     d.rank = rank;
-    return !settled ||
-           length_of(remainder, 0, d.rows) <= DEPENDENCE_SHARE * length_of(entries, 0, d.rows);
+    return !settled || length_of(remainder.data(), 0, d.rows) <=
+                           DEPENDENCE_SHARE * length_of(entries.data(), 0, d.rows);
 }
 
 }  // namespace

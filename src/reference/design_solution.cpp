@@ -2,6 +2,7 @@
 // The least-squares solution of a scaled design by either pivoting rule.
 #include "reference/design_solution.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -31,7 +32,7 @@ double factorise_independent(scaled_design& d, pivot_rule rule) {
         factorise(d, rule, left_out);
         put_in_pivot_order(d);
         if (first) {
-            const int steps = d.rows < d.columns ? d.rows : d.columns;
+            const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
             condition = d.rank < steps ? std::numeric_limits<double>::infinity() : condition_of(d);
         }
         const int dependent = first_dependent_column(d);
@@ -49,19 +50,19 @@ double factorise_independent(scaled_design& d, pivot_rule rule) {
 solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* solution,
                             double* residual) {
     const double condition = factorise_independent(d, rule);
-    const int n = d.rows;
-    dd_number b[MAX_POINTS];
-    for (int r = 0; r < n; ++r) b[r] = {d.b[r], 0.0};
+    const std::int64_t n = d.rows;
+    point_array<dd_number> b(n);
+    for (std::int64_t r = 0; r < n; ++r) b[r] = {d.b[r], d.b_low[r]};
     const int full_rank = d.rank;
     int best_rank = full_rank;
     double best_upper = std::numeric_limits<double>::infinity();
     bool best_resolved = false;
     bool best_converged = false;
     dd_number best_solution[MAX_TERMS] = {};
-    double best_residual[MAX_POINTS] = {};
+    point_array<double> best_residual(n);
     for (int rank = full_rank; rank >= 1; --rank) {
         d.rank = rank;
-        const bool converged = refine(d, b, -1, SETTLED_SHARE, solution);
+        const bool converged = refine(d, b.data(), -1, SETTLED_SHARE, solution);
         const residual_check check = check_residuals(d, solution, residual);
         if (check.upper < best_upper || rank == full_rank) {
             best_rank = rank;
@@ -69,13 +70,13 @@ solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* soluti
             best_resolved = check.resolved;
             best_converged = converged;
             for (int c = 0; c < rank; ++c) best_solution[c] = solution[c];
-            for (int p = 0; p < n; ++p) best_residual[p] = residual[p];
+            for (std::int64_t p = 0; p < n; ++p) best_residual[p] = residual[p];
         }
         if (check.resolved) break;
     }
     d.rank = best_rank;
     for (int c = 0; c < best_rank; ++c) solution[c] = best_solution[c];
-    for (int p = 0; p < n; ++p) residual[p] = best_residual[p];
+    for (std::int64_t p = 0; p < n; ++p) residual[p] = best_residual[p];
     return {best_converged, best_resolved, best_rank < full_rank, best_upper, condition};
 }
 
@@ -87,14 +88,14 @@ solve_outcome solve_least_squares(scaled_design& d, dd_number* solution, double*
     const auto other = std::make_unique<scaled_design>(d);
     put_in_point_order(*other);  // the design as scale_design left it
     dd_number other_solution[MAX_TERMS];
-    double other_residual[MAX_POINTS];
+    point_array<double> other_residual(d.rows);
     const solve_outcome second =
-        solve_by_rule(*other, pivot_rule::concentrated, other_solution, other_residual);
+        solve_by_rule(*other, pivot_rule::concentrated, other_solution, other_residual.data());
     if (second.upper < outcome.upper) {
         d = *other;
         outcome = second;
         for (int c = 0; c < d.rank; ++c) solution[c] = other_solution[c];
-        for (int p = 0; p < d.rows; ++p) residual[p] = other_residual[p];
+        for (std::int64_t p = 0; p < d.rows; ++p) residual[p] = other_residual[p];
     }
     return outcome;
 }

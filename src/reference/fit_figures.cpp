@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "fit/workspace.h"
 #include "reference/magnitudes.h"
+#include "reference/point_array.h"
 
 namespace curvfit {
 namespace {
@@ -28,7 +28,7 @@ double scaled_square_sum(const double* values, int count, double scale) {
 
 fit_figures compute_fit_figures(const double* x, const double* y, const double* fitted,
                                 int point_count) {
-    assert(point_count > 0 && point_count <= MAX_POINTS);
+    assert(point_count > 0);
     const double count = static_cast<double>(point_count);
     fit_figures figures{};
 
@@ -37,7 +37,7 @@ fit_figures compute_fit_figures(const double* x, const double* y, const double* 
     for (int p = 0; p < point_count; ++p) signed_total += fitted[p] - y[p];
     figures.mean_deviation = std::fabs(signed_total / count);
 
-    double difference[MAX_POINTS];
+    point_array<double> difference(point_count);
     double largest = -1.0;
     for (int p = 0; p < point_count; ++p) {
         difference[p] = y[p] - fitted[p];
@@ -50,7 +50,7 @@ fit_figures compute_fit_figures(const double* x, const double* y, const double* 
     }
     figures.largest_difference = largest;
     figures.largest_x = x[figures.largest_point];
-    const double residual_sum = scaled_square_sum(difference, point_count, largest);
+    const double residual_sum = scaled_square_sum(difference.data(), point_count, largest);
     figures.rms_difference = largest * std::sqrt(residual_sum / count);
 
     // Mean Y: the plain mean, or, if the sum overflows, the mean of Y / count.
@@ -61,13 +61,13 @@ fit_figures compute_fit_figures(const double* x, const double* y, const double* 
         y_mean = 0.0;
         for (int p = 0; p < point_count; ++p) y_mean += y[p] / count;
     }
-    double spread[MAX_POINTS];
+    point_array<double> spread(point_count);
     double largest_spread = 0.0;
     for (int p = 0; p < point_count; ++p) {
         spread[p] = y[p] - y_mean;
         largest_spread = larger(largest_spread, std::fabs(spread[p]));
     }
-    const double total_sum = scaled_square_sum(spread, point_count, largest_spread);
+    const double total_sum = scaled_square_sum(spread.data(), point_count, largest_spread);
     if (largest_spread == 0.0) {
         figures.r_squared = std::numeric_limits<double>::quiet_NaN();
     } else {

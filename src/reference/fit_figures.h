@@ -14,7 +14,7 @@ struct fit_figures {
     double r_squared;           // 1 - (sum of squared differences) / (sum of squares about mean Y)
 };
 
-// The figures of fitted[p] against y[p] for p < point_count (1 to MAX_POINTS), from the values
+// The figures of fitted[p] against y[p] for p < point_count (at least 1), from the values
 // at full precision. The sums of squares are taken relative to the largest term, so they
 // overflow or underflow only when the result itself does. r_squared is a NaN when every Y is
 // the same; a difference that is not finite makes the figures built on it infinite or NaN.

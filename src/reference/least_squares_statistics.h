@@ -18,8 +18,11 @@ void set_coefficients(const scaled_design& d, const dd_number* solution,
 // Every figure built on the residuals (in the points' own order, scaled units) of the points
 // x, y and on inverse, (A^T A)^-1 of the kept columns (normal_inverse): rms, residual_sd,
 // standard_errors and covariance (NaN where undefined), r_squared, figures and residuals.
+// y_residual holds the same residuals in Y's units (residuals_in_y_units) for a weighted
+// design, and is residual itself for an unweighted one. result.absolute_sigma says whether
+// the covariance takes the weights as they stand.
 void set_statistics(const scaled_design& d, const double* x, const double* y,
-                    const double* residual, const double (*inverse)[MAX_TERMS],
-                    least_squares_result& result);
+                    const double* residual, const double* y_residual,
+                    const double (*inverse)[MAX_TERMS], least_squares_result& result);
 
 }  // namespace curvfit

@@ -24,7 +24,7 @@ std::string condition_text(double condition) {
     return std::string(digits, end);
 }
 
-std::string count_text(int count, const char* one, const char* many) {
+std::string count_text(std::int64_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
@@ -139,6 +139,8 @@ std::string least_squares_refusal_text(least_squares_refusal refusal) {
             return "no least-squares fit: a value is not a finite number";
         case least_squares_refusal::zero_x_negative_power:
             return "no least-squares fit: an X is 0 and a power is negative";
+        case least_squares_refusal::bad_sigma:
+            return "no least-squares fit: a sigma is not a finite number above 0";
     }
     return "";
 }

@@ -44,12 +44,12 @@ inline int binary_exponent(double value) {
 }
 
 // The 2-norm of values[first..last) with no square overflowing or underflowing needlessly.
-inline double length_of(const double* values, int first, int last) {
+inline double length_of(const double* values, std::int64_t first, std::int64_t last) {
     double largest = 0.0;
-    for (int i = first; i < last; ++i) largest = larger(largest, std::fabs(values[i]));
+    for (std::int64_t i = first; i < last; ++i) largest = larger(largest, std::fabs(values[i]));
     if (largest == 0.0 || !std::isfinite(largest)) return largest;
     double sum = 0.0;
-    for (int i = first; i < last; ++i) {
+    for (std::int64_t i = first; i < last; ++i) {
         const double ratio = values[i] / largest;
         sum += ratio * ratio;
     }
@@ -57,12 +57,12 @@ inline double length_of(const double* values, int first, int last) {
 }
 
 // sum (values[p] / scale)^2 with scale the largest |values[p]|, which is returned in scale.
-inline double scaled_squares(const double* values, int count, double& scale) {
+inline double scaled_squares(const double* values, std::int64_t count, double& scale) {
     scale = 0.0;
-    for (int p = 0; p < count; ++p) scale = larger(scale, std::fabs(values[p]));
+    for (std::int64_t p = 0; p < count; ++p) scale = larger(scale, std::fabs(values[p]));
     if (scale == 0.0) return 0.0;
     double sum = 0.0;
-    for (int p = 0; p < count; ++p) {
+    for (std::int64_t p = 0; p < count; ++p) {
         const double ratio = values[p] / scale;
         sum += ratio * ratio;
     }

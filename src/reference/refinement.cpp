@@ -3,6 +3,7 @@
 #include "reference/refinement.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "reference/householder_qr.h"
@@ -27,17 +28,21 @@ constexpr double PREDICTION_MARGIN = 16.0;
 // rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
 void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
              const dd_number* solution, double* f, double* g) {
-    for (int r = 0; r < d.rows; ++r) {
-        dd_number sum = dd_add(b[r], dd_negated(residual[r]));
-        for (int c = 0; c < d.rank; ++c) {
-            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
-        }
-        f[r] = dd_value(sum);
+    const std::int64_t n = d.rows;
+    point_array<double> high(n);
+    point_array<double> low(n);
+    point_array<double> magnitude(n, 0.0);  // not needed here
+    for (std::int64_t r = 0; r < n; ++r) {
+        const dd_number start = dd_add(b[r], dd_negated(residual[r]));
+        high[r] = start.high;
+        low[r] = start.low;
     }
+    subtract_kept_columns(d, solution, high.data(), low.data(), magnitude.data());
+    for (std::int64_t r = 0; r < n; ++r) f[r] = high[r] + low[r];
     // The sums of every column in one pass over the rows, side by side.
     dd_number sums[MAX_TERMS];
     for (int c = 0; c < d.rank; ++c) sums[c] = {c == unit_column ? -1.0 : 0.0, 0.0};
-    for (int r = 0; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         for (int c = 0; c < d.rank; ++c) {
             sums[c] = dd_add(sums[c], dd_negated(dd_multiply(d.power[r][c], residual[r])));
         }
@@ -48,34 +53,34 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
 // The correction of the solution for the misfits f and g, from the QR; f becomes the
 // correction of the residual.
 void correct(const scaled_design& d, double* f, double* g, double* correction) {
-    for (int k = 0; k < d.rank; ++k) reflect(d, k, f);
+    reflect_forward(d, f);
     solve_upper_transposed(d, g);  // g is now h
     for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
     solve_upper(d, correction);
     for (int c = 0; c < d.rank; ++c) f[c] = g[c];
-    for (int k = d.rank - 1; k >= 0; --k) reflect(d, k, f);
+    reflect_backward(d, f);
 }
 
 }  // namespace
 
 bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution) {
-    dd_number residual[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
+    point_array<dd_number> residual(d.rows);
+    point_array<double> f(d.rows);
+    for (std::int64_t r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
     for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
     double previous_step = std::numeric_limits<double>::infinity();
     for (int step = 0; step < MAX_REFINEMENTS; ++step) {
-        double f[MAX_POINTS];
         double g[MAX_TERMS];
         double correction[MAX_TERMS];
         if (step == 0) {
             // The residual and solution start at 0: the misfits are b and c themselves.
-            for (int r = 0; r < d.rows; ++r) f[r] = dd_value(b[r]);
+            for (std::int64_t r = 0; r < d.rows; ++r) f[r] = dd_value(b[r]);
             for (int c = 0; c < d.rank; ++c) g[c] = c == unit_column ? -1.0 : 0.0;
         } else {
-            misfits(d, b, unit_column, residual, solution, f, g);
+            misfits(d, b, unit_column, residual.data(), solution, f.data(), g);
         }
-        correct(d, f, g, correction);
+        correct(d, f.data(), g, correction);
 
         bool changed = false;
         double largest_step = 0.0;
@@ -87,7 +92,7 @@ bool refine(const scaled_design& d, const dd_number* b, int unit_column, double 
             largest_value = larger(largest_value, std::fabs(updated.high));
             solution[c] = updated;
         }
-        for (int r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
+        for (std::int64_t r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
         if (!changed || largest_step <= settled_share * largest_value) return true;
         if (!std::isfinite(largest_step)) return false;
         // Steps far below a double's precision that no longer shrink are the rounding of the

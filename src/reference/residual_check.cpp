@@ -3,6 +3,7 @@
 #include "reference/residual_check.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "reference/magnitudes.h"
 
@@ -21,26 +22,30 @@ constexpr double HALF_UNIT = 0x1p-53;
 
 residual_check check_residuals(const scaled_design& d, const dd_number* solution,
                                double* residual) {
+    const std::int64_t n = d.rows;
+    point_array<double> high(n);
+    point_array<double> low(n);
+    point_array<double> magnitude(n);
+    for (std::int64_t r = 0; r < n; ++r) {
+        high[r] = d.b[r];
+        low[r] = d.b_low[r];
+        magnitude[r] = std::fabs(d.b[r]);
+    }
+    subtract_kept_columns(d, solution, high.data(), low.data(), magnitude.data());
     double change = 0.0;
     double sum = 0.0;
     double largest_b = 0.0;
-    for (int r = 0; r < d.rows; ++r) {
-        dd_number value{d.b[r], 0.0};
-        double magnitude = std::fabs(d.b[r]);
-        for (int c = 0; c < d.rank; ++c) {
-            const dd_number term = dd_multiply(d.power[r][c], solution[c]);
-            value = dd_add(value, dd_negated(term));
-            magnitude += std::fabs(term.high);
-        }
-        const double e = dd_value(value);
+    for (std::int64_t r = 0; r < n; ++r) {
+        const double e = high[r] + low[r];
         residual[d.row_of[r]] = e;
-        const double bound = RESIDUAL_ROUNDING * magnitude;
+        const double bound = RESIDUAL_ROUNDING * magnitude[r];
         change += (2.0 * std::fabs(e) + bound) * bound;
         sum += e * e;
         largest_b = larger(largest_b, std::fabs(d.b[r]));
     }
     const double data_rounding = DOUBLE_EPSILON * largest_b;
-    const bool resolved = change <= RESOLVED_SHARE * sum + d.rows * data_rounding * data_rounding;
+    const bool resolved = change <= RESOLVED_SHARE * sum +
+                                        static_cast<double>(d.rows) * data_rounding * data_rounding;
     return {resolved, sum + change, sum};
 }
 
@@ -50,7 +55,7 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     bool negligible[MAX_TERMS];
     bool any = false;
     for (int c = 0; c < d.rank; ++c) negligible[c] = returned[c].high != 0.0;
-    for (int r = 0; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         double terms[MAX_TERMS];
         double magnitude = 0.0;  // the sum of the terms' sizes at this point
         for (int c = 0; c < d.rank; ++c) {
@@ -66,10 +71,22 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     if (!any) return;
     dd_number tidy[MAX_TERMS];
     for (int c = 0; c < d.rank; ++c) tidy[c] = negligible[c] ? dd_number{0.0, 0.0} : returned[c];
-    double tidy_residual[MAX_POINTS];
-    if (check_residuals(d, tidy, tidy_residual).sum > kept.sum) return;
+    point_array<double> tidy_residual(d.rows);
+    if (check_residuals(d, tidy, tidy_residual.data()).sum > kept.sum) return;
     for (int c = 0; c < d.rank; ++c) returned[c] = tidy[c];
-    for (int p = 0; p < d.rows; ++p) residual[p] = tidy_residual[p];
+    for (std::int64_t p = 0; p < d.rows; ++p) residual[p] = tidy_residual[p];
+}
+
+void residuals_in_y_units(const scaled_design& d, const dd_number* solution, double* residual) {
+    const int unweighting = d.y_exponent - d.plain_y_exponent;
+    for (std::int64_t r = 0; r < d.rows; ++r) {
+        dd_number value{d.b[r], d.b_low[r]};
+        for (int c = 0; c < d.rank; ++c) {
+            value = dd_add(value, dd_negated(dd_multiply(d.power[r][c], solution[c])));
+        }
+        const std::int64_t p = d.row_of[r];
+        residual[p] = scaled_by(dd_value(dd_multiply(value, d.sigma_share[p])), unweighting);
+    }
 }
 
 }  // namespace curvfit

@@ -28,4 +28,9 @@ residual_check check_residuals(const scaled_design& d, const dd_number* solution
 void round_solution(const scaled_design& d, const dd_number* solution, dd_number* returned,
                     double* residual);
 
+// The residuals y - model of the solution (working order, scaled) of a weighted design in Y's
+// units, each scaled by 2^-plain_y_exponent, in the points' own order: each weighted residual,
+// in double-double as check_residuals works it out, times its point's sigma share.
+void residuals_in_y_units(const scaled_design& d, const dd_number* solution, double* residual);
+
 }  // namespace curvfit

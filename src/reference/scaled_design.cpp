@@ -5,107 +5,219 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "reference/magnitudes.h"
 
 namespace curvfit {
 namespace {
 
-// x^k in double-double for a scaled x, so that the residuals see the exact power to about
-// 2^-100 rather than its rounding.
-dd_number power_dd(double x, int k) {
-    switch (k) {
-        case 0:
-            return {1.0, 0.0};
-        case 1:
-            return {x, 0.0};
-        case -1:
-            return dd_reciprocal(x);
-        case -2: {
-            const dd_number inverse = dd_reciprocal(x);
-            return dd_multiply(inverse, inverse);
-        }
-        default:
-            break;
+// The powers x^min_index..x^max_index of one point in double-double, x^k (k > 0) of large
+// and x^k (k <= 0) of small (the point's X scaled for each), so that the residuals see the
+// exact power to about 2^-100 rather than its rounding. Each power is the same product it
+// would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
+// are shared.
+void powers_of_point(double large, double small, int min_index, int max_index, dd_number* power) {
+    dd_number positive[HIGHEST_INDEX + 1] = {};
+    dd_number negative[-LOWEST_INDEX + 1] = {};  // negative[m]: x^-m
+    if (max_index >= 1) positive[1] = {large, 0.0};
+    if (max_index >= 2) positive[2] = dd_two_product(large, large);
+    if (max_index >= 3) positive[3] = dd_multiply(positive[2], large);
+    if (max_index >= 4) positive[4] = dd_multiply(positive[2], positive[2]);
+    if (max_index >= 5) positive[5] = dd_multiply(positive[4], large);
+    if (min_index <= 0) negative[0] = {1.0, 0.0};
+    if (min_index <= -1) negative[1] = dd_reciprocal(small);
+    if (min_index <= -2) negative[2] = dd_multiply(negative[1], negative[1]);
+    for (int k = min_index; k <= max_index; ++k) {
+        power[k - min_index] = k > 0 ? positive[k] : negative[-k];
     }
-    const dd_number square = dd_two_product(x, x);
-    if (k == 2) return square;
-    if (k == 3) return dd_multiply(square, x);
-    const dd_number fourth = dd_multiply(square, square);
-    if (k == 4) return fourth;
-    return dd_multiply(fourth, x);
+}
+
+// The binary exponent of the 2-norm of each of the first terms columns of values (rows of
+// MAX_TERMS), as length_of gives it, the columns side by side.
+void column_length_exponents(const point_array<std::array<double, MAX_TERMS>>& values, int terms,
+                             int* exponents) {
+    double largest[MAX_TERMS] = {};
+    for (std::int64_t p = 0; p < values.size(); ++p) {
+        for (int j = 0; j < terms; ++j) largest[j] = larger(largest[j], std::fabs(values[p][j]));
+    }
+    double sum[MAX_TERMS] = {};
+    for (std::int64_t p = 0; p < values.size(); ++p) {
+        for (int j = 0; j < terms; ++j) {
+            if (largest[j] == 0.0 || !std::isfinite(largest[j])) continue;
+            const double ratio = values[p][j] / largest[j];
+            sum[j] += ratio * ratio;
+        }
+    }
+    for (int j = 0; j < terms; ++j) {
+        const bool plain = largest[j] == 0.0 || !std::isfinite(largest[j]);
+        exponents[j] = binary_exponent(plain ? largest[j] : largest[j] * std::sqrt(sum[j]));
+    }
+}
+
+// A weight of 2^weight_exponent / sigma in double-double, for a sigma share of at least 1. Far
+// beyond any sensible spread of sigmas the reciprocal's splitting would overflow: a weight
+// that small is kept as a double (such a row adds nothing a double can hold to the sums), and
+// an infinite share weighs 0.
+dd_number weight_of(double share) {
+    constexpr double LARGEST_EXACT_SHARE = 0x1p900;
+    if (share <= LARGEST_EXACT_SHARE) return dd_reciprocal(share);
+    return {1.0 / share, 0.0};
+}
+
+// Sizes d for n points and fills in its weights: sigma_share and weight[p] for each point.
+void size_design(const double* sigma, std::int64_t n, scaled_design& d,
+                 point_array<dd_number>& weight) {
+    const std::int64_t size = n;
+    d.rows = n;
+    d.row_of.resize(size);
+    d.a.resize(size);
+    d.power.resize(size);
+    d.b.resize(size);
+    d.b_low.assign(size, 0.0);
+    d.weighted = sigma != nullptr;
+    d.weight_exponent = 0;
+    d.sigma_share.clear();
+    if (!d.weighted) return;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::int64_t p = 0; p < n; ++p) smallest = smaller(smallest, sigma[p]);
+    d.weight_exponent = binary_exponent(smallest) - 1;
+    d.sigma_share.resize(size);
+    weight.resize(size);
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.sigma_share[p] = scaled_by(sigma[p], -d.weight_exponent);
+        weight[p] = weight_of(d.sigma_share[p]);
+    }
+}
+
+// The scaled Y: Y over 2^y_exponent just above its largest magnitude; with weights each Y
+// times its weight in double-double, and that scaled again to a largest magnitude near 1.
+void scale_y(const double* y, const point_array<dd_number>& weight, scaled_design& d) {
+    const std::int64_t n = d.rows;
+    double largest_y = 0.0;
+    for (std::int64_t p = 0; p < n; ++p) largest_y = larger(largest_y, std::fabs(y[p]));
+    d.y_exponent = binary_exponent(largest_y);
+    d.plain_y_exponent = d.y_exponent;
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.row_of[p] = p;
+        d.b[p] = scaled_by(y[p], -d.y_exponent);
+    }
+    if (!d.weighted) return;
+    double largest = 0.0;
+    point_array<dd_number> weighted(n);
+    for (std::int64_t p = 0; p < n; ++p) {
+        weighted[p] = dd_multiply(weight[p], d.b[p]);
+        largest = larger(largest, std::fabs(dd_value(weighted[p])));
+    }
+    const int e = binary_exponent(largest);
+    d.y_exponent += e;
+    for (std::int64_t p = 0; p < n; ++p) {
+        d.b[p] = scaled_by(weighted[p].high, -e);
+        d.b_low[p] = scaled_by(weighted[p].low, -e);
+    }
 }
 
 }  // namespace
 
-void scale_design(const double* x, const double* y, int point_count, int min_index, int max_index,
-                  scaled_design& d) {
-    assert(point_count >= 1 && point_count <= MAX_POINTS);
-    const int n = point_count;
+void scale_design(const double* x, const double* y, const double* sigma, std::int64_t point_count,
+                  int min_index, int max_index, scaled_design& d) {
+    assert(point_count >= 1);
+    const std::int64_t n = point_count;
     const int terms = max_index - min_index + 1;
+    point_array<dd_number> weight;
+    size_design(sigma, n, d, weight);
     double largest_x = 0.0;
     double smallest_x = std::numeric_limits<double>::infinity();
-    double largest_y = 0.0;
-    for (int p = 0; p < n; ++p) {
+    for (std::int64_t p = 0; p < n; ++p) {
         largest_x = larger(largest_x, std::fabs(x[p]));
         smallest_x = smaller(smallest_x, std::fabs(x[p]));
-        largest_y = larger(largest_y, std::fabs(y[p]));
     }
     const int large_exponent = binary_exponent(largest_x);
     const int small_exponent = binary_exponent(smallest_x);
-    d.rows = n;
     d.columns = terms;
     d.min_index = min_index;
-    d.y_exponent = binary_exponent(largest_y);
+    // The powers of each point, then each column scaled by a power of two near its length.
+    for (std::int64_t p = 0; p < n; ++p) {
+        powers_of_point(scaled_by(x[p], -large_exponent), scaled_by(x[p], -small_exponent),
+                        min_index, max_index, d.power[p].data());
+        for (int j = 0; j < terms; ++j) {
+            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
+            d.a[p][j] = dd_value(d.power[p][j]);
+        }
+    }
+    int length_exponent[MAX_TERMS];
+    column_length_exponents(d.a, terms, length_exponent);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
-        const int e = k > 0 ? large_exponent : small_exponent;
-        double column[MAX_POINTS];
-        for (int p = 0; p < n; ++p) {
-            d.power[p][j] = power_dd(scaled_by(x[p], -e), k);
-            column[p] = dd_value(d.power[p][j]);
-        }
-        const int c = binary_exponent(length_of(column, 0, n));
-        d.column_exponent[j] = e * k + c;
-        for (int p = 0; p < n; ++p) {
+        d.column_exponent[j] = (k > 0 ? large_exponent : small_exponent) * k + length_exponent[j];
+        d.column_of[j] = j;
+    }
+    for (std::int64_t p = 0; p < n; ++p) {
+        for (int j = 0; j < terms; ++j) {
+            const int c = length_exponent[j];
             d.power[p][j] = {scaled_by(d.power[p][j].high, -c), scaled_by(d.power[p][j].low, -c)};
             d.a[p][j] = dd_value(d.power[p][j]);
         }
-        d.column_of[j] = j;
     }
-    for (int p = 0; p < n; ++p) {
-        d.row_of[p] = p;
-        d.b[p] = scaled_by(y[p], -d.y_exponent);
-    }
+    scale_y(y, weight, d);
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    dd_number power[MAX_POINTS][MAX_TERMS];
-    double b[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < d.columns; ++c) power[r][c] = d.power[d.row_of[r]][d.column_of[c]];
-        b[r] = d.b[d.row_of[r]];
+    point_array<std::array<dd_number, MAX_TERMS>> power(d.rows);
+    point_array<double> b(d.rows);
+    point_array<double> b_low(d.rows);
+    for (int c = 0; c < d.columns; ++c) {
+        d.column_high[c].resize(d.rows);
+        d.column_low[c].resize(d.rows);
     }
-    for (int r = 0; r < d.rows; ++r) {
-        d.b[r] = b[r];
-        for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[r][c];
+    for (std::int64_t r = 0; r < d.rows; ++r) {
+        const std::int64_t p = d.row_of[r];
+        for (int c = 0; c < d.columns; ++c) {
+            power[r][c] = d.power[p][d.column_of[c]];
+            d.column_high[c][r] = power[r][c].high;
+            d.column_low[c][r] = power[r][c].low;
+        }
+        b[r] = d.b[p];
+        b_low[r] = d.b_low[p];
+    }
+    std::swap(d.power, power);
+    std::swap(d.b, b);
+    std::swap(d.b_low, b_low);
+}
+
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude) {
+    // Column by column over all rows: every row's operations are independent of the others',
+    // so the loop over the rows runs in vector lanes, and each row still takes its columns in
+    // order.
+    const std::int64_t n = d.rows;
+    for (int c = 0; c < d.rank; ++c) {
+        const double* column_high = d.column_high[c].data();
+        const double* column_low = d.column_low[c].data();
+        const dd_number s = solution[c];
+        for (std::int64_t r = 0; r < n; ++r) {
+            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+            const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
+            high[r] = value.high;
+            low[r] = value.low;
+            magnitude[r] += std::fabs(term.high);
+        }
     }
 }
 
 void put_in_point_order(scaled_design& d) {
-    dd_number power[MAX_POINTS][MAX_TERMS];
-    double b[MAX_POINTS];
-    for (int r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < d.columns; ++c) power[d.row_of[r]][d.column_of[c]] = d.power[r][c];
-        b[d.row_of[r]] = d.b[r];
+    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
+    const point_array<double> b = d.b;
+    const point_array<double> b_low = d.b_low;
+    for (std::int64_t r = 0; r < d.rows; ++r) {
+        const std::int64_t p = d.row_of[r];
+        for (int c = 0; c < d.columns; ++c) d.power[p][d.column_of[c]] = power[r][c];
+        d.b[p] = b[r];
+        d.b_low[p] = b_low[r];
     }
-    for (int p = 0; p < d.rows; ++p) {
+    for (std::int64_t p = 0; p < d.rows; ++p) {
         d.row_of[p] = p;
-        d.b[p] = b[p];
-        for (int j = 0; j < d.columns; ++j) {
-            d.power[p][j] = power[p][j];
-            d.a[p][j] = dd_value(power[p][j]);
-        }
+        for (int j = 0; j < d.columns; ++j) d.a[p][j] = dd_value(d.power[p][j]);
     }
     for (int j = 0; j < d.columns; ++j) d.column_of[j] = j;
 }
