@@ -40,9 +40,10 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
         scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
         divisor[c] = scalable[c] ? largest[c] : 1.0;
     }
+    // The divisions are most of the work: only the places from k on.
     double sum[MAX_TERMS] = {};
     for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = 0; c < MAX_TERMS; ++c) {
+        for (int c = k; c < MAX_TERMS; ++c) {
             const double ratio = d.a[r][c] / divisor[c];
             sum[c] += ratio * ratio;
         }
