@@ -49,7 +49,8 @@ fitted_pair fit_both(const integer_data& data, bool absolute) {
 
 void expect_relative(double value, long double exact, double share, const char* what) {
     const long double error = std::fabs(static_cast<long double>(value) - exact);
-    EXPECT_LE(error, share * std::fabs(exact) + 1e-300L) << what << ": " << value;
+    EXPECT_LE(error, static_cast<long double>(share) * std::fabs(exact) + 1e-300L)
+        << what << ": " << value;
 }
 
 class Weighted : public ::testing::TestWithParam<weighted_case> {};
