@@ -3,26 +3,35 @@
 // least-squares reference side by side, and the notes below them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "picture/report_analysis.h"
 #include "picture/svg_writer.h"
 #include "report/report_parser.h"
 
 namespace curvfit {
 
-// The legend in LEGEND_BOX: a sample of each mark and what it stands for, saying when the
-// least-squares curve lies on the model's (curves_coincide); the edge markers' row only when
-// the picture has some (markers).
-void write_legend(svg_writer& svg, bool curves_coincide, bool markers);
+// The legend at the top of SIDE_COLUMN: a sample of each mark and what it stands for, saying
+// when the least-squares curve lies on the model's (curves_coincide); the edge markers' row
+// only when the picture has some (markers). Returns the box's bottom.
+double write_legend(svg_writer& svg, bool curves_coincide, bool markers);
 
-// The figures in FIGURES_BOX: mean deviation, rms and largest difference (where and at which
-// X), R² of the fit and of the reference, then each coefficient of both, the reference's with
-// its standard error where the column has room, and the reference's rank when it is short of
-// the powers. A dash stands for the reference's figures when there is none.
-void write_figures_box(svg_writer& svg, const parsed_report& report,
-                       const report_analysis& analysis);
+// The figures in a box of SIDE_COLUMN from top down, as tall as its rows: N, mean deviation,
+// rms and largest difference (where and at which X), R² (centred, and the reference's
+// uncentred one when it has no X⁰) of the fit and of the reference, the reference's residual
+// standard deviation s with its degrees of freedom, then each coefficient of both, the
+// reference's with its standard error in brackets where the column has room, and the
+// reference's rank when it is short of the powers. A dash stands for the reference's figures
+// when there is none. Returns the box's bottom.
+double write_figures_box(svg_writer& svg, const parsed_report& report,
+                         const report_analysis& analysis, double top);
 
-// The notes in NOTES_BOX (see reference_notes), as many as the box holds, the last line
-// saying how many more there are when they do not all fit.
-void write_reference_notes(svg_writer& svg, const report_analysis& analysis);
+// The notes from top down to SIDE_COLUMN's bottom: the status notes first, bold in
+// STATUS_COLOUR, then the reference's notes (see reference_notes), each broken at spaces over
+// as many rows as it needs, as many as the column holds, the last row saying how many more
+// there are when they do not all fit.
+void write_notes(svg_writer& svg, const std::vector<std::string>& status,
+                 const report_analysis& analysis, double top);
 
 }  // namespace curvfit

@@ -38,8 +38,9 @@ void write_values(svg_writer& svg, const panel_axes& axes, const double* x, cons
 // (what its edge markers stand for), shortened to the room left.
 void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts);
 
-// A title running upwards, centred on the panel's height, left of the tick labels, shortened
-// to the panel's height.
-void write_vertical_title(svg_writer& svg, const picture_box& box, std::string_view shown);
+// A title running upwards, centred on the panel's height, beside its Y tick labels (TEXT_GAP
+// left of the widest), broken at spaces over two lines when the panel's height is too short
+// for it, its words that fit before an ellipsis when two are too short.
+void write_vertical_title(svg_writer& svg, const panel_axes& axes, std::string_view shown);
 
 }  // namespace curvfit

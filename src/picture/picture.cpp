@@ -2,7 +2,9 @@
 // The picture of a report as an SVG image: its parts put together.
 #include "picture/picture.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "picture/curve_sampling.h"
 #include "picture/legend_and_figures.h"
@@ -16,28 +18,48 @@
 namespace curvfit {
 namespace {
 
-// The title and the line below it, each on one line that ends inside the picture: the data
-// file's name shortened to the room left (its own name kept whole), in the title, or in the
-// line below after the user's own title.
+// The title and the line below it, each ending inside the picture: the data file's name
+// shortened to the room left (its own name kept whole), in the title, or in the line below
+// after the user's own title, which is broken at spaces over two lines when one is too short
+// for it. A verdict of "not within" stands out in STATUS_COLOUR.
 void write_heading(svg_writer& svg, const std::string& name, const std::string& own_title,
                    const parsed_report& report, const report_analysis& analysis) {
     const double left = MAIN_PANEL.left;
-    const double room = LEGEND_BOX.left + LEGEND_BOX.width - left;
+    const double room = SIDE_COLUMN.left + SIDE_COLUMN.width - left;
     const svg_font title_font{.size = TITLE_FONT, .bold = true, .fill = TEXT_COLOUR};
     std::string subtitle = subtitle_text(report, analysis);
+    double subtitle_baseline = SUBTITLE_BASELINE;
     if (own_title.empty()) {
         const double name_room = room - text_width(TITLE_START, TITLE_FONT, true);
         svg.text({left, TITLE_BASELINE}, title_font,
                  std::string(TITLE_START) + fitted_file_name(name, name_room, TITLE_FONT, true));
     } else {
-        svg.text({left, TITLE_BASELINE}, title_font,
-                 shortened_to_width(own_title, room, TITLE_FONT, true));
+        const std::vector<std::string> lines =
+            wrapped_to_width(own_title, room, TITLE_FONT, true, TITLE_LINES);
+        const bool two = lines.size() > 1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            svg.text({left, (two ? WRAPPED_TITLE_BASELINE : TITLE_BASELINE) +
+                                static_cast<double>(i) * TITLE_LINE_STEP},
+                     title_font, lines[i]);
+        }
+        if (two) subtitle_baseline = WRAPPED_SUBTITLE_BASELINE;
         const std::string rest = std::string(SUBTITLE_SEPARATOR) + subtitle;
         const double name_room = room - text_width(rest, SUBTITLE_FONT);
         subtitle = fitted_file_name(name, name_room, SUBTITLE_FONT) + rest;
     }
-    svg.text({left, SUBTITLE_BASELINE}, {.size = SUBTITLE_FONT, .fill = TEXT_COLOUR},
-             shortened_to_width(subtitle, room, SUBTITLE_FONT));
+    const svg_font subtitle_font{.size = SUBTITLE_FONT, .fill = TEXT_COLOUR};
+    if (analysis.within_one_percent) {
+        svg.text({left, subtitle_baseline}, subtitle_font,
+                 shortened_to_width(subtitle, room, SUBTITLE_FONT));
+        return;
+    }
+    const std::string_view verdict = NOT_WITHIN;
+    const svg_font verdict_font{.bold = true, .fill = STATUS_COLOUR};
+    const std::string head = subtitle.substr(0, subtitle.size() - verdict.size());
+    svg.text_with_tail(
+        {left, subtitle_baseline}, subtitle_font,
+        shortened_to_width(head, room - text_width(verdict, SUBTITLE_FONT, true), SUBTITLE_FONT),
+        verdict_font, verdict);
 }
 
 // The user's text as shown text, or the picture's own when the user gave none.
@@ -73,11 +95,17 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const residual_marks differences_beyond =
         write_residual_panel(svg, residual, report, analysis, differences);
     write_x_title(svg, scales.x, shown_or(texts.x_label, "X"));
-    write_legend(
+    const double legend_bottom = write_legend(
         svg, coincide,
         fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0);
-    write_figures_box(svg, report, analysis);
-    write_reference_notes(svg, analysis);
+    const double figures_bottom =
+        write_figures_box(svg, report, analysis, legend_bottom + SIDE_BOX_GAP);
+    // Every fitted value beyond the panel's edges: the model is nowhere to be seen.
+    int finite_fitted = 0;
+    for (int p = 0; p < report.point_count; ++p) finite_fitted += std::isfinite(report.fitted[p]);
+    const bool model_outside = finite_fitted > 0 && fitted.total() >= finite_fitted;
+    write_notes(svg, status_notes(analysis, model_outside), analysis,
+                figures_bottom + SIDE_BOX_GAP);
     svg.end();
     stream << svg.document();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "picture/number_text.h"
 #include "picture/picture_wording.h"
@@ -92,7 +93,7 @@ edge_counts write_main_panel(svg_writer& svg, const panel_axes& main, const pars
     svg.end_group();
     svg.frame(main.box, FRAME_COLOUR);
     write_panel_notes(svg, main, fitted_markers_text(fitted.above, fitted.below));
-    write_vertical_title(svg, main.box, y_title);
+    write_vertical_title(svg, main, y_title);
     return fitted;
 }
 
@@ -122,7 +123,7 @@ residual_marks write_residual_panel(svg_writer& svg, const panel_axes& residual,
     write_panel_notes(svg, residual,
                       difference_markers_text(beyond.fit.above, beyond.fit.below,
                                               beyond.reference.above, beyond.reference.below));
-    write_vertical_title(svg, residual.box, "difference");
+    write_vertical_title(svg, residual, "difference");
     return beyond;
 }
 
@@ -136,8 +137,12 @@ void write_x_title(svg_writer& svg, const axis_scale& x_axis, std::string_view x
         svg.text({right, baseline}, {.size = NOTE_FONT, .anchor = "end"}, power);
         room = 2 * (right - text_width(power, NOTE_FONT) - TEXT_GAP - middle);
     }
-    svg.text({middle, baseline}, {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR},
-             shortened_to_width(x_title, room, AXIS_TITLE_FONT));
+    const std::vector<std::string> lines =
+        wrapped_to_width(x_title, room, AXIS_TITLE_FONT, false, X_TITLE_LINES);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        svg.text({middle, baseline + static_cast<double>(i) * X_TITLE_LINE_STEP},
+                 {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR}, lines[i]);
+    }
 }
 
 }  // namespace curvfit

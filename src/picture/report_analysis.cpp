@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "fit/simplex_search.h"
+#include "reference/power_model.h"
+#include "report/number_format.h"
 
 namespace curvfit {
 
@@ -22,6 +24,7 @@ report_analysis analyse_report(const parsed_report& report) {
     analysis.within_one_percent = meets_stop_test(report.mean_deviation, y_range);
     analysis.full_precision = false;
     analysis.left_out = -1;
+    analysis.hidden_coefficients = false;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
     // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
     analysis.fit.mean_deviation = report.mean_deviation;
@@ -36,6 +39,19 @@ report_analysis analyse_report(const parsed_report& report) {
         analysis.reference_figures = analysis.reference.figures;
     }
     return analysis;
+}
+
+bool hides_coefficients(const parsed_report& report) {
+    bool printed_zero = false;
+    for (int j = 0; j < report.term_count; ++j) printed_zero |= report.coefficients[j] == 0.0;
+    if (!printed_zero) return false;
+    double model[MAX_POINTS];
+    model_values(report.coefficients, report.min_index, report.term_count, report.x,
+                 report.point_count, model);
+    for (int p = 0; p < report.point_count; ++p) {
+        if (format_field(model[p]) != format_field(report.fitted[p])) return true;
+    }
+    return false;
 }
 
 }  // namespace curvfit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reference/fit_figures.h"
 #include "reference/least_squares.h"
@@ -26,11 +27,22 @@ struct report_analysis {
     // Pairs the data file's reader left out for an X practically zero; -1 when unknown (no
     // data file was read).
     std::int64_t left_out;
+    // The data file reader's warning (a word read as a number, a comma), without "warning: ";
+    // empty when it gave none or no data file was read.
+    std::string reader_warning;
+    // A coefficient is printed as 0 while the report's own fitted values show it is not: the
+    // report prints coefficients below its threshold as 0 (see hides_coefficients).
+    bool hidden_coefficients;
 };
+
+// Whether the report prints a coefficient as 0 whose value its Y-calculated column shows: some
+// printed value there differs from the model of the printed coefficients, as the report would
+// print it. Call it on the report's own columns, before any are replaced.
+bool hides_coefficients(const parsed_report& report);
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false and left_out -1 until the caller says otherwise.
+// false, left_out -1 and hidden_coefficients false until the caller says otherwise.
 report_analysis analyse_report(const parsed_report& report);
 
 }  // namespace curvfit

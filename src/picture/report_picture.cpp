@@ -8,6 +8,7 @@
 #include "picture/figures_json.h"
 #include "picture/picture.h"
 #include "picture/report_analysis.h"
+#include "picture/svg_text.h"
 #include "reference/power_model.h"
 #include "report/number_format.h"
 #include "report/report_parser.h"
@@ -70,11 +71,19 @@ bool plot_report(std::string_view report_text, std::string_view report_name, con
     if (!parse_report(report_text, report_name, *report, message, &columns_disagree)) {
         return false;
     }
+    const bool hidden = hides_coefficients(*report);
     if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
     const auto analysis = std::make_unique<report_analysis>(analyse_report(*report));
+    analysis->hidden_coefficients = hidden;
     if (data != nullptr) {
         analysis->full_precision = true;
         analysis->left_out = data->left_out;
+        constexpr std::string_view WARNING_START = "warning: ";
+        std::string_view warning = data->reader_warning;
+        if (warning.substr(0, WARNING_START.size()) == WARNING_START) {
+            warning.remove_prefix(WARNING_START.size());
+        }
+        analysis->reader_warning = shown_text(warning);
     }
     write_picture(svg, *report, *analysis, texts);
     if (form == figures_form::json) {

@@ -20,6 +20,8 @@ struct plot_data {
     int point_count;
     std::int64_t left_out;  // pairs dropped for an X practically zero
     std::string_view file_name;
+    // The reader's warning line as the companions say it ("warning: ..."), or empty.
+    std::string_view reader_warning = {};
 };
 
 // How the figures are written: plain lines (write_figures_text) or one JSON document

@@ -246,6 +246,22 @@ void svg_writer::text(svg_point baseline, const svg_font& font, std::string_view
     content("text", shown);
 }
 
+void svg_writer::text_with_tail(svg_point baseline, const svg_font& font, std::string_view shown,
+                                const svg_font& tail_font, std::string_view tail) {
+    open("text");
+    attribute("x", baseline.x);
+    attribute("y", baseline.y);
+    font_attributes(font);
+    out_ += '>';
+    out_ += xml_text(shown);
+    out_ += "<tspan";
+    font_attributes(tail_font);
+    out_ += '>';
+    out_ += xml_text(tail);
+    out_ += "</tspan></text>";
+    line_end();
+}
+
 void svg_writer::upward_text(svg_point baseline, const svg_font& font, std::string_view shown) {
     open("text");
     std::string turn = "translate(";

@@ -89,6 +89,10 @@ class svg_writer {
     // A filled shape, its path data first.
     void shape(const svg_path& path, const svg_paint& paint = {});
     void text(svg_point baseline, const svg_font& font, std::string_view shown);
+    // One text whose last part is set in its own font (a <tspan>), so that a word stands out
+    // in the line it belongs to.
+    void text_with_tail(svg_point baseline, const svg_font& font, std::string_view shown,
+                        const svg_font& tail_font, std::string_view tail);
     // A text turned to run upwards, its baseline's start at the given point.
     void upward_text(svg_point baseline, const svg_font& font, std::string_view shown);
 

@@ -103,6 +103,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     // The data file's values, when given, replace the report's 7-digit columns.
     const auto data = std::make_unique<fit_workspace>();
     plot_data values{};
+    std::string reader_warning;  // outlives the reading, for the picture
     if (options.have_data) {
         if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
             return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
@@ -112,8 +113,9 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
                                  : read_companion_data(options.data_name, *data);
         if (!read.read) return log.refuse(read.refusal);
         if (!read.warning.empty()) log.warn(read.warning);
-        values = {data->data_set.x, data->data_set.y, data->point_count, read.left_out,
-                  options.data_name};
+        reader_warning = read.warning;
+        values = {data->data_set.x, data->data_set.y,  data->point_count,
+                  read.left_out,    options.data_name, reader_warning};
     }
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
