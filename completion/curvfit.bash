@@ -7,7 +7,7 @@
 # value, KIND saying what to offer for the value (see _curvfit_offer). A new option is one
 # more word here; a test checks these lists against each program's --help.
 _curvfit_plot_options=(--data=data --columns=columns --json --title=text --xlabel=text
-  --ylabel=text --help --version --)
+  --ylabel=text --size=text --font-size=number --compact --help --version --)
 _curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
   --threads=number --columns=columns --title=text --xlabel=text --ylabel=text --help
   --version --)

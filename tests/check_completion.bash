@@ -81,7 +81,7 @@ check "" curvfit 0 1 line.xy "other/"
 
 # curvfit-plot: options, then the report and the picture.
 check "$reports" curvfit-plot ""
-check "--|--columns|--data|--help|--json|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
+check "--|--columns|--compact|--data|--font-size|--help|--json|--size|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
 check "--data" curvfit-plot "--d"
 check "$data" curvfit-plot --data ""
 check "$data" curvfit-plot --data = ""

@@ -4,6 +4,7 @@
 # -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPAGE=text_layout_page.html.in
 # -DOUT=folder -DTEXT_GAP=6 -DREPORTS=a.report|b.report
 # -DPICTURES=a.svg|b.svg (pictures drawn before, laid out as they are)
+# -DCOMPACT=report (drawn once more compact at 85 mm wide, its every text at least 7 pt)
 # -DLABELLED=report (drawn once more with long --title, --xlabel and --ylabel, and once with
 # CJK ones, which the pictures' CJK font lays out)
 include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
@@ -30,6 +31,12 @@ if(LABELLED)
       "--ylabel=计数率（每秒事件数），已扣除本底，三次测量的平均值"
       "${LABELLED}")
 endif()
+if(COMPACT)
+  list(APPEND runs compact_column)
+  set(args_compact_column --compact --size 85x60mm --font-size 7pt "${COMPACT}")
+  # 7 pt at 96 pixels to the inch.
+  set(least_compact_column 9.33)
+endif()
 string(REPLACE "|" ";" pictures "${PICTURES}")
 foreach(picture IN LISTS pictures)
   get_filename_component(name "${picture}" NAME_WE)
@@ -52,6 +59,11 @@ foreach(name IN LISTS runs)
   file(READ "${OUT}/${name}.svg" svg)
   string(REGEX REPLACE "^<\\?xml[^>]*>\n" "" svg "${svg}")
   set(SVG "${svg}")
+  if(DEFINED least_${name})
+    set(LEAST_PIXELS "${least_${name}}")
+  else()
+    set(LEAST_PIXELS 0)
+  endif()
   string(CONFIGURE "${page_template}" page @ONLY)
   file(WRITE "${OUT}/${name}.html" "${page}")
   # A fresh profile for every page, so that no run sees another's state.

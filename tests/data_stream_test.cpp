@@ -174,7 +174,7 @@ TEST(UnreadableData, BothCompanionsSayTheSame) {
 TEST(JsonBesideStandardOutput, IsAUsageError) {
     const std::string plot_usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    REPORT [SVG]\n";
+        "TEXT]\n                    [--size WxH[mm]] [--font-size PX] [--compact] REPORT [SVG]\n";
     const std::string scan_refusal =
         "curvfit-scan: --json cannot be combined with --report - or --plot -: the table would "
         "share standard error with the messages\n"

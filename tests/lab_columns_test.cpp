@@ -197,7 +197,8 @@ TEST(LabColumnsCommand, PlotNeedsTheDataFile) {
     EXPECT_EQ(plot.err,
               "curvfit-plot: option --columns needs --data DATA\n"
               "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] "
-              "[--ylabel TEXT]\n                    REPORT [SVG]\n");
+              "[--ylabel TEXT]\n                    [--size WxH[mm]] [--font-size PX] [--compact] "
+              "REPORT [SVG]\n");
 }
 
 }  // namespace

@@ -720,7 +720,7 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    REPORT [SVG]\n";
+        "TEXT]\n                    [--size WxH[mm]] [--font-size PX] [--compact] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;

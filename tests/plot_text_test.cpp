@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/picture_frame.h"
 #include "picture/picture_wording.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
+#include "plot/options.h"
 #include "process_runner.h"
 #include "test_files.h"
 
@@ -64,6 +66,89 @@ TEST(PictureText, LinesBreakBetweenWords) {
         EXPECT_EQ(lines, c.expected);
         for (const std::string& line : lines) EXPECT_LE(text_width(line, 13), c.width);
     }
+}
+
+// --size, --font-size and --compact: the size each form asks for, or the problem.
+TEST(PictureText, SizeOptions) {
+    const struct {
+        std::vector<const char*> args;
+        const char* problem;
+        picture_size size;
+    } cases[] = {
+        {{}, "", {}},
+        {{"--size", "1400x800"}, "", {1400, 800, false, 11, false}},
+        {{"--size=85x60mm", "--compact"}, "", {85, 60, true, 11, true}},
+        {{"--size", "320.5x200px", "--font-size", "9.5"}, "", {320.5, 200, false, 9.5, false}},
+        {{"--font-size", "7pt"}, "", {1000, 600, false, 7 * (96.0 / 72), false}},
+        {{"--font-size=12px"}, "", {1000, 600, false, 12, false}},
+        {{"--size", "85x60cm"},
+         "option --size needs WIDTHxHEIGHT in pixels from 100 to 20000 or in millimetres from 20 "
+         "to 2000 (1000x600, 85x60mm), not \"85x60cm\"",
+         {}},
+        {{"--size", "99x600"},
+         "option --size needs WIDTHxHEIGHT in pixels from 100 to 20000 or in millimetres from 20 "
+         "to 2000 (1000x600, 85x60mm), not \"99x600\"",
+         {}},
+        {{"--size", "-85x60mm"},
+         "option --size needs WIDTHxHEIGHT in pixels from 100 to 20000 or in millimetres from 20 "
+         "to 2000 (1000x600, 85x60mm), not \"-85x60mm\"",
+         {}},
+        {{"--size", "1000"},
+         "option --size needs WIDTHxHEIGHT in pixels from 100 to 20000 or in millimetres from 20 "
+         "to 2000 (1000x600, 85x60mm), not \"1000\"",
+         {}},
+        {{"--font-size", "2pt"},
+         "option --font-size needs a size in pixels from 4 to 72 or in points (7pt), not \"2pt\"",
+         {}},
+        {{"--font-size", "nan"},
+         "option --font-size needs a size in pixels from 4 to 72 or in points (7pt), not \"nan\"",
+         {}},
+        {{"--size"}, "option --size needs a text", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"curvfit-plot", "r"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const plot_options options = read_plot_options(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(argv.size() > 2 ? argv[2] : "(none)");
+        EXPECT_EQ(options.problem, c.problem);
+        if (*c.problem != '\0') continue;
+        EXPECT_EQ(options.size.width, c.size.width);
+        EXPECT_EQ(options.size.height, c.size.height);
+        EXPECT_EQ(options.size.in_millimetres, c.size.in_millimetres);
+        EXPECT_EQ(options.size.font_pixels, c.size.font_pixels);
+        EXPECT_EQ(options.size.compact, c.size.compact);
+    }
+}
+
+// The default size is the layout's own; other sizes keep the proportions of its parts, in
+// units shown never smaller than asked, and sizes too small for the parts are refused.
+TEST(PictureText, FramesForEachSize) {
+    const picture_frame standard = default_frame();
+    EXPECT_EQ(standard.width, PICTURE_WIDTH);
+    EXPECT_EQ(standard.height, PICTURE_HEIGHT);
+    EXPECT_EQ(standard.shown_width, "1000");
+    for (const auto& [box, expected] :
+         {std::pair{standard.main, MAIN_PANEL}, std::pair{standard.residual, RESIDUAL_PANEL},
+          std::pair{standard.side, SIDE_COLUMN}}) {
+        EXPECT_EQ(box.left, expected.left);
+        EXPECT_EQ(box.top, expected.top);
+        EXPECT_EQ(box.width, expected.width);
+        EXPECT_EQ(box.height, expected.height);
+    }
+    // 85 mm at 7 pt: each unit at least 7 pt / 11 units.
+    picture_frame compact;
+    EXPECT_EQ(frame_for({85, 60, true, 7 * (96.0 / 72), true}, compact), "");
+    EXPECT_EQ(compact.shown_width, "85mm");
+    EXPECT_GE(85 * PIXELS_PER_MILLIMETRE / compact.width * TICK_FONT, 7 * (96.0 / 72));
+    // Both panels take about as large a share of the compact picture as of the default one,
+    // a third.
+    const double panels =
+        double(compact.main.width) * (compact.main.height + compact.residual.height);
+    EXPECT_GT(panels / (compact.width * compact.height), 0.29);
+    picture_frame small;
+    EXPECT_EQ(frame_for({600, 400, false, 11, false}, small), "leaves the panels too little room");
+    EXPECT_EQ(frame_for({800, 500, false, 11, false}, small), "leaves the figures too little room");
+    EXPECT_EQ(frame_for({800, 500, false, 11, true}, small), "");
 }
 
 // The plain-text warnings in the picture's style: superscript powers and powers of ten.
@@ -152,6 +237,19 @@ TEST(PictureText, PicturesOfWarningsMatchTheGoldenFiles) {
           "--xlabel", "\u65f6\u95f4 / \u79d2", "--ylabel",
           "\u8ba1\u6570\u7387\uff08\u6bcf\u79d2\u4e8b\u4ef6\u6570\uff09"},
          {"Noto Sans CJK SC"},
+         {}},
+        // A journal's column: 85 mm wide, the smallest texts 7 pt, the panels and a legend.
+        {"compact_column",
+         "uncertain.report",
+         nullptr,
+         {"--compact", "--size", "85x60mm", "--font-size", "7pt"},
+         {"width=\"85mm\" height=\"60mm\" viewBox=\"0 0 378 267\"", ">given points<"},
+         {"Figures"}},
+        {"large",
+         "decay_powers.report",
+         nullptr,
+         {"--size", "1400x800"},
+         {"viewBox=\"0 0 1400 800\""},
          {}},
     };
     for (const auto& c : cases) {

@@ -231,7 +231,7 @@ figures_section coefficients_of_both(const picture_box& box, const parsed_report
 
 }  // namespace
 
-double write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
+double write_legend(svg_writer& svg, const picture_box& side, bool curves_coincide, bool markers) {
     const legend_row rows[] = {
         {legend_mark::point, "given points (X-given, Y-given)"},
         {legend_mark::fitted, "fitted values (Y-calculated)"},
@@ -244,7 +244,7 @@ double write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
     };
     const std::size_t count = markers ? std::size(rows) : std::size(rows) - 1;
     const picture_box box = {
-        SIDE_COLUMN.left, SIDE_COLUMN.top, SIDE_COLUMN.width,
+        side.left, side.top, side.width,
         static_cast<int>(2 * LEGEND_FIRST_ROW + static_cast<double>(count - 1) * LEGEND_ROW_STEP)};
     svg.frame(box, FRAME_COLOUR);
     const double mark = box.left + LEGEND_MARK_COLUMN;
@@ -262,15 +262,46 @@ double write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
     return box.top + box.height;
 }
 
-double write_figures_box(svg_writer& svg, const parsed_report& report,
+void write_compact_legend(svg_writer& svg, const picture_frame& frame, bool curves_coincide,
+                          bool markers) {
+    const legend_row rows[] = {
+        {legend_mark::point, "given points"},
+        {legend_mark::fitted, "fitted values"},
+        {legend_mark::model, "model (report)"},
+        {legend_mark::reference, curves_coincide ? "least squares: on the model" : "least squares"},
+        {legend_mark::beyond, "beyond the edge"},
+    };
+    const std::size_t count = markers ? std::size(rows) : std::size(rows) - 1;
+    const double left = frame.residual.left;
+    const double right = frame.width - BOX_PADDING;
+    double x = left;
+    int row = 0;
+    for (std::size_t i = 0; i < count && row < COMPACT_LEGEND_ROWS; ++i) {
+        const double width = COMPACT_LEGEND_TEXT + text_width(rows[i].label, NOTE_FONT);
+        if (x > left && x + width > right) {
+            ++row;
+            x = left;
+            if (row == COMPACT_LEGEND_ROWS) break;
+        }
+        const double middle = frame.residual.top + frame.residual.height +
+                              COMPACT_LEGEND_FIRST_ROW + row * COMPACT_LEGEND_ROW_STEP;
+        write_legend_mark(svg, rows[i].mark, {x + LEGEND_LINE_HALF, middle});
+        svg.text({x + COMPACT_LEGEND_TEXT, middle + CENTRING_DROP},
+                 {.size = NOTE_FONT, .fill = TEXT_COLOUR}, rows[i].label);
+        x += width + COMPACT_LEGEND_GAP;
+    }
+}
+
+double write_figures_box(svg_writer& svg, const picture_box& side, const parsed_report& report,
                          const report_analysis& analysis, double top) {
-    const figures_section figures = figures_of_both(SIDE_COLUMN, report, analysis);
-    const figures_section coefficients = coefficients_of_both(SIDE_COLUMN, report, analysis);
+    const picture_box column = {side.left, static_cast<int>(top), side.width, 0};
+    const figures_section figures = figures_of_both(column, report, analysis);
+    const figures_section coefficients = coefficients_of_both(column, report, analysis);
     const double height =
         FIGURES_FIRST_BASELINE +
         static_cast<double>(figures.size() + coefficients.size() - 1) * FIGURES_ROW_STEP +
         FIGURES_SECTION_GAP + FIGURES_LAST_DESCENT;
-    const picture_box box = {SIDE_COLUMN.left, static_cast<int>(top), SIDE_COLUMN.width,
+    const picture_box box = {side.left, static_cast<int>(top), side.width,
                              static_cast<int>(std::ceil(height))};
     svg.frame(box, FRAME_COLOUR);
     svg.text_group({.size = FIGURES_FONT, .fill = TEXT_COLOUR});
@@ -280,7 +311,7 @@ double write_figures_box(svg_writer& svg, const parsed_report& report,
     return box.top + box.height;
 }
 
-void write_notes(svg_writer& svg, const std::vector<std::string>& status,
+void write_notes(svg_writer& svg, const picture_box& side, const std::vector<std::string>& status,
                  const report_analysis& analysis, double top) {
     struct row {
         std::string text;
@@ -289,7 +320,7 @@ void write_notes(svg_writer& svg, const std::vector<std::string>& status,
         std::size_t note;  // which note, counting from 0
     };
     std::vector<row> rows;
-    const double width = SIDE_COLUMN.width - 2 * BOX_PADDING;
+    const double width = side.width - 2 * BOX_PADDING;
     std::size_t notes = 0;
     const auto add = [&](const std::string& note, bool is_status) {
         // Rows after the first are indented: every row keeps that much room.
@@ -302,15 +333,15 @@ void write_notes(svg_writer& svg, const std::vector<std::string>& status,
     };
     for (const std::string& note : status) add(note, true);
     for (const std::string& note : reference_notes(analysis)) add(note, false);
-    const double bottom = SIDE_COLUMN.top + SIDE_COLUMN.height;
+    const double bottom = side.top + side.height;
     const auto room = static_cast<std::size_t>(
         std::fmax(0.0, std::floor((bottom - top - NOTES_FIRST_BASELINE) / NOTES_ROW_STEP) + 1));
     svg.text_group({.size = WARNING_FONT, .fill = TEXT_COLOUR});
     double baseline = top + NOTES_FIRST_BASELINE;
     for (std::size_t i = 0; i < rows.size() && i < room; ++i) {
         const bool more = i + 1 == room && rows.size() > i + 1;
-        const double left = SIDE_COLUMN.left + BOX_PADDING +
-                            (rows[i].continued && !more ? NOTES_CONTINUED_INDENT : 0);
+        const double left =
+            side.left + BOX_PADDING + (rows[i].continued && !more ? NOTES_CONTINUED_INDENT : 0);
         const svg_font font =
             rows[i].status && !more ? svg_font{.bold = true, .fill = STATUS_COLOUR} : svg_font{};
         // The notes before this row's are shown whole.

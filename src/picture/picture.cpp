@@ -22,23 +22,27 @@ namespace {
 // shortened to the room left (its own name kept whole), in the title, or in the line below
 // after the user's own title, which is broken at spaces over two lines when one is too short
 // for it. A verdict of "not within" stands out in STATUS_COLOUR.
-void write_heading(svg_writer& svg, const std::string& name, const std::string& own_title,
-                   const parsed_report& report, const report_analysis& analysis) {
-    const double left = MAIN_PANEL.left;
-    const double room = SIDE_COLUMN.left + SIDE_COLUMN.width - left;
+void write_heading(svg_writer& svg, const picture_frame& frame, const std::string& name,
+                   const std::string& own_title, const parsed_report& report,
+                   const report_analysis& analysis) {
+    const double left = frame.main.left;
+    const double room =
+        (frame.compact ? frame.main.left + frame.main.width : frame.side.left + frame.side.width) -
+        left;
+    const double title_baseline = frame.compact ? COMPACT_TITLE_BASELINE : TITLE_BASELINE;
     const svg_font title_font{.size = TITLE_FONT, .bold = true, .fill = TEXT_COLOUR};
-    std::string subtitle = subtitle_text(report, analysis);
-    double subtitle_baseline = SUBTITLE_BASELINE;
+    std::string subtitle = subtitle_text(report, analysis, frame.compact);
+    double subtitle_baseline = frame.compact ? COMPACT_SUBTITLE_BASELINE : SUBTITLE_BASELINE;
     if (own_title.empty()) {
         const double name_room = room - text_width(TITLE_START, TITLE_FONT, true);
-        svg.text({left, TITLE_BASELINE}, title_font,
+        svg.text({left, title_baseline}, title_font,
                  std::string(TITLE_START) + fitted_file_name(name, name_room, TITLE_FONT, true));
     } else {
         const std::vector<std::string> lines =
-            wrapped_to_width(own_title, room, TITLE_FONT, true, TITLE_LINES);
+            wrapped_to_width(own_title, room, TITLE_FONT, true, frame.compact ? 1 : TITLE_LINES);
         const bool two = lines.size() > 1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            svg.text({left, (two ? WRAPPED_TITLE_BASELINE : TITLE_BASELINE) +
+            svg.text({left, (two ? WRAPPED_TITLE_BASELINE : title_baseline) +
                                 static_cast<double>(i) * TITLE_LINE_STEP},
                      title_font, lines[i]);
         }
@@ -70,11 +74,12 @@ std::string shown_or(std::string_view given, std::string_view own) {
 }  // namespace
 
 void write_picture(std::ostream& stream, const parsed_report& report,
-                   const report_analysis& analysis, const picture_texts& texts) {
+                   const report_analysis& analysis, const picture_texts& texts,
+                   const picture_frame& frame) {
     const point_differences differences = differences_of(report, analysis);
-    const picture_scales scales = scales_for(report, analysis, differences);
-    const panel_axes main{MAIN_PANEL, &scales.x, &scales.y};
-    const panel_axes residual{RESIDUAL_PANEL, &scales.x, &scales.residual};
+    const picture_scales scales = scales_for(report, analysis, differences, frame);
+    const panel_axes main{frame.main, &scales.x, &scales.y};
+    const panel_axes residual{frame.residual, &scales.x, &scales.residual};
     sampled_powers powers(report.min_index, report.term_count);
     const bool coincide = analysis.reference.ok &&
                           same_curve(main, report.coefficients, analysis.reference.coefficients,
@@ -83,28 +88,35 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const std::string name = shown_text(report.data_file_name);
     const std::string own_title = shown_text(texts.title);
     svg_writer svg;
-    svg.start(PICTURE_WIDTH, PICTURE_HEIGHT, accessible_title(name, own_title),
-              description(name, report, analysis));
+    svg.start(frame.width, frame.height, frame.shown_width, frame.shown_height,
+              accessible_title(name, own_title), description(name, report, analysis));
     svg.start_definitions();
-    write_panel_clips(svg);
+    write_panel_clips(svg, frame);
     svg.end_definitions();
     svg.background(BACKGROUND_COLOUR);
-    write_heading(svg, name, own_title, report, analysis);
+    write_heading(svg, frame, name, own_title, report, analysis);
     const edge_counts fitted =
         write_main_panel(svg, main, report, analysis, scales, powers, shown_or(texts.y_label, "Y"));
     const residual_marks differences_beyond =
         write_residual_panel(svg, residual, report, analysis, differences);
-    write_x_title(svg, scales.x, shown_or(texts.x_label, "X"));
-    const double legend_bottom = write_legend(
-        svg, coincide,
-        fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0);
+    write_x_title(svg, frame, scales.x, shown_or(texts.x_label, "X"));
+    const bool markers =
+        fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0;
+    if (frame.compact) {
+        // The panels alone: the figures and notes are the run's standard output.
+        write_compact_legend(svg, frame, coincide, markers);
+        svg.end();
+        stream << svg.document();
+        return;
+    }
+    const double legend_bottom = write_legend(svg, frame.side, coincide, markers);
     const double figures_bottom =
-        write_figures_box(svg, report, analysis, legend_bottom + SIDE_BOX_GAP);
+        write_figures_box(svg, frame.side, report, analysis, legend_bottom + SIDE_BOX_GAP);
     // Every fitted value beyond the panel's edges: the model is nowhere to be seen.
     int finite_fitted = 0;
     for (int p = 0; p < report.point_count; ++p) finite_fitted += std::isfinite(report.fitted[p]);
     const bool model_outside = finite_fitted > 0 && fitted.total() >= finite_fitted;
-    write_notes(svg, status_notes(analysis, model_outside), analysis,
+    write_notes(svg, frame.side, status_notes(analysis, model_outside), analysis,
                 figures_bottom + SIDE_BOX_GAP);
     svg.end();
     stream << svg.document();

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "picture/picture_frame.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
 
@@ -34,6 +35,6 @@ struct picture_texts {
 // the panel says how many there are. Values that are not finite are left out. The same report
 // gives the same bytes on every platform. Write errors are left in the stream's state.
 void write_picture(std::ostream& out, const parsed_report& report, const report_analysis& analysis,
-                   const picture_texts& texts = {});
+                   const picture_texts& texts = {}, const picture_frame& frame = default_frame());
 
 }  // namespace curvfit

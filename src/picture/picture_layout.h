@@ -43,6 +43,9 @@ inline constexpr std::size_t TITLE_LINES = 2;
 inline constexpr double WRAPPED_TITLE_BASELINE = 20;
 inline constexpr double TITLE_LINE_STEP = 22;
 inline constexpr double WRAPPED_SUBTITLE_BASELINE = 62;
+// A compact picture's title, on one line, and the line below it.
+inline constexpr double COMPACT_TITLE_BASELINE = 20;
+inline constexpr double COMPACT_SUBTITLE_BASELINE = 40;
 // Font sizes.
 inline constexpr double TITLE_FONT = 16;
 inline constexpr double SUBTITLE_FONT = 13;
@@ -107,6 +110,15 @@ inline constexpr double LEGEND_STEM_HEAD = 4;
 // about centred on the row.
 inline constexpr double LEGEND_MARKER_APART = 6;
 inline constexpr double LEGEND_MARKER_TIP = 4;
+
+// A compact picture's legend: rows whose middles stand this far below the residual panel and
+// this far apart, each mark's sample in a column LEGEND_LINE_HALF from its item's start, the
+// words this far from it, the items this far apart.
+inline constexpr int COMPACT_LEGEND_ROWS = 2;
+inline constexpr double COMPACT_LEGEND_FIRST_ROW = 54;
+inline constexpr double COMPACT_LEGEND_ROW_STEP = 15;
+inline constexpr double COMPACT_LEGEND_TEXT = 30;
+inline constexpr double COMPACT_LEGEND_GAP = 14;
 
 // The texts of the figures and notes boxes start this far inside the box's left edge; the
 // figures' last column ends this far inside its right edge.

@@ -61,9 +61,9 @@ void write_stems(svg_writer& svg, const panel_axes& residual, const double* x,
 
 }  // namespace
 
-void write_panel_clips(svg_writer& svg) {
-    svg.clip_path(MAIN_CLIP, MAIN_PANEL);
-    svg.clip_path(RESIDUAL_CLIP, RESIDUAL_PANEL);
+void write_panel_clips(svg_writer& svg, const picture_frame& frame) {
+    svg.clip_path(MAIN_CLIP, frame.main);
+    svg.clip_path(RESIDUAL_CLIP, frame.residual);
 }
 
 edge_counts write_main_panel(svg_writer& svg, const panel_axes& main, const parsed_report& report,
@@ -127,18 +127,20 @@ residual_marks write_residual_panel(svg_writer& svg, const panel_axes& residual,
     return beyond;
 }
 
-void write_x_title(svg_writer& svg, const axis_scale& x_axis, std::string_view x_title) {
-    const double baseline = RESIDUAL_PANEL.top + RESIDUAL_PANEL.height + X_TITLE_BASELINE_BELOW;
-    const double right = RESIDUAL_PANEL.left + RESIDUAL_PANEL.width;
-    const double middle = MAIN_PANEL.left + MAIN_PANEL.width / 2.0;
-    double room = MAIN_PANEL.width;
+void write_x_title(svg_writer& svg, const picture_frame& frame, const axis_scale& x_axis,
+                   std::string_view x_title) {
+    const picture_box& panel = frame.residual;
+    const double baseline = panel.top + panel.height + X_TITLE_BASELINE_BELOW;
+    const double right = panel.left + panel.width;
+    const double middle = panel.left + panel.width / 2.0;
+    double room = panel.width;
     if (x_axis.scaled) {
         const std::string power = power_of_ten_text(x_axis.power);
         svg.text({right, baseline}, {.size = NOTE_FONT, .anchor = "end"}, power);
         room = 2 * (right - text_width(power, NOTE_FONT) - TEXT_GAP - middle);
     }
     const std::vector<std::string> lines =
-        wrapped_to_width(x_title, room, AXIS_TITLE_FONT, false, X_TITLE_LINES);
+        wrapped_to_width(x_title, room, AXIS_TITLE_FONT, false, frame.compact ? 1 : X_TITLE_LINES);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         svg.text({middle, baseline + static_cast<double>(i) * X_TITLE_LINE_STEP},
                  {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR}, lines[i]);

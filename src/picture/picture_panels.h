@@ -7,6 +7,7 @@
 
 #include "picture/curve_sampling.h"
 #include "picture/panel_marks.h"
+#include "picture/picture_frame.h"
 #include "picture/picture_scales.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
@@ -14,7 +15,7 @@
 namespace curvfit {
 
 // The clip paths of both panels, for the document's definitions.
-void write_panel_clips(svg_writer& svg);
+void write_panel_clips(svg_writer& svg, const picture_frame& frame);
 
 // Draws the main panel on its scales: grid, the model's curve, the fitted values and the given
 // points, the dashed least-squares curve (when there is one), the edge markers of the fitted
@@ -38,6 +39,7 @@ residual_marks write_residual_panel(svg_writer& svg, const panel_axes& residual,
 
 // The X axis's title (shown text) centred below the tick labels, and the
 // axis's power of ten at its right end when it is scaled.
-void write_x_title(svg_writer& svg, const axis_scale& x_axis, std::string_view x_title);
+void write_x_title(svg_writer& svg, const picture_frame& frame, const axis_scale& x_axis,
+                   std::string_view x_title);
 
 }  // namespace curvfit

@@ -16,6 +16,14 @@ namespace {
 constexpr int X_TICKS = 8;
 constexpr int Y_TICKS = 7;
 constexpr int RESIDUAL_TICKS = 5;
+// A Y tick label's height and the gap below it: Y ticks stand at least this far apart.
+constexpr double LEAST_Y_TICK_STEP = 20;
+
+// At most most ticks, and no more than a panel this tall holds LEAST_Y_TICK_STEP apart.
+int ticks_for(int height, int most) {
+    const int room = static_cast<int>(height / LEAST_Y_TICK_STEP) + 1;
+    return room < 2 ? 2 : (room < most ? room : most);
+}
 // Fitted values farther than this many Y ranges beyond the given Y are left to edge markers.
 constexpr double FITTED_REACH = 1.0;
 // The residual scale leaves out the largest differences when they stand more than this many
@@ -100,7 +108,7 @@ point_differences differences_of(const parsed_report& report, const report_analy
 }
 
 picture_scales scales_for(const parsed_report& report, const report_analysis& analysis,
-                          const point_differences& differences) {
+                          const point_differences& differences, const picture_frame& frame) {
     picture_scales scales{};
     scales.x_low = std::numeric_limits<double>::infinity();
     scales.x_high = -std::numeric_limits<double>::infinity();
@@ -113,11 +121,11 @@ picture_scales scales_for(const parsed_report& report, const report_analysis& an
         scales.x_low = 0.0;
         scales.x_high = 1.0;
     }
-    scales.x = x_axis_for(scales.x_low, scales.x_high, MAIN_PANEL.width);
+    scales.x = x_axis_for(scales.x_low, scales.x_high, frame.main.width);
     double y_low = 0.0;
     double y_high = 0.0;
     main_range(report, analysis, y_low, y_high);
-    scales.y = make_axis(y_low, y_high, Y_TICKS);
+    scales.y = make_axis(y_low, y_high, ticks_for(frame.main.height, Y_TICKS));
 
     double limit = residual_limit(differences.fit, differences.reference, report.point_count,
                                   analysis.reference.ok);
@@ -126,7 +134,7 @@ picture_scales scales_for(const parsed_report& report, const report_analysis& an
     }
     // Twice the limit, the residual axis's span, stays finite.
     limit = std::fmin(limit, LARGEST / 2);
-    scales.residual = make_axis(-limit, limit, RESIDUAL_TICKS);
+    scales.residual = make_axis(-limit, limit, ticks_for(frame.residual.height, RESIDUAL_TICKS));
     return scales;
 }
 

@@ -5,6 +5,7 @@
 
 #include "fit/workspace.h"
 #include "picture/axis_scale.h"
+#include "picture/picture_frame.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
 
@@ -32,6 +33,6 @@ struct picture_scales {
 };
 
 picture_scales scales_for(const parsed_report& report, const report_analysis& analysis,
-                          const point_differences& differences);
+                          const point_differences& differences, const picture_frame& frame);
 
 }  // namespace curvfit

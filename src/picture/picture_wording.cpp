@@ -109,7 +109,12 @@ std::string verdict_text(const parsed_report& report, const report_analysis& ana
     return text;
 }
 
-std::string subtitle_text(const parsed_report& report, const report_analysis& analysis) {
+std::string subtitle_text(const parsed_report& report, const report_analysis& analysis,
+                          bool compact) {
+    if (compact) {
+        return powers_text(report, true) + std::string(SUBTITLE_SEPARATOR) +
+               "1% test: " + std::string(analysis.within_one_percent ? "within" : NOT_WITHIN);
+    }
     return powers_text(report, true) + std::string(SUBTITLE_SEPARATOR) +
            std::to_string(report.iteration_count) + " iterations" +
            std::string(SUBTITLE_SEPARATOR) + verdict_text(report, analysis);

@@ -37,8 +37,10 @@ std::string powers_text(const parsed_report& report, bool superscripts);
 // two compare as the exact values do.
 std::string verdict_text(const parsed_report& report, const report_analysis& analysis);
 
-// The line below the title: "powers X⁰ to X² · 42 iterations · " and the verdict.
-std::string subtitle_text(const parsed_report& report, const report_analysis& analysis);
+// The line below the title: "powers X⁰ to X² · 42 iterations · " and the verdict; in a
+// compact picture only "powers X⁰ to X² · 1% test: " and the verdict's last word(s).
+std::string subtitle_text(const parsed_report& report, const report_analysis& analysis,
+                          bool compact = false);
 
 // The description for screen readers: the data file's name, the points, the powers, the
 // iterations and the verdict, then the figures of the fit and of the least-squares reference

@@ -64,7 +64,8 @@ bool take_data(const plot_data& data, std::string_view report_name, parsed_repor
 
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
-                 std::ostream& figures, std::vector<std::string>& notes, std::string& message) {
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message,
+                 const picture_frame& frame) {
     // Both records hold several arrays of MAX_POINTS values: kept off the stack.
     const auto report = std::make_unique<parsed_report>();
     std::string columns_disagree;
@@ -85,7 +86,7 @@ bool plot_report(std::string_view report_text, std::string_view report_name, con
         }
         analysis->reader_warning = shown_text(warning);
     }
-    write_picture(svg, *report, *analysis, texts);
+    write_picture(svg, *report, *analysis, texts, frame);
     if (form == figures_form::json) {
         write_figures_json(figures, report_name, *report, *analysis);
     } else {

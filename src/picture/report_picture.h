@@ -42,7 +42,8 @@ enum class figures_form { text, json };
 // Write errors are left in the streams' states for the caller to check.
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
-                 std::ostream& figures, std::vector<std::string>& notes, std::string& message);
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message,
+                 const picture_frame& frame = default_frame());
 
 // The same without a data file, figures as text, notes dropped.
 bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,

@@ -2,6 +2,8 @@
 // curvfit-plot's command line read into its options record.
 #include "plot/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "companion/companion_data.h"
@@ -14,6 +16,65 @@ namespace says = plot_messages;
 
 // REPORT and SVG.
 constexpr int MAX_OPERANDS = 2;
+// The sizes --size and --font-size take (SIZE_RANGE_PIXELS and its kin say them in words):
+// from a thumbnail to a poster, and from barely legible to a headline.
+constexpr double SMALLEST_PIXELS = 100;
+constexpr double LARGEST_PIXELS = 20000;
+constexpr double SMALLEST_MILLIMETRES = 20;
+constexpr double LARGEST_MILLIMETRES = 2000;
+constexpr double SMALLEST_FONT = 4;
+constexpr double LARGEST_FONT = 72;
+// Pixels in a point: 96 to the inch, 72 points to the inch.
+constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
+
+// The number the whole text is, or false.
+bool whole_number(std::string_view text, double& value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// The text without the unit it ends in, saying whether it did.
+bool ends_in(std::string_view& text, std::string_view unit) {
+    if (text.size() < unit.size() || text.substr(text.size() - unit.size()) != unit) return false;
+    text.remove_suffix(unit.size());
+    return true;
+}
+
+// WIDTHxHEIGHT in pixels (an optional "px") or millimetres ("mm").
+bool read_size(std::string_view text, picture_size& size) {
+    const bool millimetres = ends_in(text, "mm");
+    if (!millimetres) ends_in(text, "px");
+    const std::size_t times = text.find('x');
+    if (times == std::string_view::npos) return false;
+    double width = 0;
+    double height = 0;
+    if (!whole_number(text.substr(0, times), width) ||
+        !whole_number(text.substr(times + 1), height)) {
+        return false;
+    }
+    const double smallest = millimetres ? SMALLEST_MILLIMETRES : SMALLEST_PIXELS;
+    const double largest = millimetres ? LARGEST_MILLIMETRES : LARGEST_PIXELS;
+    for (const double side : {width, height}) {
+        if (!(side >= smallest && side <= largest)) return false;
+    }
+    size.width = width;
+    size.height = height;
+    size.in_millimetres = millimetres;
+    return true;
+}
+
+// A size in pixels (an optional "px") or points ("pt").
+bool read_font_size(std::string_view text, picture_size& size) {
+    const bool points = ends_in(text, "pt");
+    if (!points) ends_in(text, "px");
+    double value = 0;
+    if (!whole_number(text, value)) return false;
+    if (points) value *= PIXELS_PER_POINT;
+    if (!(value >= SMALLEST_FONT && value <= LARGEST_FONT)) return false;
+    size.font_pixels = value;
+    return true;
+}
 
 // The reading's place among the arguments.
 struct argument_reading {
@@ -56,6 +117,7 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
     bool missing = false;
     std::string_view data_name;
     std::string_view columns;
+    std::string_view size;
     if (option_text(argument, "--title", reading, options.texts.title, missing) ||
         option_text(argument, "--xlabel", reading, options.texts.x_label, missing) ||
         option_text(argument, "--ylabel", reading, options.texts.y_label, missing)) {
@@ -74,7 +136,17 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
         options.have_columns = true;
         return true;
     }
-    if (argument == "--json") {
+    if (option_text(argument, "--size", reading, size, missing)) {
+        if (missing) return refused(options, says::option_needs_text(argument));
+        return read_size(size, options.size) || refused(options, says::bad_size(size));
+    }
+    if (option_text(argument, "--font-size", reading, size, missing)) {
+        if (missing) return refused(options, says::option_needs_text(argument));
+        return read_font_size(size, options.size) || refused(options, says::bad_font_size(size));
+    }
+    if (argument == "--compact") {
+        options.size.compact = true;
+    } else if (argument == "--json") {
         options.json = true;
     } else if (argument == "--") {
         reading.options_done = true;

@@ -7,6 +7,7 @@
 
 #include "companion/options_outcome.h"
 #include "data/column_list.h"
+#include "picture/picture_frame.h"
 #include "picture/report_picture.h"
 
 namespace curvfit {
@@ -22,6 +23,7 @@ struct plot_options {
     bool have_columns = false;  // --columns: the data file is a delimited lab file
     column_list columns;
     picture_texts texts;  // --title, --xlabel, --ylabel: views of the arguments
+    picture_size size;    // --size, --font-size, --compact
 };
 
 // The picture's file name when none is given: the report's name with the extension of its

@@ -92,6 +92,9 @@ int write_drawing(const plot_options& options, output_place place, const drawing
 int plot(const plot_options& options, std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const output_place place = output_place_of(options.picture_name);
+    picture_frame frame;
+    const std::string cramped = frame_for(options.size, frame);
+    if (!cramped.empty()) return log.refuse(says::usage_error(says::too_small(cramped)));
     // JSON on standard error would share it with the warnings and be no document a script can
     // read; the picture then belongs in a file.
     if (options.json && place == output_place::standard_output) {
@@ -120,7 +123,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
                      options.json ? figures_form::json : figures_form::text, options.texts,
-                     drawn.picture, drawn.figures, drawn.notes, message)) {
+                     drawn.picture, drawn.figures, drawn.notes, message, frame)) {
         return log.refuse(message);
     }
     // A string stream that could not get memory only says so in its state.
