@@ -135,6 +135,9 @@ TEST(PictureText, FramesForEachSize) {
         EXPECT_EQ(box.width, expected.width);
         EXPECT_EQ(box.height, expected.height);
     }
+    // The main panel is more than the 23% of the picture it once was.
+    EXPECT_GT(double(standard.main.width) * standard.main.height / (PICTURE_WIDTH * PICTURE_HEIGHT),
+              0.25);
     // 85 mm at 7 pt: each unit at least 7 pt / 11 units.
     picture_frame compact;
     EXPECT_EQ(frame_for({85, 60, true, 7 * (96.0 / 72), true}, compact), "");
@@ -224,7 +227,7 @@ TEST(PictureText, PicturesOfWarningsMatchTheGoldenFiles) {
           "Temperature of the rod at its midpoint, by the platinum resistance thermometer T "
           "(\u00b0C)",
           "--ylabel", "Relative elongation \u0394L/L\u2080 (ppm), corrected for the holder"},
-         {">Relative elongation \u0394L/L\u2080 (ppm),<", ">corrected for the holder<",
+         {">Relative elongation \u0394L/L\u2080 (ppm), corrected<", ">for the holder<",
           ">the holder and for the drift of the interferometer&apos;s laser<",
           ">thermometer T (\u00b0C)<"},
          {}},

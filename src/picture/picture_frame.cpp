@@ -13,11 +13,11 @@ namespace {
 constexpr double HEADING = 84;
 constexpr double COMPACT_HEADING = 62;
 // Between the two panels: the residual panel's notes.
-constexpr double PANELS_GAP = 32;
+constexpr double PANELS_GAP = 26;
 constexpr double COMPACT_PANELS_GAP = 20;
-// Below the residual panel: the X tick labels and the X title (and in a compact picture the
-// legend's two rows).
-constexpr double FOOT = 92;
+// Below the residual panel: the X tick labels and the X title's two lines (in a compact
+// picture its one line and the legend's two rows).
+constexpr double FOOT = 66;
 constexpr double COMPACT_FOOT = 78;
 // Left of the panels: the Y tick labels and the Y title.
 constexpr double LEFT_MARGIN = 96;
@@ -30,7 +30,7 @@ constexpr double RIGHT_MARGIN = 14;
 constexpr double COMPACT_RIGHT_MARGIN = 14;
 // The side column ends this far above the picture's bottom.
 constexpr double SIDE_FOOT = 4;
-// The main panel's share of the two panels' height: 272 of 392 at the default size.
+// The main panel's share of the two panels' height: 294 of 424 at the default size.
 constexpr double MAIN_SHARE = 272.0 / 392.0;
 // In a compact picture the residual panel keeps room for three ticks.
 constexpr double COMPACT_MAIN_SHARE = 0.6;

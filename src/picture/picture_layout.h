@@ -19,9 +19,9 @@ struct picture_box {
 inline constexpr int PICTURE_WIDTH = 1000;
 inline constexpr int PICTURE_HEIGHT = 600;
 // The given points, the fitted values and both curves.
-inline constexpr picture_box MAIN_PANEL = {96, 84, 512, 272};
+inline constexpr picture_box MAIN_PANEL = {96, 84, 512, 294};
 // The signed differences, on the same X axis.
-inline constexpr picture_box RESIDUAL_PANEL = {96, 388, 512, 120};
+inline constexpr picture_box RESIDUAL_PANEL = {96, 404, 512, 130};
 // Right of the panels, the side column, its boxes one below the other, each as tall as its
 // content: what each mark means (the legend), the figures of the fit and of the least-squares
 // reference, and below them the notes: what the picture warns of, what the least-squares
