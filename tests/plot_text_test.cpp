@@ -209,6 +209,15 @@ TEST(PictureText, PicturesOfWarningsMatchTheGoldenFiles) {
          {},
          {STATUS + "\u26a0 R\u00b2 of the search\u2019s fit is \u22123.060579: its curve"},
          {"printed as 0"}},
+        // Every fitted value beyond the panel: said in the notes and to screen readers.
+        {"far_fitted_data",
+         "far_fitted.report",
+         "far_fitted.xy",
+         {},
+         {STATUS + "\u26a0 the model lies wholly outside the panel:<",
+          "Warning: the model lies wholly outside the panel: every fitted value is beyond its "
+          "edge."},
+         {}},
         // Powers -2..5 on 12 noisy points: errors larger than the coefficients; the search's
         // coefficients left at 0 are 0, as its fitted values show.
         {"uncertain",

@@ -66,6 +66,19 @@ void write_heading(svg_writer& svg, const picture_frame& frame, const std::strin
         verdict_font, verdict);
 }
 
+// Whether every fitted value that is drawn at all stands beyond the main panel's edges: the
+// model is nowhere to be seen.
+bool wholly_outside(const panel_axes& main, const parsed_report& report) {
+    int drawn = 0;
+    int beyond = 0;
+    for (int p = 0; p < report.point_count; ++p) {
+        if (!std::isfinite(report.x[p]) || !std::isfinite(report.fitted[p])) continue;
+        ++drawn;
+        beyond += main.side(report.fitted[p]) != 0;
+    }
+    return drawn > 0 && beyond == drawn;
+}
+
 // The user's text as shown text, or the picture's own when the user gave none.
 std::string shown_or(std::string_view given, std::string_view own) {
     return given.empty() ? std::string(own) : shown_text(given);
@@ -85,11 +98,14 @@ void write_picture(std::ostream& stream, const parsed_report& report,
                           same_curve(main, report.coefficients, analysis.reference.coefficients,
                                      powers, scales.x_low, scales.x_high);
 
+    const bool model_outside = wholly_outside(main, report);
+
     const std::string name = shown_text(report.data_file_name);
     const std::string own_title = shown_text(texts.title);
     svg_writer svg;
     svg.start(frame.width, frame.height, frame.shown_width, frame.shown_height,
-              accessible_title(name, own_title), description(name, report, analysis));
+              accessible_title(name, own_title),
+              description(name, report, analysis, model_outside));
     svg.start_definitions();
     write_panel_clips(svg, frame);
     svg.end_definitions();
@@ -112,10 +128,6 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const double legend_bottom = write_legend(svg, frame.side, coincide, markers);
     const double figures_bottom =
         write_figures_box(svg, frame.side, report, analysis, legend_bottom + SIDE_BOX_GAP);
-    // Every fitted value beyond the panel's edges: the model is nowhere to be seen.
-    int finite_fitted = 0;
-    for (int p = 0; p < report.point_count; ++p) finite_fitted += std::isfinite(report.fitted[p]);
-    const bool model_outside = finite_fitted > 0 && fitted.total() >= finite_fitted;
     write_notes(svg, frame.side, status_notes(analysis, model_outside), analysis,
                 figures_bottom + SIDE_BOX_GAP);
     svg.end();

@@ -121,7 +121,7 @@ std::string subtitle_text(const parsed_report& report, const report_analysis& an
 }
 
 std::string description(std::string_view name, const parsed_report& report,
-                        const report_analysis& analysis) {
+                        const report_analysis& analysis, bool model_outside) {
     std::string text = "Picture of a curvfit report for the data file ";
     text += name;
     text += ": " + std::to_string(report.point_count) +
@@ -146,6 +146,10 @@ std::string description(std::string_view name, const parsed_report& report,
     }
     for (const std::string& warning : least_squares_warnings(analysis.reference)) {
         text += " Warning: " + warning + ".";
+    }
+    // The left-out powers are among the least-squares warnings above.
+    for (const std::string& note : status_notes(analysis, model_outside, false)) {
+        text += " Warning: " + note.substr(WARNING_SIGN.size()) + ".";
     }
     return text;
 }
@@ -179,7 +183,8 @@ std::vector<std::string> reference_notes(const report_analysis& analysis) {
     return notes;
 }
 
-std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside) {
+std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside,
+                                      bool with_left_out_powers) {
     std::vector<std::string> notes;
     const std::string sign(WARNING_SIGN);
     if (analysis.hidden_coefficients) {
@@ -199,7 +204,7 @@ std::vector<std::string> status_notes(const report_analysis& analysis, bool mode
                         "beyond its edge");
     }
     const least_squares_result& fit = analysis.reference;
-    if (fit.ok && fit.rank_deficient) {
+    if (with_left_out_powers && fit.ok && fit.rank_deficient) {
         notes.push_back(sign + in_picture_style(least_squares_short_warnings(fit).front()));
     }
     if (!analysis.reader_warning.empty()) notes.push_back(sign + analysis.reader_warning);

@@ -44,10 +44,10 @@ std::string subtitle_text(const parsed_report& report, const report_analysis& an
 
 // The description for screen readers: the data file's name, the points, the powers, the
 // iterations and the verdict, then the figures of the fit and of the least-squares reference
-// (or that there is none), what the reference was fitted to, the points left out, and the
-// least-squares warnings.
+// (or that there is none), what the reference was fitted to, the points left out, the
+// least-squares warnings, and the status notes that these do not tell (see status_notes).
 std::string description(std::string_view name, const parsed_report& report,
-                        const report_analysis& analysis);
+                        const report_analysis& analysis, bool model_outside);
 
 // "3 fitted values above, 1 below": what the main panel's edge markers stand for; empty when
 // there are none.
@@ -71,7 +71,8 @@ std::string in_picture_style(std::string_view words);
 // coefficient printed as 0 that is not (hidden_coefficients), R² of the search's fit below 0,
 // every fitted value beyond the main panel (model_outside), a power the least squares left
 // out, and the data file reader's warning. Empty when all is well.
-std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside);
+std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside,
+                                      bool with_left_out_powers = true);
 
 // "… and 3 more notes": the last line the notes have room for, when more are left.
 std::string more_notes_text(std::size_t count);
