@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "picture/picture_frame.h"
 #include "picture/picture_wording.h"
+#include "picture/report_analysis.h"
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 #include "plot/options.h"
@@ -152,6 +154,38 @@ TEST(PictureText, FramesForEachSize) {
     EXPECT_EQ(frame_for({600, 400, false, 11, false}, small), "leaves the panels too little room");
     EXPECT_EQ(frame_for({800, 500, false, 11, false}, small), "leaves the figures too little room");
     EXPECT_EQ(frame_for({800, 500, false, 11, true}, small), "");
+}
+
+// A coefficient printed as 0 hides a value only where the report's fitted values show more than
+// the printed digits of the others explain.
+TEST(PictureText, CoefficientsPrintedAsZero) {
+    const struct {
+        const char* what;
+        double coefficients[2];  // of X^0 and X^1
+        double fitted[2];        // at X = 1 and X = 2
+        bool hidden;
+    } cases[] = {
+        {"no zero", {1, 2}, {3, 5}, false},
+        {"a true zero", {1.234567, 0}, {1.234567, 1.234567}, false},
+        {"a zero beside a rounded coefficient", {1.234567, 0}, {1.2345674, 1.2345674}, false},
+        {"Y near 1e-200", {0, 0}, {1.97551e-200, 2.43203e-200}, true},
+        {"a slope below 1e-20 on large X", {0, 0}, {0, 1e-15}, true},
+        {"a slope beyond the printed digits", {5, 0}, {5.001, 5.002}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto report = std::make_unique<parsed_report>();
+        report->min_index = 0;
+        report->max_index = 1;
+        report->term_count = 2;
+        report->point_count = 2;
+        for (int j = 0; j < 2; ++j) {
+            report->coefficients[j] = c.coefficients[j];
+            report->x[j] = j + 1;
+            report->fitted[j] = c.fitted[j];
+        }
+        EXPECT_EQ(hides_coefficients(*report), c.hidden);
+    }
 }
 
 // The plain-text warnings in the picture's style: superscript powers and powers of ten.

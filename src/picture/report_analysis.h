@@ -36,8 +36,9 @@ struct report_analysis {
 };
 
 // Whether the report prints a coefficient as 0 whose value its Y-calculated column shows: some
-// printed value there differs from the model of the printed coefficients, as the report would
-// print it. Call it on the report's own columns, before any are replaced.
+// printed value there differs from the model of the printed coefficients by more than the
+// printed digits of the other coefficients and of the value itself explain. Call it on the
+// report's own columns, before any are replaced.
 bool hides_coefficients(const parsed_report& report);
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
