@@ -8,7 +8,7 @@
 # more word here; a test checks these lists against each program's --help.
 _curvfit_plot_options=(--data=data --columns=columns --absolute-sigma --json --title=text
   --xlabel=text --ylabel=text --log-x --log-y --linear --band=band --level=number --view=view
-  --help --version --)
+  --size=text --font-size=number --compact --help --version --)
 _curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
   --threads=number --columns=columns --absolute-sigma --title=text --xlabel=text
   --ylabel=text --help --version --)

@@ -3,7 +3,10 @@
 # picture, none overlaps another, and texts on one line stand TEXT_GAP px apart.
 # -DPLOT=curvfit-plot -DBROWSER=chromium-headless-shell -DPAGE=text_layout_page.html.in
 # -DOUT=folder -DTEXT_GAP=6 -DREPORTS=a.report|b.report
-# -DLABELLED=report (drawn once more with long --title, --xlabel and --ylabel)
+# -DPICTURES=a.svg|b.svg (pictures drawn before, laid out as they are)
+# -DCOMPACT=report (drawn once more compact at 85 mm wide, its every text at least 7 pt)
+# -DLABELLED=report (drawn once more with long --title, --xlabel and --ylabel, and once with
+# CJK ones, which the pictures' CJK font lays out)
 include("${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake")
 curvfit_scratch_folder(OUT "${OUT}")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -21,18 +24,46 @@ if(LABELLED)
       "--xlabel=Zeit seit dem Start der Messung in Sekunden (t / s) & <korrigiert> für die Totzeit des Detektors von 12 µs, ohne Untergrund"
       "--ylabel=Zählrate in Ereignissen pro Sekunde & <Untergrund> abgezogen, gemittelt über drei Läufe"
       "${LABELLED}")
+  list(APPEND runs labelled_cjk)
+  set(args_labelled_cjk
+      "--title=样品B-17的衰变曲线（温度校正后），二〇二六年十二月二十四日于油品分析实验室测量，第三组，共十二组"
+      "--xlabel=自探测器启动以来的时间，已按十二微秒的死时间校正（秒）"
+      "--ylabel=计数率（每秒事件数），已扣除本底，三次测量的平均值"
+      "${LABELLED}")
 endif()
+if(COMPACT)
+  list(APPEND runs compact_column)
+  set(args_compact_column --compact --size 85x60mm --font-size 7pt "${COMPACT}")
+  # 7 pt at 96 pixels to the inch.
+  set(least_compact_column 9.33)
+endif()
+string(REPLACE "|" ";" pictures "${PICTURES}")
+foreach(picture IN LISTS pictures)
+  get_filename_component(name "${picture}" NAME_WE)
+  list(APPEND runs "drawn_${name}")
+  set(picture_drawn_${name} "${picture}")
+endforeach()
 file(READ "${PAGE}" page_template)
 set(faults "")
 foreach(name IN LISTS runs)
-  execute_process(COMMAND "${PLOT}" ${args_${name}} "${OUT}/${name}.svg"
-                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE plot_log)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "curvfit-plot ${args_${name}}: status ${status}\n${plot_log}")
+  string(REGEX REPLACE "^drawn_" "" drawn "${name}")
+  if(DEFINED picture_drawn_${drawn})
+    configure_file("${picture_drawn_${drawn}}" "${OUT}/${name}.svg" COPYONLY)
+  else()
+    execute_process(COMMAND "${PLOT}" ${args_${name}} "${OUT}/${name}.svg"
+                    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE plot_log)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "curvfit-plot ${args_${name}}: status ${status}\n${plot_log}")
+    endif()
   endif()
   file(READ "${OUT}/${name}.svg" svg)
   string(REGEX REPLACE "^<\\?xml[^>]*>\n" "" svg "${svg}")
   set(SVG "${svg}")
+  if(DEFINED least_${name})
+    set(LEAST_PIXELS "${least_${name}}")
+  else()
+    set(LEAST_PIXELS 0)
+  endif()
   string(CONFIGURE "${page_template}" page @ONLY)
   file(WRITE "${OUT}/${name}.html" "${page}")
   # A fresh profile for every page, so that no run sees another's state.

@@ -154,9 +154,10 @@ TEST_F(CompanionOutput, PlotJsonHoldsTheNumbersOfTheText) {
         EXPECT_EQ(bits(number(ls["r_squared"])), bits(text_value(text.out, "R^2 (centred)")));
         EXPECT_EQ(ls["r_squared_kind"], "centred");
         EXPECT_EQ(bits(number(ls["condition"])), bits(text_value(text.out, "condition number")));
-        EXPECT_NE(text.out.find(with_data ? "least squares, fitted to the data file's values:\n"
-                                          : "least squares, fitted to the report's 7-digit X "
-                                            "and Y values:\n"),
+        EXPECT_NE(text.out.find(with_data ? "least squares, powers X^-2 to X^2, fitted to the "
+                                            "data file's values:\n"
+                                          : "least squares, powers X^-2 to X^2, fitted to the "
+                                            "report's 7-digit X and Y values:\n"),
                   std::string::npos);
     }
 }

@@ -176,7 +176,8 @@ TEST(JsonBesideStandardOutput, IsAUsageError) {
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
         "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
         "[--log-y]\n"
-        "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
+        "                    [--linear] [--band KIND] [--level P] [--view VIEW]\n"
+        "                    [--size WxH[mm]] [--font-size PX] [--compact] REPORT [SVG]\n";
     const std::string scan_refusal =
         "curvfit-scan: --json cannot be combined with --report - or --plot -: the table would "
         "share standard error with the messages\n"

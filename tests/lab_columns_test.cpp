@@ -203,7 +203,8 @@ TEST(LabColumnsCommand, PlotNeedsTheDataFile) {
               "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] "
               "[--ylabel TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] "
               "[--log-x] [--log-y]\n                    [--linear] [--band KIND] [--level P] "
-              "[--view VIEW] REPORT [SVG]\n");
+              "[--view VIEW]\n                    [--size WxH[mm]] [--font-size PX] [--compact] "
+              "REPORT [SVG]\n");
 }
 
 }  // namespace

@@ -236,21 +236,25 @@ TEST_F(ManyPoints, SigmaWeighsBothCompanionsLeastSquares) {
         << absolute.out;
     EXPECT_EQ(alike.out.find("1.079611650485437"), std::string::npos) << alike.out;
     // The figures say how the points were weighed.
-    EXPECT_NE(relative.out.find("\nleast squares, weighted by 1/SIGMA^2, fitted to the data "
-                                "file's values:\n"),
-              std::string::npos);
-    EXPECT_NE(absolute.out.find("\nleast squares, weighted by 1/SIGMA^2 (SIGMA absolute), fitted "
+    EXPECT_EQ(relative.out.find("least squares, powers X^0 to X^1, weighted by 1/SIGMA^2, fitted "
                                 "to the data file's values:\n"),
-              std::string::npos);
+              0U);
+    EXPECT_EQ(absolute.out.find("least squares, powers X^0 to X^1, weighted by 1/SIGMA^2 (SIGMA "
+                                "absolute), fitted to the data file's values:\n"),
+              0U);
     EXPECT_NE(relative.out.find("\n  rms of difference / SIGMA   "), std::string::npos);
-    EXPECT_NE(alike.out.find("\nleast squares, fitted to the data file's values:\n"),
-              std::string::npos);
+    EXPECT_EQ(alike.out.find("least squares, powers X^0 to X^1, fitted to the data file's "
+                             "values:\n"),
+              0U);
     EXPECT_NE(alike.out.find("\n  rms difference              "), std::string::npos);
-    // The search's own figures come first and do not change with the weights.
-    const std::string search_part = "powers X^0 to X^1";
-    EXPECT_EQ(relative.out.substr(0, relative.out.find("least squares,")),
-              absolute.out.substr(0, absolute.out.find("least squares,")));
-    EXPECT_NE(relative.out.find(search_part), std::string::npos);
+    // The search's own figures follow and do not change with the weights.
+    const auto search_line = [](const std::string& out) {
+        const std::size_t start = out.find("simplex search, the report's own fit: ");
+        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+    };
+    EXPECT_EQ(search_line(relative.out), search_line(absolute.out));
+    EXPECT_EQ(search_line(relative.out),
+              "simplex search, the report's own fit: 33 iterations, not within 1% of the Y range");
 
     const run_result scan =
         run(CURVFIT_SCAN_BINARY, {"--powers", "0..1", "--csv", "--columns", "x,y,s", "four.csv"});

@@ -566,7 +566,6 @@ TEST(Plot, FiguresOfTheBoxArePlainWhereShort) {
     };
     for (const auto& c : figures) EXPECT_EQ(figure_text(c.value), c.text) << c.value;
 
-    constexpr double ROOM = 104;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -583,22 +582,36 @@ TEST(Plot, FiguresOfTheBoxArePlainWhereShort) {
         {-5042000, 42000, "\u22125.042(42)\u00d710\u2076"},
         {2.5001e-7, 1.5e-11, "2.50010(15)\u00d710\u207b\u2077"},
         {-1.6e-49, 1.2e-49, "\u22121.6(12)\u00d710\u207b\u2074\u2079"},
-        // The coefficient alone: an error as large as it, none, one too small or too wide for
-        // the column, a rounding that carries into the next power, a zero or infinite value.
-        {0.000873011, 0.00111736, "0.000873011"},
-        {-7.691111e-6, 4.04e-5, "\u22127.691111\u00d710\u207b\u2076"},
+        // An error as large as the coefficient or larger: the coefficient rounded to the
+        // error's last digit, to nothing at all where it is below it.
+        {-0.08, 0.16, "\u22120.08(16)"},
+        {0.2, 1.1, "0.2(11)"},
+        {0.000873011, 0.00111736, "0.0009(11)"},
+        {-7.691111e-6, 4.04e-5, "\u22120.8(40)\u00d710\u207b\u2075"},
+        {0.02, 1.1, "0.0(11)"},
+        {-0.02, 1.1, "0.0(11)"},
+        {3e-10, 1.2e-9, "0.3(12)\u00d710\u207b\u2079"},
+        {0, 0.5, "0.00(50)"},
+        // Halfway at the error's last digit, exactly: to even; just beyond it: up.
+        {0.125, 0.11, "0.12(11)"},
+        {0.375, 0.11, "0.38(11)"},
+        {0.12500000000000003, 0.11, "0.13(11)"},
+        {2.5, 15, "2(15)"},
+        {3.5, 15, "4(15)"},
+        // Rounding that carries: the error's 9.96 is 10, the coefficient's 9.9996 is 10.000.
+        {9.9996, 0.00996, "10.000(10)"},
+        {9.9996, 0.01, "10.000(10)"},
+        {1, 1e-14, "1.000000000000000(10)"},
+        // The coefficient alone: no error, one not finite, one below its 17th digit, a value
+        // that is not finite.
         {2, 0, "2"},
         {2, nan, "2"},
         {2, inf, "2"},
         {1, 1e-17, "1"},
-        {1, 1e-14, "1"},
-        {-0.00025001, 1.5e-8, "\u22120.00025001"},
-        {9.9996, 0.01, "9.9996"},
-        {0, 0.5, "0"},
         {inf, 0.5, "\u221e"},
     };
     for (const auto& c : coefficients) {
-        EXPECT_EQ(coefficient_with_error_text(c.value, c.error, ROOM), c.text)
+        EXPECT_EQ(coefficient_with_error_text(c.value, c.error), c.text)
             << c.value << " " << c.error;
     }
 }
@@ -621,24 +634,25 @@ TEST(Plot, LongNamesKeepTheFilesOwnName) {
 TEST(Plot, FiguresOfTheLineExample) {
     const plotted line = plot(fs::path(CURVFIT_EXAMPLES) / "line.report");
     EXPECT_EQ(line.figures,
-              "powers X^0 to X^1, 5 iterations, within 1% of the Y range\n"
-              "                             this fit   least squares\n"
+              "least squares, powers X^0 to X^1, fitted to the report's 7-digit X and Y values:\n"
+              "  a (X^0)                     1.0619999999999998        standard error "
+              "0.1831623720785864\n"
+              "  b (X^1)                     1.5087272727272727        standard error "
+              "0.029519289113257217\n"
+              "  points                      10\n"
+              "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
+              "  rms difference              0.23981583843365387\n"
+              "  R^2 (centred)               0.9969468208574546\n"
+              "  rank                        2 of 2\n"
+              "  condition number            4.075101114981962\n"
+              "simplex search, the report's own fit: 5 iterations, within 1% of the Y range\n"
+              "                       simplex search   least squares\n"
               "mean deviation              0.0084375   2.664535e-016\n"
               "rms difference              0.4915368       0.2398158\n"
               "largest difference            0.75125       0.4469091\n"
               "  at point                         10               7\n"
               "  with X                           10               7\n"
-              "R^2                         0.9871735       0.9969468\n"
-              "least squares, fitted to the report's 7-digit X and Y values:\n"
-              "  a (X^0)                     1.0619999999999998        standard error "
-              "0.1831623720785864\n"
-              "  b (X^1)                     1.5087272727272727        standard error "
-              "0.029519289113257217\n"
-              "  residual standard deviation 0.26812225840937837  (8 degrees of freedom)\n"
-              "  rms difference              0.23981583843365387\n"
-              "  R^2 (centred)               0.9969468208574546\n"
-              "  rank                        2 of 2\n"
-              "  condition number            4.075101114981962\n");
+              "R^2 (centred)               0.9871735       0.9969468\n");
 }
 
 // Every number of a path's data, as (x, y) pairs.
@@ -978,7 +992,7 @@ TEST_F(PlotCommand, PicturesOfTheOptionsMatchTheGoldenFiles) {
 TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
     EXPECT_EQ(run({"@line.report"}), 0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out.substr(0, 20), "powers X^0 to X^1, 5");
+    EXPECT_EQ(out.substr(0, 29), "least squares, powers X^0 to ");
     EXPECT_EQ(read_bytes(folder / "line.svg"), read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
     EXPECT_EQ(run({"@line.report", "@other.svg"}), 0);
     EXPECT_EQ(read_bytes(folder / "other.svg"), read_bytes(folder / "line.svg"));
@@ -1124,7 +1138,8 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
         "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
         "[--log-y]\n"
-        "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
+        "                    [--linear] [--band KIND] [--level P] [--view VIEW]\n"
+        "                    [--size WxH[mm]] [--font-size PX] [--compact] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -1220,7 +1235,7 @@ TEST_F(PlotCommand, TextsStandardOutputAndWarnings) {
 
     EXPECT_EQ(run({"@line.report", "-"}), 0);
     EXPECT_EQ(out, read_bytes(fs::path(CURVFIT_EXAMPLES) / "line.svg"));
-    EXPECT_EQ(err.substr(0, 20), "powers X^0 to X^1, 5");
+    EXPECT_EQ(err.substr(0, 29), "least squares, powers X^0 to ");
     EXPECT_FALSE(fs::exists(folder / "-"));
 
     std::string edited = read_bytes(folder / "line.report");

@@ -185,8 +185,8 @@ int main(int argc, char* argv[]) {
                 reference_inside += is_reference;
             } else if (inside(RESIDUAL_PANEL, x, y, 0)) {
                 curve_in_residuals += is_curve;
-            } else if (!inside(MAIN_PANEL, x, y, 1) && !inside(LEGEND_BOX, x, y, 1) &&
-                       !inside(FIGURES_BOX, x, y, 1) && !inside(RESIDUAL_PANEL, x, y, 1)) {
+            } else if (!inside(MAIN_PANEL, x, y, 1) && !inside(SIDE_COLUMN, x, y, 1) &&
+                       !inside(RESIDUAL_PANEL, x, y, 1)) {
                 outside += is_curve || is_point || is_reference || is_fitted;
             }
         }

@@ -174,7 +174,7 @@ int main(int argc, char* argv[]) {
     }
     bool ok = true;
     frame_match frames;
-    const picture_box boxes[] = {MAIN_PANEL, RESIDUAL_PANEL, LEGEND_BOX, FIGURES_BOX};
+    const picture_box boxes[] = {MAIN_PANEL, RESIDUAL_PANEL, SIDE_COLUMN};
     for (const picture_box& box : boxes)
         match_frame(ours, browser, scaled(box, scale), scale, frames);
     std::printf("%s: frame samples %ld in both, %ld in one only\n", argv[1], frames.both,

@@ -134,7 +134,7 @@ TEST(SvgWriter, DocumentStartsWithItsSizeAndNames) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" "
               "viewBox=\"0 0 300 200\" role=\"img\" aria-labelledby=\"title desc\" "
-              "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n"
+              "font-family=\"DejaVu Sans, Liberation Sans, Arial, Noto Sans CJK SC, sans-serif\">\n"
               "<title id=\"title\">fit of &lt;a&gt;</title>\n"
               "<desc id=\"desc\">points &amp; powers</desc>\n"
               "<rect width=\"300\" height=\"200\" fill=\"#ffffff\"/>\n</svg>\n");

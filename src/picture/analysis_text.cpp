@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "picture/picture_wording.h"
 #include "reference/least_squares_warnings.h"
 #include "report/number_format.h"
 #include "text/plain_numbers.h"
@@ -47,15 +48,15 @@ void write_statistic(std::ostream& out, std::string_view label, const std::strin
 void write_least_squares_text(std::ostream& out, const parsed_report& report,
                               const report_analysis& analysis) {
     const least_squares_result& fit = analysis.reference;
+    out << "least squares, " << powers_text(report, false);
     if (fit.weighted) {
         // Only a data file's SIGMA column weighs the points.
-        out << (fit.absolute_sigma ? "least squares, weighted by 1/SIGMA^2 (SIGMA absolute), "
-                                   : "least squares, weighted by 1/SIGMA^2, ")
-            << "fitted to the data file's values:\n";
+        out << (fit.absolute_sigma ? ", weighted by 1/SIGMA^2 (SIGMA absolute)"
+                                   : ", weighted by 1/SIGMA^2")
+            << ", fitted to the data file's values:\n";
     } else {
-        out << (analysis.full_precision
-                    ? "least squares, fitted to the data file's values:\n"
-                    : "least squares, fitted to the report's 7-digit X and Y values:\n");
+        out << (analysis.full_precision ? ", fitted to the data file's values:\n"
+                                        : ", fitted to the report's 7-digit X and Y values:\n");
     }
     if (!fit.ok) {
         out << "  " << least_squares_refusal_text(fit.refusal) << '\n';
@@ -73,6 +74,7 @@ void write_least_squares_text(std::ostream& out, const parsed_report& report,
         }
         write_statistic(out, label, value);
     }
+    write_statistic(out, "points", std::to_string(fit.point_count));
     const int freedom = static_cast<int>(fit.point_count - fit.rank);
     write_statistic(out, "residual standard deviation",
                     exact_text(fit.residual_sd) + "  (" +
@@ -92,8 +94,9 @@ void write_least_squares_text(std::ostream& out, const parsed_report& report,
 
 void write_figures_text(std::ostream& out, const parsed_report& report,
                         const report_analysis& analysis) {
-    out << "powers X^" << report.min_index << " to X^" << report.max_index << ", "
-        << report.iteration_count << " iterations, "
+    // The least-squares figures lead: they are the numbers to use; the search's follow.
+    write_least_squares_text(out, report, analysis);
+    out << "simplex search, the report's own fit: " << report.iteration_count << " iterations, "
         << (analysis.within_one_percent ? "within" : "not within") << " 1% of the Y range\n";
     const bool ok = analysis.reference.ok;
     const fit_figures& a = analysis.fit;
@@ -101,7 +104,7 @@ void write_figures_text(std::ostream& out, const parsed_report& report,
     const auto other = [ok](double value) {
         return ok ? format_field(value) : std::string(NOT_AVAILABLE);
     };
-    write_line(out, "", "       this fit", "  least squares");
+    write_line(out, "", " simplex search", "  least squares");
     write_line(out, "mean deviation", format_field(a.mean_deviation), other(b.mean_deviation));
     write_line(out, "rms difference", format_field(a.rms_difference), other(b.rms_difference));
     write_line(out, "largest difference", format_field(a.largest_difference),
@@ -109,8 +112,7 @@ void write_figures_text(std::ostream& out, const parsed_report& report,
     write_line(out, "  at point", point_field(a.largest_point),
                ok ? point_field(b.largest_point) : std::string(NOT_AVAILABLE));
     write_line(out, "  with X", format_field(a.largest_x), other(b.largest_x));
-    write_line(out, "R^2", format_field(a.r_squared), other(b.r_squared));
-    write_least_squares_text(out, report, analysis);
+    write_line(out, "R^2 (centred)", format_field(a.r_squared), other(b.r_squared));
 }
 
 std::vector<std::string> analysis_notes(const report_analysis& analysis) {

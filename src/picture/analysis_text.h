@@ -17,10 +17,12 @@ namespace curvfit {
 // least-squares fit, if there is none.
 std::vector<std::string> analysis_notes(const report_analysis& analysis);
 
-// The figures of the fit and of the reference side by side, each value in the report's number
-// format, then the least-squares coefficients with their standard errors and the least-squares
-// statistics with every digit (shortest round trip), saying which values the reference was
-// fitted to; lines ending in LF.
+// The least-squares coefficients with their standard errors first, then the least-squares
+// statistics (N, s with its degrees of freedom, RMS, R² named centred or uncentred, rank,
+// condition), every value with every digit (shortest round trip), saying which values the
+// reference was fitted to; then the simplex search's own fit, the report's, with its
+// iterations and verdict, and its figures beside the reference's, each value in the report's
+// number format; lines ending in LF.
 void write_figures_text(std::ostream& out, const parsed_report& report,
                         const report_analysis& analysis);
 

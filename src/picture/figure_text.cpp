@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "picture/number_text.h"
-#include "picture/picture_layout.h"
-#include "picture/text_width.h"
 #include "text/plain_numbers.h"
 
 namespace curvfit {
@@ -16,18 +15,67 @@ namespace {
 
 // Digits of a least-squares coefficient's standard error.
 constexpr int ERROR_DIGITS = 2;
+// Significant digits that write every double's exact binary value in decimal.
+constexpr int EXACT_DIGITS = 767;
 
-// The text of to_chars in scientific form with digits significant digits, split into its
-// mantissa (with "-" as U+2212) and decimal exponent.
-void scientific_parts(double value, int digits, std::string& mantissa, int& exponent) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific, digits - 1)
+// A magnitude in decimal: digits (no leading zero) times 10^(exponent - digits.size() + 1).
+struct decimal_value {
+    std::string digits;
+    int exponent;
+};
+
+// The exact decimal value of |value| (finite and not zero), trailing zeros dropped.
+decimal_value exact_decimal(double value) {
+    char buffer[EXACT_DIGITS + 16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::scientific, EXACT_DIGITS - 1)
                          .ptr;
-    const std::string text(buffer, end);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');
-    mantissa = with_minus_sign(text.substr(0, e));
-    exponent = std::stoi(text.substr(e + 1));
+    decimal_value exact{"", 0};
+    for (const char c : text.substr(0, e)) {
+        if (c != '.') exact.digits += c;
+    }
+    while (exact.digits.size() > 1 && exact.digits.back() == '0') exact.digits.pop_back();
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exact.exponent);
+    return exact;
+}
+
+// |value| rounded half to even to a whole number of units of 10^place: its decimal digits
+// ("0" for none).
+std::string units_of(const decimal_value& exact, int place) {
+    const int kept = exact.exponent - place + 1;
+    if (kept < 0) return "0";
+    std::string digits = exact.digits;
+    if (static_cast<int>(digits.size()) < kept + 1) {
+        digits.resize(static_cast<std::size_t>(kept + 1), '0');
+    }
+    std::string units = digits.substr(0, static_cast<std::size_t>(kept));
+    const char next = digits[static_cast<std::size_t>(kept)];
+    const bool beyond_half =
+        digits.find_first_not_of('0', static_cast<std::size_t>(kept) + 1) != std::string::npos;
+    const bool odd = !units.empty() && (units.back() - '0') % 2 == 1;
+    if (next > '5' || (next == '5' && (beyond_half || odd))) {
+        std::size_t at = units.size();
+        while (at > 0 && units[at - 1] == '9') units[--at] = '0';
+        if (at == 0) {
+            units = "1" + units;
+        } else {
+            ++units[at - 1];
+        }
+    }
+    return units.empty() ? "0" : units;
+}
+
+// Units of 10^place written with decimals digits after the point: "1234", 2 -> "12.34".
+std::string with_decimals(const std::string& units, int decimals) {
+    if (decimals <= 0) return units + std::string(static_cast<std::size_t>(-decimals), '0');
+    const auto after = static_cast<std::size_t>(decimals);
+    const std::string padded =
+        units.size() > after ? units : std::string(after + 1 - units.size(), '0') + units;
+    const std::size_t point = padded.size() - after;
+    return padded.substr(0, point) + "." + padded.substr(point);
 }
 
 }  // namespace
@@ -36,39 +84,37 @@ std::string figure_text(double value) {
     return number_text(value, FIGURE_DIGITS, notation::natural);
 }
 
-std::string coefficient_with_error_text(double value, double error, double room) {
+std::string coefficient_with_error_text(double value, double error) {
     const std::string alone = figure_text(value);
-    if (!std::isfinite(value) || !std::isfinite(error) || !(error > 0.0) || value == 0.0) {
-        return alone;
+    if (!std::isfinite(value) || !std::isfinite(error) || !(error > 0.0)) return alone;
+    // The error's two digits end at place; the coefficient is rounded to the same place.
+    const decimal_value exact_error = exact_decimal(error);
+    std::string error_digits = units_of(exact_error, exact_error.exponent - ERROR_DIGITS + 1);
+    int place = exact_error.exponent - ERROR_DIGITS + 1;
+    if (static_cast<int>(error_digits.size()) > ERROR_DIGITS) {  // 9.96 became 10.0
+        ++place;
+        error_digits.pop_back();
     }
-    std::string error_digits;
-    int error_exponent = 0;
-    scientific_parts(error, ERROR_DIGITS, error_digits, error_exponent);
-    error_digits.erase(std::remove(error_digits.begin(), error_digits.end(), '.'),
-                       error_digits.end());
-    std::string mantissa;
-    int exponent = 0;
-    scientific_parts(value, MOST_DIGITS, mantissa, exponent);
-    const int digits = exponent - error_exponent + ERROR_DIGITS;
-    if (digits < ERROR_DIGITS || digits > MOST_DIGITS) return alone;
-    int rounded_exponent = 0;
-    scientific_parts(value, digits, mantissa, rounded_exponent);
-    if (rounded_exponent != exponent) return alone;
+    const int error_exponent = place + ERROR_DIGITS - 1;
+    std::string units = "0";
+    int value_exponent = std::numeric_limits<int>::min();
+    if (value != 0.0) {
+        const decimal_value exact_value = exact_decimal(value);
+        if (exact_value.exponent - place + 1 > MOST_DIGITS) return alone;
+        units = units_of(exact_value, place);
+        if (units != "0") value_exponent = place + static_cast<int>(units.size()) - 1;
+    }
+    const std::string sign = std::signbit(value) && units != "0" ? std::string(MINUS_SIGN) : "";
+    const std::string brackets = "(" + error_digits + ")";
+    const int shown_exponent = std::max(value_exponent, error_exponent);
     // Plain where the coefficient is short and the error's last digit lies at or below the
     // units, so that the brackets count in decimals the text shows.
-    std::string pair;
-    if (exponent >= LOWEST_PLAIN_EXPONENT && exponent <= HIGHEST_PLAIN_EXPONENT &&
-        error_exponent - ERROR_DIGITS + 1 <= 0) {
-        char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::fixed, ERROR_DIGITS - 1 - error_exponent)
-                             .ptr;
-        pair = with_minus_sign(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-        pair += "(" + error_digits + ")";
-    } else {
-        pair = mantissa + "(" + error_digits + ")" + power_of_ten_text(exponent);
+    if (shown_exponent >= LOWEST_PLAIN_EXPONENT && shown_exponent <= HIGHEST_PLAIN_EXPONENT &&
+        place <= 0) {
+        return sign + with_decimals(units, -place) + brackets;
     }
-    return text_width(pair, FIGURES_FONT) <= room ? pair : alone;
+    return sign + with_decimals(units, shown_exponent - place) + brackets +
+           power_of_ten_text(shown_exponent);
 }
 
 }  // namespace curvfit

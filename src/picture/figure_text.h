@@ -19,13 +19,16 @@ inline constexpr int FIGURE_DIGITS = FIELD_DIGITS;
 // own, so a rounding-noise figure does not turn its neighbours into powers of ten.
 std::string figure_text(double value);
 
-// A least-squares coefficient with its standard error, the error's two digits in brackets in
-// units of the coefficient's last digit: "1.06(18)", "−0.00025001(15)", and with a power of
-// ten where the coefficient is not short or the error reaches beyond its units
-// ("1.235(23)×10⁴", "2.50010(15)×10⁻⁷"). The coefficient alone (figure_text) where the error
-// is not a positive finite number, where it is as large as the coefficient or below its 17th
-// digit, for a zero or non-finite coefficient, and where the pair would be wider than room
-// pixels in the box's font.
-std::string coefficient_with_error_text(double value, double error, double room);
+// A least-squares coefficient with its standard error, the error rounded to two significant
+// digits and the coefficient rounded (correctly, from its exact binary value) to the error's
+// last digit, the error's digits in brackets in units of that digit: "1.06(18)",
+// "−0.00025001(15)", and an error as large as the coefficient or larger shows how little of
+// it is known ("−0.08(16)", "0.2(11)", "0.0(11)"). With a power of ten where the coefficient
+// is not short or the error reaches beyond its units ("1.235(23)×10⁴", "2.50010(15)×10⁻⁷",
+// "0.3(12)×10⁻⁹"), the power that of the larger of the two. The coefficient alone
+// (figure_text) where the error is not a positive finite number, where it lies below the
+// coefficient's 17th digit (the coefficient is then known to a double's precision), and for a
+// coefficient that is not finite.
+std::string coefficient_with_error_text(double value, double error);
 
 }  // namespace curvfit

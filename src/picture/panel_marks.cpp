@@ -3,15 +3,14 @@
 #include "picture/panel_marks.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "picture/svg_text.h"
 #include "picture/text_width.h"
 
 namespace curvfit {
 namespace {
-
-// Least room between two Y tick labels one above the other.
-constexpr double TICK_LABEL_CLEARANCE = 1;
 
 // The minor ticks of a logarithmic axis: short marks inwards from the panel's bottom edge
 // (X) or left edge (Y).
@@ -120,10 +119,31 @@ void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::strin
     }
 }
 
-void write_vertical_title(svg_writer& svg, const picture_box& box, std::string_view shown) {
-    svg.upward_text({Y_TITLE_MIDDLE, static_cast<double>(box.top + box.height / 2)},
-                    {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR},
-                    shortened_to_width(shown, box.height, AXIS_TITLE_FONT));
+void write_vertical_title(svg_writer& svg, const panel_axes& axes, std::string_view shown) {
+    double widest = 0;
+    for (int i = 0; i < axes.y->tick_count; ++i) {
+        widest = std::fmax(widest, text_width(axes.y->ticks[i].label, TICK_FONT));
+    }
+    const double height = axes.bottom() - axes.top();
+    std::vector<std::string> lines =
+        wrapped_to_width(shown, height, AXIS_TITLE_FONT, false, Y_TITLE_LINES);
+    // The last line's baseline: its descent TEXT_GAP left of the tick labels, the first line's
+    // ascent inside the picture.
+    const double beside = axes.left() - TEXT_GAP - widest - TEXT_GAP - Y_TITLE_DESCENT;
+    const double lowest =
+        Y_TITLE_MIDDLE + static_cast<double>(lines.size() - 1) * Y_TITLE_LINE_STEP;
+    if (lines.size() > 1 && beside < lowest)
+        lines = wrapped_to_width(shown, height, AXIS_TITLE_FONT, false, 1);
+    const double last = std::fmax(
+        beside, Y_TITLE_MIDDLE + static_cast<double>(lines.size() - 1) * Y_TITLE_LINE_STEP);
+    const double middle = axes.top() + height / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double baseline =
+            last - static_cast<double>(lines.size() - 1 - i) * Y_TITLE_LINE_STEP;
+        svg.upward_text({baseline, middle},
+                        {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR},
+                        lines[i]);
+    }
 }
 
 }  // namespace curvfit

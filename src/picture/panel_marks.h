@@ -41,8 +41,9 @@ void write_values(svg_writer& svg, const panel_axes& axes, const double* x, cons
 void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts,
                        std::string_view part = {});
 
-// A title running upwards, centred on the panel's height, left of the tick labels, shortened
-// to the panel's height.
-void write_vertical_title(svg_writer& svg, const picture_box& box, std::string_view shown);
+// A title running upwards, centred on the panel's height, beside its Y tick labels (TEXT_GAP
+// left of the widest), broken at spaces over two lines when the panel's height is too short
+// for it, its words that fit before an ellipsis when two are too short.
+void write_vertical_title(svg_writer& svg, const panel_axes& axes, std::string_view shown);
 
 }  // namespace curvfit

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "picture/picture_frame.h"
 #include "picture/picture_view.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
@@ -35,8 +36,10 @@ struct picture_texts {
 // the panel says how many there are. Values that are not finite are left out. The same report
 // gives the same bytes on every platform. Write errors are left in the stream's state.
 // The view chooses each axis's scale, the band about the least-squares curve and whether the
-// search's fit is shown (see picture_view).
+// search's fit is shown (see picture_view); the frame, the picture's size and where its parts
+// stand (see picture_frame).
 void write_picture(std::ostream& out, const parsed_report& report, const report_analysis& analysis,
-                   const picture_texts& texts = {}, const picture_view& view = {});
+                   const picture_texts& texts = {}, const picture_view& view = {},
+                   const picture_frame& frame = default_frame());
 
 }  // namespace curvfit

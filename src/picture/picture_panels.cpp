@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "picture/number_text.h"
 #include "picture/picture_wording.h"
@@ -26,6 +27,15 @@ constexpr double PERCENT = 100.0;
 constexpr int BAND_LEVEL_DIGITS = 6;
 // The residual axis's title before its units.
 constexpr std::string_view RESIDUAL_TITLE = "Y \u2212 fit";
+
+// The width of an axis's widest tick label.
+double widest_labels(const axis_scale& axis) {
+    double widest = 0;
+    for (int i = 0; i < axis.tick_count; ++i) {
+        widest = std::fmax(widest, text_width(axis.ticks[i].label, TICK_FONT));
+    }
+    return widest;
+}
 
 // The fitted values within the panel, as open squares painted as their group is.
 void write_fitted_values(svg_writer& svg, const panel_axes& main, const parsed_report& report) {
@@ -112,18 +122,10 @@ void write_residual_panel(svg_writer& svg, const panel_axes& residual, std::stri
 
 }  // namespace
 
-void write_panel_clips(svg_writer& svg, bool split) {
-    svg.clip_path(MAIN_CLIP, MAIN_PANEL);
-    svg.clip_path(RESIDUAL_CLIP, residual_box(split, false));
-    if (split) svg.clip_path(LOWER_RESIDUAL_CLIP, residual_box(true, true));
-}
-
-picture_box residual_box(bool split, bool lower) {
-    if (!split) return RESIDUAL_PANEL;
-    const int height = (RESIDUAL_PANEL.height - RESIDUAL_SPLIT_GAP) / 2;
-    const int top =
-        lower ? RESIDUAL_PANEL.top + RESIDUAL_PANEL.height - height : RESIDUAL_PANEL.top;
-    return {RESIDUAL_PANEL.left, top, RESIDUAL_PANEL.width, height};
+void write_panel_clips(svg_writer& svg, const picture_frame& frame, bool split) {
+    svg.clip_path(MAIN_CLIP, frame.main);
+    svg.clip_path(RESIDUAL_CLIP, residual_box(frame.residual, split, false));
+    if (split) svg.clip_path(LOWER_RESIDUAL_CLIP, residual_box(frame.residual, true, true));
 }
 
 edge_counts write_main_panel(svg_writer& svg, const panel_axes& main, const parsed_report& report,
@@ -168,7 +170,7 @@ edge_counts write_main_panel(svg_writer& svg, const panel_axes& main, const pars
     }
     svg.frame(main.box, FRAME_COLOUR);
     write_panel_notes(svg, main, fitted_markers_text(fitted.above, fitted.below));
-    write_vertical_title(svg, main.box, y_title);
+    write_vertical_title(svg, main, y_title);
     return fitted;
 }
 
@@ -190,42 +192,55 @@ std::string residual_title(std::string_view y_title) {
     return title;
 }
 
-residual_marks write_residual_panels(svg_writer& svg, const parsed_report& report,
-                                     const report_analysis& analysis, const picture_view& view,
-                                     const picture_scales& scales,
+residual_marks write_residual_panels(svg_writer& svg, const picture_frame& frame,
+                                     const parsed_report& report, const report_analysis& analysis,
+                                     const picture_view& view, const picture_scales& scales,
                                      const point_differences& differences, std::string_view title) {
     residual_marks beyond;
     const double* fit = view.least_squares_only ? nullptr : differences.fit;
     const double* reference = analysis.reference.ok ? differences.reference : nullptr;
     if (!scales.split) {
-        const panel_axes residual{RESIDUAL_PANEL, &scales.x, &scales.residual};
+        const panel_axes residual{frame.residual, &scales.x, &scales.residual};
         write_residual_panel(svg, residual, RESIDUAL_CLIP, true, {}, report, fit, reference,
                              beyond);
-    } else {
-        const panel_axes upper{residual_box(true, false), &scales.x, &scales.residual};
-        const panel_axes lower{residual_box(true, true), &scales.x, &scales.reference_residual};
-        residual_marks upper_beyond;
-        write_residual_panel(svg, upper, RESIDUAL_CLIP, false, FIT_PART, report, fit, nullptr,
-                             upper_beyond);
-        write_residual_panel(svg, lower, LOWER_RESIDUAL_CLIP, true, REFERENCE_PART, report, nullptr,
-                             reference, beyond);
-        beyond.fit = upper_beyond.fit;
+        write_vertical_title(svg, residual, title);
+        return beyond;
     }
-    write_vertical_title(svg, RESIDUAL_PANEL, title);
+    const panel_axes upper{residual_box(frame.residual, true, false), &scales.x, &scales.residual};
+    const panel_axes lower{residual_box(frame.residual, true, true), &scales.x,
+                           &scales.reference_residual};
+    residual_marks upper_beyond;
+    write_residual_panel(svg, upper, RESIDUAL_CLIP, false, FIT_PART, report, fit, nullptr,
+                         upper_beyond);
+    write_residual_panel(svg, lower, LOWER_RESIDUAL_CLIP, true, REFERENCE_PART, report, nullptr,
+                         reference, beyond);
+    beyond.fit = upper_beyond.fit;
+    // One title for both parts, beside the wider of their tick labels.
+    const panel_axes both{frame.residual, &scales.x,
+                          widest_labels(scales.residual) >= widest_labels(scales.reference_residual)
+                              ? &scales.residual
+                              : &scales.reference_residual};
+    write_vertical_title(svg, both, title);
     return beyond;
 }
 
-void write_x_title(svg_writer& svg, const axis_scale& x_axis, std::string_view x_title) {
-    const double baseline = RESIDUAL_PANEL.top + RESIDUAL_PANEL.height + X_TITLE_BASELINE_BELOW;
-    const double right = RESIDUAL_PANEL.left + RESIDUAL_PANEL.width;
-    const double middle = MAIN_PANEL.left + MAIN_PANEL.width / 2.0;
-    double room = MAIN_PANEL.width;
+void write_x_title(svg_writer& svg, const picture_frame& frame, const axis_scale& x_axis,
+                   std::string_view x_title) {
+    const picture_box& panel = frame.residual;
+    const double baseline = panel.top + panel.height + X_TITLE_BASELINE_BELOW;
+    const double right = panel.left + panel.width;
+    const double middle = panel.left + panel.width / 2.0;
+    double room = panel.width;
     if (!x_axis.note.empty()) {
         svg.text({right, baseline}, {.size = NOTE_FONT, .anchor = "end"}, x_axis.note);
         room = 2 * (right - text_width(x_axis.note, NOTE_FONT) - TEXT_GAP - middle);
     }
-    svg.text({middle, baseline}, {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR},
-             shortened_to_width(x_title, room, AXIS_TITLE_FONT));
+    const std::vector<std::string> lines =
+        wrapped_to_width(x_title, room, AXIS_TITLE_FONT, false, frame.compact ? 1 : X_TITLE_LINES);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        svg.text({middle, baseline + static_cast<double>(i) * X_TITLE_LINE_STEP},
+                 {.size = AXIS_TITLE_FONT, .anchor = "middle", .fill = TEXT_COLOUR}, lines[i]);
+    }
 }
 
 }  // namespace curvfit

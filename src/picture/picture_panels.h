@@ -8,6 +8,7 @@
 
 #include "picture/curve_sampling.h"
 #include "picture/panel_marks.h"
+#include "picture/picture_frame.h"
 #include "picture/picture_scales.h"
 #include "picture/picture_view.h"
 #include "picture/report_analysis.h"
@@ -17,10 +18,7 @@ namespace curvfit {
 
 // The clip paths of the panels, for the document's definitions: the main panel's and each
 // residual panel's.
-void write_panel_clips(svg_writer& svg, bool split);
-
-// The residual panels' boxes: RESIDUAL_PANEL whole, or its upper and lower parts when split.
-picture_box residual_box(bool split, bool lower);
+void write_panel_clips(svg_writer& svg, const picture_frame& frame, bool split);
 
 // Draws the main panel on its scales: grid, the band about the least-squares curve (when the
 // view asks for one and the fit has degrees of freedom left), the model's curve and the fitted
@@ -51,13 +49,15 @@ std::string band_text(const picture_view& view, const least_squares_result& fit)
 // notes counting them, the frames and the title. When split, the differences from the fit
 // stand in the upper panel and those from least squares in the lower, each on its own scale,
 // each panel's note saying whose differences it holds.
-residual_marks write_residual_panels(svg_writer& svg, const parsed_report& report,
-                                     const report_analysis& analysis, const picture_view& view,
-                                     const picture_scales& scales,
+residual_marks write_residual_panels(svg_writer& svg, const picture_frame& frame,
+                                     const parsed_report& report, const report_analysis& analysis,
+                                     const picture_view& view, const picture_scales& scales,
                                      const point_differences& differences, std::string_view title);
 
-// The X axis's title (shown text) centred below the tick labels, and the axis's note (its
+// The X axis's title (shown text) centred below the tick labels, broken at spaces over two
+// lines (one in a compact picture) when the room is too short for it, and the axis's note (its
 // power of ten, offset or scale) at its right end.
-void write_x_title(svg_writer& svg, const axis_scale& x_axis, std::string_view x_title);
+void write_x_title(svg_writer& svg, const picture_frame& frame, const axis_scale& x_axis,
+                   std::string_view x_title);
 
 }  // namespace curvfit

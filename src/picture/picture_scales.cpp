@@ -19,6 +19,17 @@ constexpr int Y_TICKS = 7;
 constexpr int RESIDUAL_TICKS = 5;
 // Each part of a split residual panel is half as high, and holds fewer labels.
 constexpr int SPLIT_RESIDUAL_TICKS = 3;
+// The lowest part of a split residual panel worth drawing: room for three tick labels apart.
+// A lower residual panel is not split.
+constexpr int LEAST_SPLIT_HEIGHT = 40;
+// A Y tick label's height and the gap below it: Y ticks stand at least this far apart.
+constexpr double LEAST_Y_TICK_STEP = 20;
+
+// At most most ticks, and no more than a panel this tall holds LEAST_Y_TICK_STEP apart.
+int ticks_for(int height, int most) {
+    const int room = static_cast<int>(height / LEAST_Y_TICK_STEP) + 1;
+    return room < 2 ? 2 : (room < most ? room : most);
+}
 // Fitted values farther than this many Y ranges beyond the given Y are left to edge markers.
 constexpr double FITTED_REACH = 1.0;
 // A residual scale leaves out the largest differences when they stand more than this many
@@ -29,6 +40,14 @@ constexpr int OUTLIER_SHARE = 10;
 // fiftieth of half the range.
 constexpr double EMPTY_RESIDUAL_DIVISOR = 50;
 constexpr double LARGEST = std::numeric_limits<double>::max();
+// How far a difference's mark reaches from its middle: a ring's radius and half its stroke,
+// and a pixel of the renderer's smoothing.
+constexpr double DIFFERENCE_REACH = DIFFERENCE_RADIUS + 0.5 + 1.0;
+
+// A low residual panel's scale is widened by this factor at a time, at most this many times,
+// until its few tick labels stand apart.
+constexpr double WIDENING_FACTOR = 1.25;
+constexpr int MOST_WIDENINGS = 8;
 
 // Values that span more than this factor make an axis logarithmic by itself.
 constexpr double DECADES_FACTOR = 1000.0;
@@ -136,14 +155,36 @@ double residual_limit(const double* differences, int count) {
     return sizes[0];
 }
 
-// The symmetric residual axis of half-height limit; an empty limit reaches 1% of the Y range.
-axis_scale residual_axis(double limit, double y_low, double y_high, int ticks) {
+// How far apart in pixels neighbouring ticks of a linear axis stand on a panel height pixels
+// high; as far as the panel is high with a single tick.
+double tick_distance(const axis_scale& axis, int height) {
+    if (axis.tick_count < 2) return height;
+    return (axis_fraction(axis, axis.ticks[1].value) - axis_fraction(axis, axis.ticks[0].value)) *
+           height;
+}
+
+// The symmetric residual axis of half-height limit for a panel height pixels high; an empty
+// limit reaches 1% of the Y range. A difference at the limit keeps its whole mark inside the
+// panel: the marks are not clipped, and a low panel's margin alone is less than a dot.
+axis_scale residual_axis(double limit, double y_low, double y_high, int height, int ticks) {
     if (!(limit > 0.0)) {
         limit = std::fmax((y_high / 2 - y_low / 2) / EMPTY_RESIDUAL_DIVISOR, NARROWEST_RANGE);
     }
+    const double half = height / 2.0;
+    if (half > 2 * DIFFERENCE_REACH) limit *= half / (half - DIFFERENCE_REACH);
     // Twice the limit, the residual axis's span, stays finite.
     limit = std::fmin(limit, LARGEST / 2);
-    return make_axis(-limit, limit, ticks);
+    axis_scale axis = make_axis(-limit, limit, ticks);
+    // Three ticks or fewer, about 0, cannot be labelled every second: a low panel's scale
+    // reaches on to a larger step instead, until its labels stand apart.
+    for (int widening = 0; widening < MOST_WIDENINGS && axis.tick_count <= 3 &&
+                           tick_distance(axis, height) < TICK_LABEL_HEIGHT + TICK_LABEL_CLEARANCE &&
+                           limit < LARGEST / 4;
+         ++widening) {
+        limit *= WIDENING_FACTOR;
+        axis = make_axis(-limit, limit, ticks);
+    }
+    return axis;
 }
 
 // The finite X of the report: its range into low and high (0..1 when there is none).
@@ -164,7 +205,7 @@ void x_range(const parsed_report& report, double& low, double& high) {
 // The residual scales: one for both sets of differences, or one each when split.
 void residual_scales(const parsed_report& report, const report_analysis& analysis,
                      const point_differences& differences, const picture_view& view,
-                     picture_scales& scales) {
+                     const picture_box& panel, picture_scales& scales) {
     const int count = report.point_count;
     const bool fit_shown = !view.least_squares_only;
     const bool reference_shown = analysis.reference.ok;
@@ -173,16 +214,20 @@ void residual_scales(const parsed_report& report, const report_analysis& analysi
         reference_shown ? residual_limit(differences.reference, count) : 0.0;
     const double larger = std::fmax(fit_limit, reference_limit);
     const double smaller = std::fmin(fit_limit, reference_limit);
-    scales.split =
-        fit_shown && reference_shown && smaller > 0.0 && larger / RESIDUAL_SPLIT_FACTOR > smaller;
+    scales.split = fit_shown && reference_shown && smaller > 0.0 &&
+                   larger / RESIDUAL_SPLIT_FACTOR > smaller &&
+                   residual_box(panel, true, false).height >= LEAST_SPLIT_HEIGHT;
     const double y_low = analysis.y_low <= analysis.y_high ? analysis.y_low : 0.0;
     const double y_high = analysis.y_low <= analysis.y_high ? analysis.y_high : 1.0;
     if (!scales.split) {
-        scales.residual = residual_axis(larger, y_low, y_high, RESIDUAL_TICKS);
+        scales.residual = residual_axis(larger, y_low, y_high, panel.height,
+                                        ticks_for(panel.height, RESIDUAL_TICKS));
         return;
     }
-    scales.residual = residual_axis(fit_limit, y_low, y_high, SPLIT_RESIDUAL_TICKS);
-    scales.reference_residual = residual_axis(reference_limit, y_low, y_high, SPLIT_RESIDUAL_TICKS);
+    const int height = residual_box(panel, true, false).height;
+    const int ticks = ticks_for(height, SPLIT_RESIDUAL_TICKS);
+    scales.residual = residual_axis(fit_limit, y_low, y_high, height, ticks);
+    scales.reference_residual = residual_axis(reference_limit, y_low, y_high, height, ticks);
 }
 
 }  // namespace
@@ -209,11 +254,12 @@ point_differences differences_of(const parsed_report& report, const report_analy
 }
 
 picture_scales scales_for(const parsed_report& report, const report_analysis& analysis,
-                          const point_differences& differences, const picture_view& view) {
+                          const point_differences& differences, const picture_view& view,
+                          const picture_frame& frame) {
     picture_scales scales{};
     x_range(report, scales.x_low, scales.x_high);
     const bool log_x = logarithmic_for(view.x, report.x, report.point_count);
-    scales.x = x_axis_for(scales.x_low, scales.x_high, MAIN_PANEL.width, log_x);
+    scales.x = x_axis_for(scales.x_low, scales.x_high, frame.main.width, log_x);
     const bool log_y = logarithmic_for(view.y, report.y, report.point_count);
     const double* fitted = view.least_squares_only && analysis.reference.ok
                                ? analysis.reference_fitted
@@ -223,8 +269,9 @@ picture_scales scales_for(const parsed_report& report, const report_analysis& an
     main_range(analysis, fitted, report.point_count, log_y, y_low, y_high);
     if (analysis.reference.ok) band_range(report, analysis, view, log_y, y_low, y_high);
     if (analysis.has_sigma) error_bar_range(report, analysis, log_y, y_low, y_high);
-    scales.y = log_y ? make_log_axis(y_low, y_high, Y_TICKS) : make_axis(y_low, y_high, Y_TICKS);
-    residual_scales(report, analysis, differences, view, scales);
+    const int y_ticks = ticks_for(frame.main.height, Y_TICKS);
+    scales.y = log_y ? make_log_axis(y_low, y_high, y_ticks) : make_axis(y_low, y_high, y_ticks);
+    residual_scales(report, analysis, differences, view, frame.residual, scales);
     return scales;
 }
 

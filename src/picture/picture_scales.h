@@ -5,6 +5,7 @@
 
 #include "fit/workspace.h"
 #include "picture/axis_scale.h"
+#include "picture/picture_frame.h"
 #include "picture/picture_view.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
@@ -44,7 +45,8 @@ struct picture_scales {
     axis_scale residual;
     // Whether the differences from least squares have a panel and scale of their own
     // (reference_residual): both sets of differences are shown, neither is all zero, and
-    // their scales differ by more than RESIDUAL_SPLIT_FACTOR.
+    // their scales differ by more than RESIDUAL_SPLIT_FACTOR, and the residual panel is high
+    // enough for two parts with their tick labels.
     bool split;
     axis_scale reference_residual;
 };
@@ -54,6 +56,7 @@ struct picture_scales {
 bool spans_decades(const double* values, int count);
 
 picture_scales scales_for(const parsed_report& report, const report_analysis& analysis,
-                          const point_differences& differences, const picture_view& view = {});
+                          const point_differences& differences, const picture_view& view,
+                          const picture_frame& frame);
 
 }  // namespace curvfit

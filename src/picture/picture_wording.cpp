@@ -12,6 +12,9 @@
 namespace curvfit {
 namespace {
 
+// Marks a note that warns.
+constexpr std::string_view WARNING_SIGN = "\u26a0 ";
+
 // The fewest digits 1% of the Y range is shown in.
 constexpr int LEAST_THRESHOLD_DIGITS = 2;
 
@@ -101,18 +104,24 @@ std::string verdict_text(const parsed_report& report, const report_analysis& ana
         text += "; 1% of the Y range is " +
                 threshold_text(report.mean_deviation, threshold, analysis.within_one_percent);
     }
-    text += analysis.within_one_percent ? ": within" : ": not within";
+    text += ": ";
+    text += analysis.within_one_percent ? "within" : NOT_WITHIN;
     return text;
 }
 
-std::string subtitle_text(const parsed_report& report, const report_analysis& analysis) {
+std::string subtitle_text(const parsed_report& report, const report_analysis& analysis,
+                          bool compact) {
+    if (compact) {
+        return powers_text(report, true) + std::string(SUBTITLE_SEPARATOR) +
+               "1% test: " + std::string(analysis.within_one_percent ? "within" : NOT_WITHIN);
+    }
     return powers_text(report, true) + std::string(SUBTITLE_SEPARATOR) +
            std::to_string(report.iteration_count) + " iterations" +
            std::string(SUBTITLE_SEPARATOR) + verdict_text(report, analysis);
 }
 
 std::string description(std::string_view name, const parsed_report& report,
-                        const report_analysis& analysis) {
+                        const report_analysis& analysis, bool model_outside) {
     std::string text = "Picture of a curvfit report for the data file ";
     text += name;
     text += ": " + std::to_string(report.point_count) +
@@ -138,6 +147,10 @@ std::string description(std::string_view name, const parsed_report& report,
     for (const std::string& warning : least_squares_warnings(analysis.reference)) {
         text += " Warning: " + warning + ".";
     }
+    // The left-out powers are among the least-squares warnings above.
+    for (const std::string& note : status_notes(analysis, model_outside, false)) {
+        text += " Warning: " + note.substr(WARNING_SIGN.size()) + ".";
+    }
     return text;
 }
 
@@ -161,10 +174,87 @@ std::vector<std::string> reference_notes(const report_analysis& analysis) {
     std::vector<std::string> notes;
     notes.emplace_back(fitted_to_text(analysis));
     if (analysis.left_out > 0) notes.push_back(left_out_text(analysis.left_out));
-    for (std::string& warning : least_squares_short_warnings(analysis.reference)) {
-        notes.push_back("\u26a0 " + warning);
+    std::vector<std::string> warnings = least_squares_short_warnings(analysis.reference);
+    // The left-out powers, the first of the warnings, stand among the status notes.
+    const std::size_t first = analysis.reference.ok && analysis.reference.rank_deficient ? 1 : 0;
+    for (std::size_t i = first; i < warnings.size(); ++i) {
+        notes.push_back(std::string(WARNING_SIGN) + in_picture_style(warnings[i]));
     }
     return notes;
+}
+
+std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside,
+                                      bool with_left_out_powers) {
+    std::vector<std::string> notes;
+    const std::string sign(WARNING_SIGN);
+    if (analysis.hidden_coefficients && analysis.search_coefficients) {
+        notes.push_back(sign +
+                        "a coefficient printed as 0: coefficients below the report\u2019s print "
+                        "threshold are printed as 0, so the model is drawn from the search\u2019s "
+                        "own, found again by running it on the data");
+    } else if (analysis.hidden_coefficients) {
+        notes.push_back(sign +
+                        "a coefficient printed as 0: coefficients below the report\u2019s print "
+                        "threshold are printed as 0, so the model drawn from them misses the "
+                        "fitted values");
+    }
+    if (analysis.fit.r_squared < 0) {
+        notes.push_back(sign + "R\u00b2 of the search\u2019s fit is " +
+                        shown(analysis.fit.r_squared) +
+                        ": its curve is farther from the points than their mean");
+    }
+    if (model_outside) {
+        notes.push_back(sign +
+                        "the model lies wholly outside the panel: every fitted value is "
+                        "beyond its edge");
+    }
+    const least_squares_result& fit = analysis.reference;
+    if (with_left_out_powers && fit.ok && fit.rank_deficient) {
+        notes.push_back(sign + in_picture_style(least_squares_short_warnings(fit).front()));
+    }
+    if (!analysis.reader_warning.empty()) notes.push_back(sign + analysis.reader_warning);
+    return notes;
+}
+
+std::string in_picture_style(std::string_view words) {
+    std::string out;
+    std::size_t at = 0;
+    const auto digit = [&](std::size_t i) {
+        return i < words.size() && words[i] >= '0' && words[i] <= '9';
+    };
+    while (at < words.size()) {
+        // "X^" and a whole number: the power with superscripts.
+        if (words.substr(at, 2) == "X^" &&
+            (digit(at + 2) || (words.substr(at + 2, 1) == "-" && digit(at + 3)))) {
+            int power = 0;
+            const auto read =
+                std::from_chars(words.data() + at + 2, words.data() + words.size(), power);
+            out += power_name(power);
+            at = static_cast<std::size_t>(read.ptr - words.data());
+            continue;
+        }
+        // A number that starts a word and has an exponent: a mantissa times a power of ten.
+        if (digit(at) && (at == 0 || words[at - 1] == ' ' || words[at - 1] == '(')) {
+            std::size_t end = at;
+            while (end < words.size() && words[end] != ' ' && words[end] != ')' &&
+                   words[end] != ',' && words[end] != ':') {
+                ++end;
+            }
+            const std::string_view number = words.substr(at, end - at);
+            const std::size_t e = number.find('e');
+            double value = 0;
+            const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+            if (e != std::string_view::npos && read.ptr == number.data() + number.size()) {
+                int digits = 0;
+                for (const char c : number.substr(0, e)) digits += c >= '0' && c <= '9';
+                out += number_text(value, digits, notation::scientific);
+                at = end;
+                continue;
+            }
+        }
+        out += words[at++];
+    }
+    return out;
 }
 
 std::string more_notes_text(std::size_t count) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reference/fit_figures.h"
 #include "reference/least_squares.h"
@@ -29,20 +30,29 @@ struct report_analysis {
     // Whether the data carry a standard deviation for each Y (a SIGMA column), in sigma.
     bool has_sigma;
     double sigma[MAX_POINTS];
-    // How many of the report's coefficients are printed as 0 (printed_zero_coefficients):
-    // each may stand for a value below the smallest the report prints.
-    int printed_zeros;
+    // The data file reader's warning (a word read as a number, a comma), without "warning: ";
+    // empty when it gave none or no data file was read.
+    std::string reader_warning;
+    // A coefficient is printed as 0 while the report's own fitted values show it is not: the
+    // report prints coefficients below its threshold as 0 (see hides_coefficients).
+    bool hidden_coefficients;
     // Whether the coefficients (and the fitted values from them) are the search's own, every
     // digit, found by running it again on the data file's values (search_coefficients),
-    // because some printed as 0.
+    // because hidden_coefficients.
     bool search_coefficients;
 };
 
+// Whether the report prints a coefficient as 0 whose value its Y-calculated column shows: some
+// printed value there differs from the model of the printed coefficients by more than the
+// printed digits of the other coefficients and of the value itself explain. Call it on the
+// report's own columns, before any are replaced.
+bool hides_coefficients(const parsed_report& report);
+
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false, left_out -1, has_sigma and search_coefficients false until the caller says otherwise.
-// The least-squares reference weighs the points by weights (weights.sigma, when given, one per
-// point of the report).
+// false, left_out -1, has_sigma, hidden_coefficients and search_coefficients false until the
+// caller says otherwise. The least-squares reference weighs the points by weights
+// (weights.sigma, when given, one per point of the report).
 report_analysis analyse_report(const parsed_report& report, point_weights weights = {});
 
 }  // namespace curvfit

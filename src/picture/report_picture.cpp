@@ -9,6 +9,7 @@
 #include "picture/picture.h"
 #include "picture/report_analysis.h"
 #include "picture/search_coefficients.h"
+#include "picture/svg_text.h"
 #include "reference/power_model.h"
 #include "report/number_format.h"
 #include "report/report_parser.h"
@@ -80,6 +81,15 @@ bool fits_log_axis(const double* values, int count, std::string_view column, std
     return true;
 }
 
+// The reader's warning as the picture says it: without "warning: ", as shown text.
+std::string warning_words(std::string_view warning) {
+    constexpr std::string_view WARNING_START = "warning: ";
+    if (warning.substr(0, WARNING_START.size()) == WARNING_START) {
+        warning.remove_prefix(WARNING_START.size());
+    }
+    return shown_text(warning);
+}
+
 bool fits_view(const parsed_report& report, const picture_view& view, std::string& message) {
     return (view.x != axis_choice::logarithmic ||
             fits_log_axis(report.x, report.point_count, "X", message)) &&
@@ -92,23 +102,25 @@ bool fits_view(const parsed_report& report, const picture_view& view, std::strin
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
                  std::ostream& figures, std::vector<std::string>& notes, std::string& message,
-                 const picture_view& view) {
+                 const picture_view& view, const picture_frame& frame) {
     // Both records hold several arrays of MAX_POINTS values: kept off the stack.
     const auto report = std::make_unique<parsed_report>();
     std::string columns_disagree;
     if (!parse_report(report_text, report_name, *report, message, &columns_disagree)) {
         return false;
     }
+    const bool hidden = hides_coefficients(*report);
     if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
     if (!fits_view(*report, view, message)) return false;
-    const int printed_zeros = printed_zero_coefficients(*report);
+    // The one rule for a coefficient printed as 0: only one that hides a value is looked for
+    // again, and the picture says whether it was found.
     const bool from_search =
-        data != nullptr &&
+        hidden && data != nullptr &&
         search_coefficients(*report, data->x, data->y, data->point_count, report->coefficients);
     if (from_search) fit_again(*report);
     const auto analysis = std::make_unique<report_analysis>(
         analyse_report(*report, data != nullptr ? data->weights : point_weights{}));
-    analysis->printed_zeros = printed_zeros;
+    analysis->hidden_coefficients = hidden;
     analysis->search_coefficients = from_search;
     if (data != nullptr) {
         analysis->full_precision = true;
@@ -117,8 +129,9 @@ bool plot_report(std::string_view report_text, std::string_view report_name, con
         for (int p = 0; analysis->has_sigma && p < data->point_count; ++p) {
             analysis->sigma[p] = data->weights.sigma[p];
         }
+        analysis->reader_warning = warning_words(data->reader_warning);
     }
-    write_picture(svg, *report, *analysis, texts, view);
+    write_picture(svg, *report, *analysis, texts, view, frame);
     if (form == figures_form::json) {
         write_figures_json(figures, report_name, *report, *analysis);
     } else {

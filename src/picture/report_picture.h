@@ -25,6 +25,8 @@ struct plot_data {
     // least-squares fit and is drawn as error bars, or nullptr to weigh every point alike; the
     // search's own figures never use it.
     point_weights weights = {};
+    // The reader's warning line as the companions say it ("warning: ..."), or empty.
+    std::string_view reader_warning = {};
 };
 
 // How the figures are written: plain lines (write_figures_text) or one JSON document
@@ -42,17 +44,18 @@ enum class figures_form { text, json };
 // X-given and Y-given. When the report is not one, or the data do not match it, writes nothing
 // and returns false with message set to one line saying why (naming report_name, and the line
 // and column and what is wrong there, or data->file_name and the first point that differs).
-// Where some coefficients are printed as 0, the data's values are run through the search
-// again, and when the rerun is the report's run its full-precision coefficients stand in for
-// the printed ones (search_coefficients in picture/search_coefficients.h).
+// Where a coefficient printed as 0 hides a value (hides_coefficients in
+// picture/report_analysis.h), the data's values are run through the search again, and when the
+// rerun is the report's run its full-precision coefficients stand in for the printed ones
+// (search_coefficients in picture/search_coefficients.h); the picture's status note says which.
 // The view chooses the axes' scales, the band and what is drawn (see picture_view); a
 // logarithmic axis asked for where a given X or Y is not above 0 is refused with message
-// naming the first such point.
+// naming the first such point. The frame sets the picture's size and where its parts stand.
 // Write errors are left in the streams' states for the caller to check.
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
                  std::ostream& figures, std::vector<std::string>& notes, std::string& message,
-                 const picture_view& view = {});
+                 const picture_view& view = {}, const picture_frame& frame = default_frame());
 
 // The same without a data file, figures as text, notes dropped.
 bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,

@@ -14,15 +14,20 @@
 
 namespace curvfit {
 
-int printed_zero_coefficients(const parsed_report& report) {
-    int zeros = 0;
-    for (int j = 0; j < report.term_count; ++j) zeros += report.coefficients[j] == 0.0;
-    return zeros;
+namespace {
+
+bool some_printed_as_zero(const parsed_report& report) {
+    for (int j = 0; j < report.term_count; ++j) {
+        if (report.coefficients[j] == 0.0) return true;
+    }
+    return false;
 }
+
+}  // namespace
 
 bool search_coefficients(const parsed_report& report, const double* x, const double* y, int count,
                          double* coefficients) {
-    if (printed_zero_coefficients(report) == 0 || count != report.point_count) return false;
+    if (!some_printed_as_zero(report) || count != report.point_count) return false;
     // Several arrays of MAX_POINTS values: kept off the stack.
     const auto workspace = std::make_unique<fit_workspace>();
     for (int p = 0; p < count; ++p) {

@@ -2,6 +2,7 @@
 // Text for the SVG picture: numbers without the locale, and names of any bytes made safe.
 #include "picture/svg_text.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -63,6 +64,42 @@ std::string utf8_of(const std::vector<char32_t>& points, std::size_t from, std::
 
 constexpr std::string_view ELLIPSIS = "\u2026";
 
+// Whether a line may break before and after the code point without a space: the ideographs,
+// kana, hangul and fullwidth forms of the CJK scripts, which are written without spaces.
+bool breaks_around(char32_t point) {
+    return (point >= 0x2E80 && point <= 0x9FFF) || (point >= 0xAC00 && point <= 0xD7AF) ||
+           (point >= 0xF900 && point <= 0xFAFF) || (point >= 0xFF00 && point <= 0xFFEF) ||
+           (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+// A piece of a line that is never broken: a word, or one CJK character.
+struct line_piece {
+    std::string text;
+    bool after_space;  // a space stood before it, shown when the line goes on
+};
+
+std::vector<line_piece> line_pieces(std::string_view shown) {
+    const std::vector<char32_t> points = decode_utf8(shown);
+    std::vector<line_piece> pieces;
+    bool space = false;
+    bool open = false;  // the last piece takes more code points
+    for (const char32_t point : points) {
+        if (point == ' ') {
+            space = true;
+            open = false;
+            continue;
+        }
+        const bool alone = breaks_around(point);
+        if (!open || alone) {
+            pieces.push_back({"", space && !pieces.empty()});
+            space = false;
+        }
+        append_utf8(pieces.back().text, point);
+        open = !alone;
+    }
+    return pieces;
+}
+
 }  // namespace
 
 std::string shown_text(std::string_view bytes) {
@@ -99,6 +136,47 @@ std::string shortened_to_width(std::string_view shown, double width, double font
         from_head = !from_head;
     }
     return utf8_of(points, 0, head) + std::string(ELLIPSIS) + utf8_of(points, tail, points.size());
+}
+
+std::vector<std::string> wrapped_to_width(std::string_view shown, double width, double font_size,
+                                          bool bold, std::size_t max_lines) {
+    std::vector<std::string> lines;
+    if (text_width(shown, font_size, bold) <= width) {
+        lines.emplace_back(shown);
+        return lines;
+    }
+    const std::vector<line_piece> pieces = line_pieces(shown);
+    // The pieces first to last of a line, joined as the text had them.
+    const auto joined = [&](std::size_t first, std::size_t last) {
+        std::string text;
+        for (std::size_t i = first; i < last; ++i) {
+            if (i > first && pieces[i].after_space) text += ' ';
+            text += pieces[i].text;
+        }
+        return text;
+    };
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        // The line takes pieces while they fit, at least one.
+        std::size_t last = first + 1;
+        while (last < pieces.size() &&
+               text_width(joined(first, last + 1), font_size, bold) <= width) {
+            ++last;
+        }
+        if (lines.size() + 1 == max_lines && last < pieces.size()) {
+            // The last line the room allows: its pieces that fit before an ellipsis.
+            while (last > first + 1 && text_width(joined(first, last) + " " + std::string(ELLIPSIS),
+                                                  font_size, bold) > width) {
+                --last;
+            }
+            lines.push_back(shortened_to_width(joined(first, last) + " " + std::string(ELLIPSIS),
+                                               width, font_size, bold));
+            return lines;
+        }
+        lines.push_back(shortened_to_width(joined(first, last), width, font_size, bold));
+        first = last;
+    }
+    return lines;
 }
 
 std::string fitted_file_name(std::string_view shown, double width, double font_size, bool bold) {

@@ -2,8 +2,10 @@
 // Text for the SVG picture: numbers without the locale, and names of any bytes made safe.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace curvfit {
 
@@ -27,6 +29,13 @@ std::string shown_text(std::string_view bytes);
 // ellipsis in the middle (at least the ellipsis).
 std::string shortened_to_width(std::string_view shown, double width, double font_size,
                                bool bold = false);
+
+// Shown text broken into lines that each fit width pixels at font_size, at spaces only: a word
+// is never cut, and one wider than a whole line stands alone on its line, shortened from its
+// middle (see shortened_to_width). At most max_lines lines; when the words need more, the
+// last line keeps the words that fit before an ellipsis. The text itself, alone, when it fits.
+std::vector<std::string> wrapped_to_width(std::string_view shown, double width, double font_size,
+                                          bool bold = false, std::size_t max_lines = SIZE_MAX);
 
 // A file name as shown text that fits width pixels: the whole name when it fits; else the
 // file's own name (after the last / or \) whole, and its folders shortened from the middle;

@@ -113,13 +113,23 @@ void svg_writer::end_line() {
 
 void svg_writer::start(int width, int height, std::string_view title,
                        std::string_view description) {
+    std::string shown_width;
+    std::string shown_height;
+    append_coordinate(shown_width, width);
+    append_coordinate(shown_height, height);
+    start(width, height, shown_width, shown_height, title, description);
+}
+
+void svg_writer::start(double width, double height, std::string_view shown_width,
+                       std::string_view shown_height, std::string_view title,
+                       std::string_view description) {
     width_ = width;
     height_ = height;
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     open("svg");
     attribute("xmlns", "http://www.w3.org/2000/svg");
-    attribute("width", width);
-    attribute("height", height);
+    attribute("width", shown_width);
+    attribute("height", shown_height);
     std::string view_box = "0 0 ";
     append_coordinate(view_box, width);
     view_box += ' ';
@@ -244,6 +254,22 @@ void svg_writer::text(svg_point baseline, const svg_font& font, std::string_view
     attribute("y", baseline.y);
     font_attributes(font);
     content("text", shown);
+}
+
+void svg_writer::text_with_tail(svg_point baseline, const svg_font& font, std::string_view shown,
+                                const svg_font& tail_font, std::string_view tail) {
+    open("text");
+    attribute("x", baseline.x);
+    attribute("y", baseline.y);
+    font_attributes(font);
+    out_ += '>';
+    out_ += xml_text(shown);
+    out_ += "<tspan";
+    font_attributes(tail_font);
+    out_ += '>';
+    out_ += xml_text(tail);
+    out_ += "</tspan></text>";
+    line_end();
 }
 
 void svg_writer::upward_text(svg_point baseline, const svg_font& font, std::string_view shown) {

@@ -64,6 +64,9 @@ class svg_writer {
     // The XML declaration and the image's start with its size, its fonts, and its <title> and
     // <desc>, which screen readers announce.
     void start(int width, int height, std::string_view title, std::string_view description);
+    // The same for a picture of width by height units shown at another size ("85mm").
+    void start(double width, double height, std::string_view shown_width,
+               std::string_view shown_height, std::string_view title, std::string_view description);
     void end();
 
     // A <defs> holding a rectangular clip path for each box, named by its id.
@@ -89,6 +92,10 @@ class svg_writer {
     // A filled shape, its path data first.
     void shape(const svg_path& path, const svg_paint& paint = {});
     void text(svg_point baseline, const svg_font& font, std::string_view shown);
+    // One text whose last part is set in its own font (a <tspan>), so that a word stands out
+    // in the line it belongs to.
+    void text_with_tail(svg_point baseline, const svg_font& font, std::string_view shown,
+                        const svg_font& tail_font, std::string_view tail);
     // A text turned to run upwards, its baseline's start at the given point.
     void upward_text(svg_point baseline, const svg_font& font, std::string_view shown);
 
@@ -111,8 +118,8 @@ class svg_writer {
     void line_end();
 
     std::string out_;
-    int width_ = 0;
-    int height_ = 0;
+    double width_ = 0;
+    double height_ = 0;
     bool joined_ = false;
 };
 

@@ -14,6 +14,22 @@ std::string option_needs_text(std::string_view option) {
     return joined({"option ", option, " needs a text"});
 }
 
+std::string bad_size(std::string_view text) {
+    return joined({"option --size needs WIDTHxHEIGHT in pixels from ", SIZE_RANGE_PIXELS,
+                   " or in millimetres from ", SIZE_RANGE_MILLIMETRES,
+                   " (1000x600, 85x60mm), not \"", text, "\""});
+}
+
+std::string bad_font_size(std::string_view text) {
+    return joined({"option --font-size needs a size in pixels from ", FONT_RANGE_PIXELS,
+                   " or in points (7pt), not \"", text, "\""});
+}
+
+std::string too_small(std::string_view why) {
+    return joined(
+        {"the picture's size ", why, ": give a larger --size, a smaller --font-size or --compact"});
+}
+
 std::string cannot_open_report(std::string_view name, std::string_view reason) {
     return joined({"cannot open report ", name, ": ", reason});
 }

@@ -25,7 +25,8 @@ inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
     "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] [--log-y]\n"
-    "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
+    "                    [--linear] [--band KIND] [--level P] [--view VIEW]\n"
+    "                    [--size WxH[mm]] [--font-size PX] [--compact] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -66,6 +67,12 @@ inline constexpr std::string_view HELP =
     "  --level P       the band's level in percent (default 95)\n"
     "  --view VIEW     least-squares: only the data, the least-squares curve with\n"
     "                  its band and its differences; both (the default): both fits\n"
+    "  --size SIZE     the picture's size, WIDTHxHEIGHT in pixels (--size 1000x600,\n"
+    "                  the default) or in millimetres (--size 85x60mm)\n"
+    "  --font-size PX  the size of the smallest texts, in pixels or points (7pt);\n"
+    "                  the others keep their proportions (default 11)\n"
+    "  --compact       the panels alone, with a legend below them: no figures box\n"
+    "                  and no notes (the figures are printed all the same)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -88,6 +95,14 @@ inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";
 std::string option_needs_text(std::string_view option);
+// The sizes --size and --font-size take, in words.
+inline constexpr std::string_view SIZE_RANGE_PIXELS = "100 to 20000";
+inline constexpr std::string_view SIZE_RANGE_MILLIMETRES = "20 to 2000";
+inline constexpr std::string_view FONT_RANGE_PIXELS = "4 to 72";
+std::string bad_size(std::string_view text);
+std::string bad_font_size(std::string_view text);
+// --size and --font-size leave a part of the picture too little room: why, in words.
+std::string too_small(std::string_view why);
 
 std::string cannot_open_report(std::string_view name, std::string_view reason);
 std::string cannot_read_report(std::string_view name);

@@ -16,6 +16,65 @@ namespace says = plot_messages;
 
 // REPORT and SVG.
 constexpr int MAX_OPERANDS = 2;
+// The sizes --size and --font-size take (SIZE_RANGE_PIXELS and its kin say them in words):
+// from a thumbnail to a poster, and from barely legible to a headline.
+constexpr double SMALLEST_PIXELS = 100;
+constexpr double LARGEST_PIXELS = 20000;
+constexpr double SMALLEST_MILLIMETRES = 20;
+constexpr double LARGEST_MILLIMETRES = 2000;
+constexpr double SMALLEST_FONT = 4;
+constexpr double LARGEST_FONT = 72;
+// Pixels in a point: 96 to the inch, 72 points to the inch.
+constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
+
+// The number the whole text is, or false.
+bool whole_number(std::string_view text, double& value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// The text without the unit it ends in, saying whether it did.
+bool ends_in(std::string_view& text, std::string_view unit) {
+    if (text.size() < unit.size() || text.substr(text.size() - unit.size()) != unit) return false;
+    text.remove_suffix(unit.size());
+    return true;
+}
+
+// WIDTHxHEIGHT in pixels (an optional "px") or millimetres ("mm").
+bool read_size(std::string_view text, picture_size& size) {
+    const bool millimetres = ends_in(text, "mm");
+    if (!millimetres) ends_in(text, "px");
+    const std::size_t times = text.find('x');
+    if (times == std::string_view::npos) return false;
+    double width = 0;
+    double height = 0;
+    if (!whole_number(text.substr(0, times), width) ||
+        !whole_number(text.substr(times + 1), height)) {
+        return false;
+    }
+    const double smallest = millimetres ? SMALLEST_MILLIMETRES : SMALLEST_PIXELS;
+    const double largest = millimetres ? LARGEST_MILLIMETRES : LARGEST_PIXELS;
+    for (const double side : {width, height}) {
+        if (!(side >= smallest && side <= largest)) return false;
+    }
+    size.width = width;
+    size.height = height;
+    size.in_millimetres = millimetres;
+    return true;
+}
+
+// A size in pixels (an optional "px") or points ("pt").
+bool read_font_size(std::string_view text, picture_size& size) {
+    const bool points = ends_in(text, "pt");
+    if (!points) ends_in(text, "px");
+    double value = 0;
+    if (!whole_number(text, value)) return false;
+    if (points) value *= PIXELS_PER_POINT;
+    if (!(value >= SMALLEST_FONT && value <= LARGEST_FONT)) return false;
+    size.font_pixels = value;
+    return true;
+}
 
 // The reading's place among the arguments.
 struct argument_reading {
@@ -100,6 +159,33 @@ bool take_view_option(std::string_view argument, argument_reading& reading, plot
     return true;
 }
 
+// Takes one option of the picture's size into options: true when argument is one. Its
+// outcome (false on a problem) in taken.
+bool take_size_option(std::string_view argument, argument_reading& reading, plot_options& options,
+                      bool& taken) {
+    bool missing = false;
+    std::string_view size;
+    taken = true;
+    if (option_text(argument, "--size", reading, size, missing)) {
+        if (missing) {
+            taken = refused(options, says::option_needs_text(argument));
+        } else if (!read_size(size, options.size)) {
+            taken = refused(options, says::bad_size(size));
+        }
+    } else if (option_text(argument, "--font-size", reading, size, missing)) {
+        if (missing) {
+            taken = refused(options, says::option_needs_text(argument));
+        } else if (!read_font_size(size, options.size)) {
+            taken = refused(options, says::bad_font_size(size));
+        }
+    } else if (argument == "--compact") {
+        options.size.compact = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Takes one option into options. False when the reading ends there.
 bool take_option(std::string_view argument, argument_reading& reading, plot_options& options) {
     bool missing = false;
@@ -125,6 +211,7 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
     }
     bool taken = false;
     if (take_view_option(argument, reading, options, taken)) return taken;
+    if (take_size_option(argument, reading, options, taken)) return taken;
     if (argument == "--json") {
         options.json = true;
     } else if (argument == "--absolute-sigma") {

@@ -7,6 +7,7 @@
 
 #include "companion/options_outcome.h"
 #include "data/column_list.h"
+#include "picture/picture_frame.h"
 #include "picture/report_picture.h"
 
 namespace curvfit {
@@ -24,6 +25,7 @@ struct plot_options {
     bool absolute_sigma = false;  // --absolute-sigma: SIGMA is absolute, not only relative
     picture_texts texts;          // --title, --xlabel, --ylabel: views of the arguments
     picture_view view;            // --log-x, --log-y, --linear, --band, --level, --view
+    picture_size size;            // --size, --font-size, --compact
 };
 
 // The picture's file name when none is given: the report's name with the extension of its

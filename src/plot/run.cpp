@@ -97,6 +97,9 @@ int write_drawing(const plot_options& options, output_place place, const drawing
 int plot(const plot_options& options, std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const output_place place = output_place_of(options.picture_name);
+    picture_frame frame;
+    const std::string cramped = frame_for(options.size, frame);
+    if (!cramped.empty()) return log.refuse(says::usage_error(says::too_small(cramped)));
     // JSON on standard error would share it with the warnings and be no document a script can
     // read; the picture then belongs in a file.
     if (options.json && place == output_place::standard_output) {
@@ -110,6 +113,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     // The data file's values, when given, replace the report's 7-digit columns.
     point_table points;
     plot_data values{};
+    std::string reader_warning;  // outlives the reading, for the picture
     if (options.have_data) {
         if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
             return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
@@ -125,15 +129,17 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
                 read_refusal_message(read_outcome::too_many_points, options.data_name)));
         }
         if (!read.warning.empty()) log.warn(read.warning);
+        reader_warning = read.warning;
         const point_weights weights{points.sigma.empty() ? nullptr : points.sigma.data(),
                                     options.absolute_sigma};
         values = {points.x.data(), points.y.data(),   static_cast<int>(point_count_of(points)),
-                  read.left_out,   options.data_name, weights};
+                  read.left_out,   options.data_name, weights,
+                  reader_warning};
     }
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
                      options.json ? figures_form::json : figures_form::text, options.texts,
-                     drawn.picture, drawn.figures, drawn.notes, message, options.view)) {
+                     drawn.picture, drawn.figures, drawn.notes, message, options.view, frame)) {
         return log.refuse(message);
     }
     // A string stream that could not get memory only says so in its state.

@@ -123,10 +123,11 @@ std::string write_made_files(const scan_options& options, const std::string& rep
 }
 
 // The best range's report and picture, made whole and then written together, so that a
-// failure leaves both files as they were. Returns status once they are written.
-int write_best_range(const scan_options& options, const fit_workspace& data, std::int64_t left_out,
-                     point_weights weights, const fit_workspace& best, int status, std::string& out,
-                     std::string& err) {
+// failure leaves both files as they were; the picture tells the points the reader left out and
+// its warning. Returns status once they are written.
+int write_best_range(const scan_options& options, const fit_workspace& data,
+                     const companion_data& read, point_weights weights, const fit_workspace& best,
+                     int status, std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const std::string_view data_name = options.data_name;
     std::ostringstream report;
@@ -142,8 +143,8 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
         std::vector<std::string> notes;
         const std::string_view report_name =
             options.report_name != nullptr ? options.report_name : says::UNNAMED_REPORT;
-        const plot_data values{data.data_set.x, data.data_set.y, data.point_count,
-                               left_out,        data_name,       weights};
+        const plot_data values{data.data_set.x, data.data_set.y, data.point_count, read.left_out,
+                               data_name,       weights,         read.warning};
         if (!plot_report(report.str(), report_name, &values, figures_form::text, options.texts,
                          picture, figures, notes, message)) {
             return log.refuse(message);
@@ -249,8 +250,7 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     }
     const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranked.front())];
     const int status = best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
-    return write_best_range(options, data, read.left_out, weights, best_workspace, status, out,
-                            err);
+    return write_best_range(options, data, read, weights, best_workspace, status, out, err);
 }
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
