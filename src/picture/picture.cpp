@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "picture/curve_sampling.h"
-#include "picture/legend_and_figures.h"
+#include "picture/figures_and_notes.h"
 #include "picture/picture_layout.h"
+#include "picture/picture_legend.h"
 #include "picture/picture_panels.h"
 #include "picture/picture_scales.h"
 #include "picture/picture_wording.h"
