@@ -304,6 +304,15 @@ TEST(PictureText, PicturesOfWarningsMatchTheGoldenFiles) {
          {"--compact", "--size", "85x60mm", "--font-size", "7pt"},
          {"width=\"85mm\" height=\"60mm\" viewBox=\"0 0 378 267\"", ">given points<"},
          {"Figures"}},
+        // The same column with the data's band and error bars: the least-squares row keeps to
+        // the legend's two rows in fewer words.
+        {"compact_band",
+         "noisy_quadratic.report",
+         "noisy_quadratic.csv",
+         {"--columns", "1,2,3", "--compact", "--size", "85x60mm", "--font-size", "7pt", "--band",
+          "prediction"},
+         {">points \u00b1 SD<", ">95% prediction band<"},
+         {"Figures"}},
         {"large",
          "decay_powers.report",
          nullptr,

@@ -49,7 +49,10 @@ std::vector<legend_row> legend_rows(const legend_content& content, bool compact)
         rows.push_back({legend_mark::model,
                         compact ? "model (report)" : "model from the report\u2019s coefficients"});
     }
-    if (!content.band_label.empty()) {
+    if (!content.band_label.empty() && compact) {
+        // The band's mark is the least-squares curve's too: its words alone keep to a row.
+        rows.push_back({legend_mark::band, content.band_label});
+    } else if (!content.band_label.empty()) {
         const std::string_view words =
             coincide ? "least squares (on the model), " : "least squares, ";
         rows.push_back({legend_mark::band, std::string(words) + content.band_label});
