@@ -203,6 +203,34 @@ const data_set_case DATA_SETS[] = {
 
 INSTANTIATE_TEST_SUITE_P(DataSets, ScanAgainstCurvfit, ::testing::ValuesIn(DATA_SETS));
 
+// The data reader's warning stands among the picture's status notes, as in curvfit-plot's
+// picture of the same report and data.
+TEST(ScanAgainstCurvfit, ThePictureTellsTheReadersWarning) {
+    temporary_folder scratch;
+    const std::string folder = std::string(CURVFIT_TEST_DATA) + "/plot";
+    const fs::path report = scratch.path() / "best.report";
+    const fs::path picture = scratch.path() / "best.svg";
+    const program_run scan = run_program(CURVFIT_SCAN_BINARY,
+                                         {"--powers", "0..1", "--report", report.string(), "--plot",
+                                          picture.string(), "header_word.xy"},
+                                         folder, scratch.path());
+    ASSERT_TRUE(scan.status == 0 || scan.status == 2) << scan.err;
+    EXPECT_NE(scan.err.find("curvfit-scan: warning: header_word.xy, line 1: \"time\" is not a "
+                            "number"),
+              std::string::npos)
+        << scan.err;
+    const std::string drawn = read_bytes(picture);
+    EXPECT_NE(drawn.find("fill=\"#9a0000\">\u26a0 header_word.xy, line 1: &quot;time&quot; is "
+                         "not a"),
+              std::string::npos);
+    const fs::path plotted = scratch.path() / "plotted.svg";
+    const program_run plot = run_program(
+        CURVFIT_PLOT_BINARY, {"--data", "header_word.xy", report.string(), plotted.string()},
+        folder, scratch.path());
+    EXPECT_EQ(plot.status, 0) << plot.err;
+    EXPECT_TRUE(drawn == read_bytes(plotted)) << "the scan's picture differs from curvfit-plot's";
+}
+
 TEST(ScanAgainstCurvfit, TheTableDoesNotDependOnTheThreadCount) {
     temporary_folder scratch;
     const program_run one = run_program(CURVFIT_SCAN_BINARY, {"--threads", "1", "decay.xy"},
