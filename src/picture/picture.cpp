@@ -80,6 +80,22 @@ bool wholly_outside(const panel_axes& main, const parsed_report& report) {
     return drawn > 0 && beyond == drawn;
 }
 
+// The side column: the legend, the figures box and the notes; in a compact picture only the
+// legend, below the panels, the figures and notes being the run's standard output.
+void write_legend_and_figures(svg_writer& svg, const picture_frame& frame,
+                              const legend_content& legend, const parsed_report& report,
+                              const report_analysis& analysis, bool model_outside) {
+    if (frame.compact) {
+        write_compact_legend(svg, frame, legend);
+        return;
+    }
+    const double legend_bottom = write_legend(svg, frame.side, legend);
+    const double figures_bottom =
+        write_figures_box(svg, frame.side, report, analysis, legend_bottom + SIDE_BOX_GAP);
+    write_notes(svg, frame.side, status_notes(analysis, model_outside), analysis,
+                figures_bottom + SIDE_BOX_GAP);
+}
+
 // The user's text as shown text, or the picture's own when the user gave none.
 std::string shown_or(std::string_view given, std::string_view own) {
     return given.empty() ? std::string(own) : shown_text(given);
@@ -126,18 +142,7 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     legend.least_squares_only = view.least_squares_only;
     legend.band_label = band_text(view, analysis.reference);
     legend.error_bars = analysis.has_sigma;
-    if (frame.compact) {
-        // The panels alone: the figures and notes are the run's standard output.
-        write_compact_legend(svg, frame, legend);
-        svg.end();
-        stream << svg.document();
-        return;
-    }
-    const double legend_bottom = write_legend(svg, frame.side, legend);
-    const double figures_bottom =
-        write_figures_box(svg, frame.side, report, analysis, legend_bottom + SIDE_BOX_GAP);
-    write_notes(svg, frame.side, status_notes(analysis, model_outside), analysis,
-                figures_bottom + SIDE_BOX_GAP);
+    write_legend_and_figures(svg, frame, legend, report, analysis, model_outside);
     svg.end();
     stream << svg.document();
 }
