@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: MIT
+// The page in headless Chromium, opened from file:// and from a static server: every data file
+// given to it (dropped, picked or pasted) shows the table, picture, report and messages the
+// programs give for it, byte for byte; no request leaves the page's own files; axe-core finds
+// no accessibility violation; the controls work from the keyboard. Screenshots at a desktop
+// and a phone width are left in the scratch folder.
+//   node page_test.mjs PAGE_DIR NATIVE_DIR BUILT_DIR SCRATCH_DIR DATA_FILE...
+// The programs compared with are the native ones in NATIVE_DIR, or when it has none the
+// WebAssembly ones in BUILT_DIR, run by node. Each run works in a new folder in SCRATCH_DIR.
+// Exits 77 (skipped) when Chromium or the npm packages are missing.
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const SKIPPED = 77;
+const CHROMIUM = '/usr/bin/chromium';
+const [page_dir, native_dir, built_dir, scratch_dir, ...data_files] =
+    process.argv.slice(2).map((arg) => path.resolve(arg));
+
+const require = createRequire(import.meta.url);
+let puppeteer;
+let axe_source;
+try {
+  puppeteer = require('puppeteer-core');
+  axe_source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+} catch (error) {
+  console.log('skipped: the npm packages are not installed (npm ci): ' + error.message);
+  process.exit(SKIPPED);
+}
+if (!fs.existsSync(CHROMIUM)) {
+  console.log('skipped: no ' + CHROMIUM + ' (apt-get install chromium)');
+  process.exit(SKIPPED);
+}
+
+const faults = [];
+const fault = (text) => {
+  faults.push(text);
+  console.log('FAULT: ' + text);
+};
+
+const have_native = fs.existsSync(path.join(native_dir, 'curvfit-scan'));
+fs.mkdirSync(scratch_dir, {recursive: true});
+const scratch = fs.mkdtempSync(path.join(scratch_dir, 'run-'));
+
+// A program as built: the native executable, or the WebAssembly build's run by node.
+function run_program(name, args, cwd) {
+  const [command, full] = have_native ?
+      [path.join(native_dir, name), args] :
+      [process.execPath, [path.join(built_dir, name + '.js'), ...args]];
+  const result = spawnSync(command, full, {cwd, encoding: 'buffer'});
+  return {status: result.status, out: result.stdout, err: result.stderr};
+}
+
+const stem_of = (name) => (name.lastIndexOf('.') > 0 ? name.slice(0, name.lastIndexOf('.')) : name);
+const texts_of = (texts) =>
+    Object.entries(texts).filter(([, text]) => text).flatMap(([option, text]) => ['--' + option, text]);
+
+// What the programs give for one case, run as the page runs them, in a folder of its own.
+function expected_outputs(index, data_file, powers, texts) {
+  const name = path.basename(data_file);
+  const folder = path.join(scratch, 'programs', String(index));
+  fs.rmSync(folder, {recursive: true, force: true});
+  fs.mkdirSync(folder, {recursive: true});
+  fs.copyFileSync(data_file, path.join(folder, name));
+  const report = stem_of(name) + '.report';
+  const picture = stem_of(name) + '.svg';
+  const scan = ['--threads', '1', ...(powers ? ['--powers', powers.join('..')] : [])];
+  let json;
+  const messages = [];
+  if (powers) {
+    json = run_program('curvfit-scan', [...scan, '--json', name], folder);
+    messages.push(json.err);
+    const fit = run_program('curvfit', [...powers.map(String), name, report], folder);
+    messages.push(fit.out);
+    if (fs.existsSync(path.join(folder, report))) {
+      const plot = run_program('curvfit-plot',
+          ['--data', name, ...texts_of(texts), report, picture], folder);
+      messages.push(plot.err);
+    }
+  } else {
+    json = run_program('curvfit-scan',
+        [...scan, '--json', '--report', report, '--plot', picture, ...texts_of(texts), name],
+        folder);
+    messages.push(json.err);
+  }
+  const csv = run_program('curvfit-scan', [...scan, '--csv', name], folder);
+  const file = (made) => {
+    const place = path.join(folder, made);
+    return fs.existsSync(place) ? fs.readFileSync(place) : null;
+  };
+  return {
+    json: json.out.toString('utf8'),
+    csv: csv.out.toString('utf8'),
+    messages: Buffer.concat(messages).toString('utf8'),
+    report: file(report),
+    picture: file(picture),
+  };
+}
+
+// The fields of the programs' CSV, for the table's cells.
+function csv_fields(text) {
+  return text.split('\n').filter((line) => line !== '').map((line) => {
+    const fields = [];
+    let field = '';
+    let quoted = false;
+    for (let i = 0; i < line.length; ++i) {
+      const c = line[i];
+      if (quoted && c === '"' && line[i + 1] === '"') {
+        field += '"';
+        ++i;
+      } else if (c === '"') {
+        quoted = !quoted;
+      } else if (c === ',' && !quoted) {
+        fields.push(field);
+        field = '';
+      } else {
+        field += c;
+      }
+    }
+    fields.push(field);
+    return fields;
+  });
+}
+
+// A static server of the page's folder on a free port of this machine.
+function serve(folder) {
+  const types = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript'};
+  const server = http.createServer((request, response) => {
+    const name = path.join(folder, path.normalize(decodeURIComponent(request.url.split('?')[0])));
+    const file = name.endsWith(path.sep) ? path.join(name, 'index.html') : name;
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Gives the page a data file the way a user does: dropped on the box, picked with the file
+// control, or pasted into the text box.
+async function give_data(page, data_file, way) {
+  const name = path.basename(data_file);
+  const bytes = fs.readFileSync(data_file);
+  if (way === 'pick') {
+    const input = await page.$('#data-file');
+    // The same file picked again is a change only after the control was cleared.
+    await input.evaluate((control) => {
+      control.value = '';
+    });
+    await input.uploadFile(data_file);
+  } else if (way === 'paste') {
+    await page.$eval('#data-text', (box, text) => {
+      box.value = text;
+    }, bytes.toString('utf8'));
+    return;
+  } else {
+    await page.evaluate((file_name, base64) => {
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], file_name));
+      const zone = document.getElementById('drop-zone');
+      zone.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true}));
+      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+    }, name, bytes.toString('base64'));
+  }
+  await page.waitForFunction((file_name) =>
+    document.getElementById('status').textContent.includes(file_name), {}, name);
+}
+
+// Every file the page offers, by name, downloaded as a user downloads it: a click on its
+// link, one after another (a browser asks before a page downloads several files at once).
+let download_count = 0;
+async function download_all(page) {
+  const folder = path.join(scratch, 'downloads', String(++download_count));
+  fs.mkdirSync(folder, {recursive: true});
+  const session = await page.browser().target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+      {behavior: 'allow', downloadPath: folder, eventsEnabled: true});
+  const names = new Map();  // each download's name, by its guid
+  const states = new Map();  // each name's download state
+  session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  session.on('Browser.downloadProgress', (event) => {
+    if (names.has(event.guid)) states.set(names.get(event.guid), event.state);
+  });
+  const files = {};
+  for (const link of await page.$$('#downloads a')) {
+    const name = await link.evaluate((each) => each.download);
+    // A browser holds back a page's second download until the user acts again, and may
+    // count two clicks close together as one act: a download that never began is clicked
+    // again, a few times at most.
+    for (let click = 0; click < 3 && !states.has(name); ++click) {
+      await link.click();
+      for (let i = 0; i < 80 && !states.has(name); ++i) await new Promise((wake) => setTimeout(wake, 25));
+    }
+    for (let i = 0; i < 400 && !['completed', 'canceled'].includes(states.get(name)); ++i) {
+      await new Promise((wake) => setTimeout(wake, 25));
+    }
+    if (states.get(name) === 'completed') {
+      files[name] = fs.readFileSync(path.join(folder, name));
+    } else {
+      fault(`the download of ${name}: ${states.get(name) || 'never began'}`);
+    }
+  }
+  await session.detach();
+  return files;
+}
+
+// What the page shows and offers after a fit: the downloads' bytes, the table's cells, the
+// messages, the picture's title and description, and how long the fit took.
+async function fit_on_page(page, powers, texts) {
+  await page.$eval('#range-every', (radio) => {
+    radio.checked = true;
+  });
+  if (powers) {
+    await page.select('#power-low', String(powers[0]));
+    await page.select('#power-high', String(powers[1]));
+  }
+  for (const [id, text] of [['#title-text', texts.title], ['#xlabel-text', texts.xlabel],
+    ['#ylabel-text', texts.ylabel]]) {
+    await page.$eval(id, (box, value) => {
+      box.value = value;
+    }, text || '');
+  }
+  const started = Date.now();
+  await page.click('#fit-button');
+  await page.waitForFunction(() =>
+    document.getElementById('status').textContent.startsWith('Done'), {timeout: 60000});
+  const took = Date.now() - started;
+  const downloads = await download_all(page);
+  const shown = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#ranges tr')].map((row) =>
+      [...row.cells].map((cell) => cell.textContent));
+    const svg = document.querySelector('#picture svg');
+    return {
+      rows,
+      messages: document.getElementById('messages').textContent,
+      report: document.getElementById('report').textContent,
+      title: svg ? svg.querySelector('title').textContent : null,
+      desc: svg ? svg.querySelector('desc').textContent : null,
+    };
+  });
+  return {...shown, downloads, took};
+}
+
+function compare_case(label, name, shown, expected) {
+  const stem = stem_of(name);
+  const bytes = (file) => (shown.downloads[file] ? Buffer.from(shown.downloads[file]) : null);
+  const same = (what, got, want) => {
+    const a = got === null ? null : Buffer.from(got);
+    const b = want === null ? null : Buffer.from(want);
+    if ((a === null) !== (b === null) || (a && !a.equals(b))) {
+      fault(`${label}: the page's ${what} differs from the programs'`);
+    }
+  };
+  same('report', bytes(stem + '.report'), expected.report);
+  same('picture', bytes(stem + '.svg'), expected.picture);
+  same('JSON', bytes(stem + '.json'), expected.json ? Buffer.from(expected.json) : null);
+  same('CSV', bytes(stem + '.csv'), expected.csv ? Buffer.from(expected.csv) : null);
+  if (shown.messages !== expected.messages) {
+    fault(`${label}: messages ${JSON.stringify(shown.messages)}, the programs' ${
+      JSON.stringify(expected.messages)}`);
+  }
+  const want_report = expected.report ? expected.report.toString('utf8') : '';
+  if (shown.report !== want_report) fault(`${label}: the report shown is not the report`);
+  const want_rows = expected.csv ? csv_fields(expected.csv) : [];
+  if (JSON.stringify(shown.rows) !== JSON.stringify(want_rows)) {
+    fault(`${label}: the table's cells are not the CSV's fields`);
+  }
+  if (expected.picture) {
+    const picture = expected.picture.toString('utf8');
+    if (!picture.includes(`<title id="title">${shown.title}`) || !shown.desc) {
+      fault(`${label}: the picture shown has not the picture's title and description`);
+    }
+  }
+}
+
+// Each data file once: dropped, picked or pasted in turn, every range or chosen powers, the
+// picture's texts given to every other one.
+function cases() {
+  const ways = ['drop', 'pick', 'drop', 'paste'];
+  return data_files.flatMap((file, index) => {
+    const way = ways[index % ways.length];
+    const texts = index % 2 === 0 ? {} : {title: 'Run ' + index, xlabel: 'time (s)', ylabel: 'signal'};
+    const pasted = way === 'paste';
+    const list = [{file, way, powers: null, texts, pasted}];
+    if (index % 3 === 0) list.push({file, way, powers: [0, 2], texts, pasted});
+    return list;
+  });
+}
+
+// The whole fit by keyboard alone: Tab from the top of the page through every control, the
+// numbers typed into their box, Enter on the button.
+async function check_keyboard(page) {
+  await page.evaluate(() => {
+    document.activeElement.blur();
+    document.getElementById('data-text').value = '';
+  });
+  const visited = [];
+  for (let i = 0; i < 30 && visited[visited.length - 1] !== 'fit-button'; ++i) {
+    await page.keyboard.press('Tab');
+    visited.push(await page.evaluate(() => document.activeElement.id));
+    if (visited[visited.length - 1] === 'data-text') {
+      await page.keyboard.type('0.5 1.9\n1 3.2\n1.5 4.1\n2 5.3\n2.5 5.9\n3 7.1\n3.5 7.6\n4 8.9\n');
+    }
+  }
+  if (!visited.includes('range-every') && !visited.includes('range-chosen')) {
+    fault(`keyboard: Tab never reaches the powers' choice (${visited.join(' ')})`);
+  }
+  for (const id of ['data-file', 'data-text', 'power-low', 'power-high', 'title-text',
+    'xlabel-text', 'ylabel-text', 'fit-button']) {
+    if (!visited.includes(id)) fault(`keyboard: Tab never reaches #${id} (${visited.join(' ')})`);
+  }
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() =>
+    document.getElementById('status').textContent.startsWith('Done'), {timeout: 60000});
+  const rows = await page.$$eval('#ranges tbody tr', (all) => all.length);
+  if (rows === 0) fault('keyboard: the fit typed in showed no table');
+}
+
+async function check_accessibility(page, label) {
+  await page.evaluate(axe_source);
+  const result = await page.evaluate(async () => {
+    const outcome = await window.axe.run(document, {preload: false});
+    return outcome.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.length})`);
+  });
+  for (const violation of result) fault(`${label}: axe-core: ${violation}`);
+}
+
+async function open_page(browser, url, origin) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => fault(`${url}: page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') fault(`${url}: console error: ${message.text()}`);
+  });
+  await page.goto(url);
+  await page.waitForFunction(() =>
+    document.getElementById('status').textContent.startsWith('Ready'), {timeout: 30000});
+  const leaves = () => requests.filter((each) =>
+    !each.startsWith(origin) && !each.startsWith('blob:') && !each.startsWith('data:'));
+  return {page, leaves};
+}
+
+async function main() {
+  console.log('compared with the programs in ' + (have_native ? native_dir : built_dir));
+  // Pasted numbers are named pasted.xy: the programs are given a copy of that name.
+  const pasted_copy = (file, index) => {
+    const copy = path.join(scratch, 'pasted', String(index), 'pasted.xy');
+    fs.mkdirSync(path.dirname(copy), {recursive: true});
+    fs.copyFileSync(file, copy);
+    return copy;
+  };
+  const expected = cases().map((each, index) => expected_outputs(index,
+      each.pasted ? pasted_copy(each.file, index) : each.file, each.powers, each.texts));
+  const server = await serve(path.resolve(page_dir));
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check'],
+  });
+  try {
+    const address = `http://127.0.0.1:${server.address().port}/`;
+    const folder_url = pathToFileURL(path.resolve(page_dir)).href + '/';
+    for (const [url, origin] of [[folder_url + 'index.html', folder_url], [address, address]]) {
+      const {page, leaves} = await open_page(browser, url, origin);
+      await page.setViewport({width: 1280, height: 900});
+      await check_accessibility(page, url + ' (empty)');
+      for (const [index, each] of cases().entries()) {
+        const name = each.pasted ? 'pasted.xy' : path.basename(each.file);
+        const label = `${url} ${path.basename(each.file)} ${each.way} ${
+          each.powers ? each.powers.join('..') : 'every range'}`;
+        await give_data(page, each.file, each.way);
+        const shown = await fit_on_page(page, each.powers, each.texts);
+        console.log(`${label}: ${shown.took} ms`);
+        compare_case(label, name, shown, expected[index]);
+        await page.$eval('#data-text', (box) => {
+          box.value = '';
+        });
+      }
+      await check_accessibility(page, url + ' (results)');
+      await check_keyboard(page);
+      if (url === address) {
+        await page.screenshot({path: path.join(scratch, 'desktop.png'), fullPage: true});
+        // The phone's width alone: a change to a mobile viewport would load the page again.
+        await page.setViewport({width: 390, height: 844});
+        await page.screenshot({path: path.join(scratch, 'phone.png'), fullPage: true});
+        await check_accessibility(page, url + ' (phone)');
+      }
+      for (const request of leaves()) fault(`${url}: a request left the page: ${request}`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (faults.length > 0) {
+    console.log(`${faults.length} faults`);
+    process.exit(1);
+  }
+  console.log('the page gives the programs\' bytes for every case; screenshots in ' + scratch);
+}
+
+main().catch((error) => {
+  console.log('FAULT: ' + (error.stack || error));
+  process.exit(1);
+});
