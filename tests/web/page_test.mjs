@@ -8,7 +8,7 @@
 // The programs compared with are the native ones in NATIVE_DIR, or when it has none the
 // WebAssembly ones in BUILT_DIR, run by node. Each run works in a new folder in SCRATCH_DIR.
 // Exits 77 (skipped) when Chromium or the npm packages are missing.
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import {createRequire} from 'node:module';
@@ -16,7 +16,9 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const SKIPPED = 77;
-const CHROMIUM = '/usr/bin/chromium';
+// Debian's Chromium, or its headless shell when only that is installed.
+const CHROMIUM = ['/usr/bin/chromium', '/usr/bin/chromium-headless-shell']
+    .find((file) => fs.existsSync(file)) || '/usr/bin/chromium';
 const [page_dir, native_dir, built_dir, scratch_dir, ...data_files] =
     process.argv.slice(2).map((arg) => path.resolve(arg));
 
@@ -31,7 +33,7 @@ try {
   process.exit(SKIPPED);
 }
 if (!fs.existsSync(CHROMIUM)) {
-  console.log('skipped: no ' + CHROMIUM + ' (apt-get install chromium)');
+  console.log('skipped: no Chromium in /usr/bin (apt-get install chromium)');
   process.exit(SKIPPED);
 }
 
