@@ -11,7 +11,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 
 const [module_js, native_scan, data_file, runs_text] = process.argv.slice(2);
-const RUNS = Number(runs_text || 21);
+const RUNS = Number(runs_text || 41);
 const require = createRequire(import.meta.url);
 const create = require(path.resolve(module_js));
 
@@ -37,16 +37,15 @@ const args = ['--threads', '1', '--json', name];
 const curvfit = await create();
 curvfit.FS.writeFile(name, fs.readFileSync(data_file));
 let wasm_out = '';
+let native_out = '';
 const wasm_times = [];
+const native_times = [];
+// The two taken in turn, so that both see the machine as busy as the other.
 for (let i = 0; i < RUNS; ++i) {
-  const started = process.hrtime.bigint();
+  let started = process.hrtime.bigint();
   wasm_out = run_in_module(curvfit, ['curvfit-scan', ...args]).out;
   wasm_times.push(Number(process.hrtime.bigint() - started) / 1e6);
-}
-let native_out = '';
-const native_times = [];
-for (let i = 0; i < RUNS; ++i) {
-  const started = process.hrtime.bigint();
+  started = process.hrtime.bigint();
   const result = spawnSync(path.resolve(native_scan), args,
       {cwd: path.dirname(path.resolve(data_file)), encoding: 'utf8'});
   native_times.push(Number(process.hrtime.bigint() - started) / 1e6);

@@ -15,6 +15,8 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
+import {csv_fields, program_outputs, stem_of} from './program_outputs.mjs';
+
 const SKIPPED = 77;
 // Debian's Chromium, or its headless shell when only that is installed.
 const CHROMIUM = ['/usr/bin/chromium', '/usr/bin/chromium-headless-shell']
@@ -43,89 +45,11 @@ const fault = (text) => {
   console.log('FAULT: ' + text);
 };
 
-const have_native = fs.existsSync(path.join(native_dir, 'curvfit-scan'));
 fs.mkdirSync(scratch_dir, {recursive: true});
 const scratch = fs.mkdtempSync(path.join(scratch_dir, 'run-'));
-
-// A program as built: the native executable, or the WebAssembly build's run by node.
-function run_program(name, args, cwd) {
-  const [command, full] = have_native ?
-      [path.join(native_dir, name), args] :
-      [process.execPath, [path.join(built_dir, name + '.js'), ...args]];
-  const result = spawnSync(command, full, {cwd, encoding: 'buffer'});
-  return {status: result.status, out: result.stdout, err: result.stderr};
-}
-
-const stem_of = (name) => (name.lastIndexOf('.') > 0 ? name.slice(0, name.lastIndexOf('.')) : name);
-const texts_of = (texts) =>
-    Object.entries(texts).filter(([, text]) => text).flatMap(([option, text]) => ['--' + option, text]);
-
-// What the programs give for one case, run as the page runs them, in a folder of its own.
-function expected_outputs(index, data_file, powers, texts) {
-  const name = path.basename(data_file);
-  const folder = path.join(scratch, 'programs', String(index));
-  fs.rmSync(folder, {recursive: true, force: true});
-  fs.mkdirSync(folder, {recursive: true});
-  fs.copyFileSync(data_file, path.join(folder, name));
-  const report = stem_of(name) + '.report';
-  const picture = stem_of(name) + '.svg';
-  const scan = ['--threads', '1', ...(powers ? ['--powers', powers.join('..')] : [])];
-  let json;
-  const messages = [];
-  if (powers) {
-    json = run_program('curvfit-scan', [...scan, '--json', name], folder);
-    messages.push(json.err);
-    const fit = run_program('curvfit', [...powers.map(String), name, report], folder);
-    messages.push(fit.out);
-    if (fs.existsSync(path.join(folder, report))) {
-      const plot = run_program('curvfit-plot',
-          ['--data', name, ...texts_of(texts), report, picture], folder);
-      messages.push(plot.err);
-    }
-  } else {
-    json = run_program('curvfit-scan',
-        [...scan, '--json', '--report', report, '--plot', picture, ...texts_of(texts), name],
-        folder);
-    messages.push(json.err);
-  }
-  const csv = run_program('curvfit-scan', [...scan, '--csv', name], folder);
-  const file = (made) => {
-    const place = path.join(folder, made);
-    return fs.existsSync(place) ? fs.readFileSync(place) : null;
-  };
-  return {
-    json: json.out.toString('utf8'),
-    csv: csv.out.toString('utf8'),
-    messages: Buffer.concat(messages).toString('utf8'),
-    report: file(report),
-    picture: file(picture),
-  };
-}
-
-// The fields of the programs' CSV, for the table's cells.
-function csv_fields(text) {
-  return text.split('\n').filter((line) => line !== '').map((line) => {
-    const fields = [];
-    let field = '';
-    let quoted = false;
-    for (let i = 0; i < line.length; ++i) {
-      const c = line[i];
-      if (quoted && c === '"' && line[i + 1] === '"') {
-        field += '"';
-        ++i;
-      } else if (c === '"') {
-        quoted = !quoted;
-      } else if (c === ',' && !quoted) {
-        fields.push(field);
-        field = '';
-      } else {
-        field += c;
-      }
-    }
-    fields.push(field);
-    return fields;
-  });
-}
+const programs = program_outputs(native_dir, built_dir);
+const expected_outputs = (index, data_file, powers, texts) => programs.outputs(
+    path.join(scratch, 'programs', String(index)), data_file, powers, texts);
 
 // A static server of the page's folder on a free port of this machine.
 function serve(folder) {
@@ -351,7 +275,7 @@ async function open_page(browser, url, origin) {
 }
 
 async function main() {
-  console.log('compared with the programs in ' + (have_native ? native_dir : built_dir));
+  console.log('compared with the programs in ' + programs.folder);
   // Pasted numbers are named pasted.xy: the programs are given a copy of that name.
   const pasted_copy = (file, index) => {
     const copy = path.join(scratch, 'pasted', String(index), 'pasted.xy');
@@ -408,6 +332,10 @@ async function main() {
   if (faults.length > 0) {
     console.log(`${faults.length} faults`);
     process.exit(1);
+  }
+  // Only the screenshots stay, to be looked at.
+  for (const folder of ['programs', 'downloads', 'pasted']) {
+    fs.rmSync(path.join(scratch, folder), {recursive: true, force: true});
   }
   console.log('the page gives the programs\' bytes for every case; screenshots in ' + scratch);
 }
