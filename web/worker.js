@@ -47,10 +47,14 @@ function data_argument(name) {
 }
 
 // The outputs' names, as the examples name them: the data file's name without its
-// extension, then .report and .svg (decay.xy gives decay.report and decay.svg).
-function output_stem(name) {
+// extension, then .report and .svg (decay.xy gives decay.report and decay.svg); a data file
+// that already has such a name keeps it whole (fit.report gives fit.report.report), so that
+// no output is the data file, which the programs would refuse.
+function output_names(name) {
   const dot = name.lastIndexOf('.');
-  return dot > 0 ? name.slice(0, dot) : name;
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  const whole = name.endsWith('.report') || name.endsWith('.svg') ? name : stem;
+  return {report: whole + '.report', picture: whole + '.svg'};
 }
 
 // The picture's options as the companions take them: only those given a text.
@@ -74,9 +78,7 @@ function fit(curvfit, request) {
   try {
     FS.writeFile(request.name, request.bytes);
     const data = data_argument(request.name);
-    const stem = output_stem(request.name);
-    const report = stem + '.report';
-    const picture = stem + '.svg';
+    const {report, picture} = output_names(request.name);
     const texts = picture_arguments(request.texts);
     const within = request.powers ? ['--powers', request.powers.join('..')] : [];
     const runs = [];

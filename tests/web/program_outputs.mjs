@@ -30,8 +30,11 @@ export function program_outputs(native_dir, built_dir) {
     fs.rmSync(folder, {recursive: true, force: true});
     fs.mkdirSync(folder, {recursive: true});
     fs.copyFileSync(data_file, path.join(folder, name));
-    const report = stem_of(name) + '.report';
-    const picture = stem_of(name) + '.svg';
+    // The page's names: the data file's stem, or its whole name when it has the outputs'
+    // extension already.
+    const whole = name.endsWith('.report') || name.endsWith('.svg') ? name : stem_of(name);
+    const report = whole + '.report';
+    const picture = whole + '.svg';
     const scan = ['--threads', '1', ...(powers ? ['--powers', powers.join('..')] : [])];
     let json;
     const messages = [];
