@@ -19,7 +19,7 @@ let download_urls = [];
 
 // The worker starts from the source text of curvfit_worker (worker.js, loaded by a script
 // tag): a page opened from file:// may start no worker from a file.
-function start_worker() {
+function start_worker(restarted = false) {
   const source = '(' + curvfit_worker.toString() + ')();\n';
   const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
   worker = new Worker(url);
@@ -27,13 +27,19 @@ function start_worker() {
     if (event.data.ready) {
       URL.revokeObjectURL(url);
       element('fit-button').disabled = false;
-      say('Ready: give the data and press Fit.');
+      if (!restarted) say('Ready: give the data and press Fit.');
     } else if (event.data.failure) {
-      say('The fit could not run: ' + event.data.failure);
-      element('fit-button').disabled = false;
+      // The module may be left in no state to run again: a new worker takes the next fit.
+      say('The fit could not run (' + event.data.failure + '); try again.');
+      worker.terminate();
+      start_worker(true);
     } else {
       show_results(event.data);
     }
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    say('This browser could not start the fit: ' + (event.message || 'no worker'));
   };
 }
 
