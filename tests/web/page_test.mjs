@@ -266,6 +266,13 @@ async function open_page(browser, url, origin) {
   page.on('console', (message) => {
     if (message.type() === 'error') fault(`${url}: console error: ${message.text()}`);
   });
+  // The worker's own console too: a request it tried that the policy refused is said there.
+  page.on('workercreated', (worker) => {
+    requests.push(worker.url());
+    worker.on('console', (message) => {
+      if (message.type() === 'error') fault(`${url}: worker console error: ${message.text()}`);
+    });
+  });
   await page.goto(url);
   await page.waitForFunction(() =>
     document.getElementById('status').textContent.startsWith('Ready'), {timeout: 30000});
