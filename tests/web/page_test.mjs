@@ -8,13 +8,12 @@
 // The programs compared with are the native ones in NATIVE_DIR, or when it has none the
 // WebAssembly ones in BUILT_DIR, run by node. Each run works in a new folder in SCRATCH_DIR.
 // Exits 77 (skipped) when Chromium or the npm packages are missing.
-import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
+import {fit_on_page, give_data, serve} from './page_actions.mjs';
 import {csv_fields, program_outputs, stem_of} from './program_outputs.mjs';
 
 const SKIPPED = 77;
@@ -51,128 +50,8 @@ const programs = program_outputs(native_dir, built_dir);
 const expected_outputs = (index, data_file, powers, texts) => programs.outputs(
     path.join(scratch, 'programs', String(index)), data_file, powers, texts);
 
-// A static server of the page's folder on a free port of this machine.
-function serve(folder) {
-  const types = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript'};
-  const server = http.createServer((request, response) => {
-    const name = path.join(folder, path.normalize(decodeURIComponent(request.url.split('?')[0])));
-    const file = name.endsWith(path.sep) ? path.join(name, 'index.html') : name;
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Gives the page a data file the way a user does: dropped on the box, picked with the file
-// control, or pasted into the text box.
-async function give_data(page, data_file, way) {
-  const name = path.basename(data_file);
-  const bytes = fs.readFileSync(data_file);
-  if (way === 'pick') {
-    const input = await page.$('#data-file');
-    // The same file picked again is a change only after the control was cleared.
-    await input.evaluate((control) => {
-      control.value = '';
-    });
-    await input.uploadFile(data_file);
-  } else if (way === 'paste') {
-    await page.$eval('#data-text', (box, text) => {
-      box.value = text;
-    }, bytes.toString('utf8'));
-    return;
-  } else {
-    await page.evaluate((file_name, base64) => {
-      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([data], file_name));
-      const zone = document.getElementById('drop-zone');
-      zone.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true}));
-      zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
-    }, name, bytes.toString('base64'));
-  }
-  await page.waitForFunction((file_name) =>
-    document.getElementById('status').textContent.includes(file_name), {}, name);
-}
-
-// Every file the page offers, by name, downloaded as a user downloads it: a click on its
-// link, one after another (a browser asks before a page downloads several files at once).
 let download_count = 0;
-async function download_all(page) {
-  const folder = path.join(scratch, 'downloads', String(++download_count));
-  fs.mkdirSync(folder, {recursive: true});
-  const session = await page.browser().target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-      {behavior: 'allow', downloadPath: folder, eventsEnabled: true});
-  const names = new Map();  // each download's name, by its guid
-  const states = new Map();  // each name's download state
-  session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
-  session.on('Browser.downloadProgress', (event) => {
-    if (names.has(event.guid)) states.set(names.get(event.guid), event.state);
-  });
-  const files = {};
-  for (const link of await page.$$('#downloads a')) {
-    const name = await link.evaluate((each) => each.download);
-    // A browser holds back a page's second download until the user acts again, and may
-    // count two clicks close together as one act: a download that never began is clicked
-    // again, a few times at most.
-    for (let click = 0; click < 3 && !states.has(name); ++click) {
-      await link.click();
-      for (let i = 0; i < 80 && !states.has(name); ++i) await new Promise((wake) => setTimeout(wake, 25));
-    }
-    for (let i = 0; i < 400 && !['completed', 'canceled'].includes(states.get(name)); ++i) {
-      await new Promise((wake) => setTimeout(wake, 25));
-    }
-    if (states.get(name) === 'completed') {
-      files[name] = fs.readFileSync(path.join(folder, name));
-    } else {
-      fault(`the download of ${name}: ${states.get(name) || 'never began'}`);
-    }
-  }
-  await session.detach();
-  return files;
-}
-
-// What the page shows and offers after a fit: the downloads' bytes, the table's cells, the
-// messages, the picture's title and description, and how long the fit took.
-async function fit_on_page(page, powers, texts) {
-  await page.$eval('#range-every', (radio) => {
-    radio.checked = true;
-  });
-  if (powers) {
-    await page.select('#power-low', String(powers[0]));
-    await page.select('#power-high', String(powers[1]));
-  }
-  for (const [id, text] of [['#title-text', texts.title], ['#xlabel-text', texts.xlabel],
-    ['#ylabel-text', texts.ylabel]]) {
-    await page.$eval(id, (box, value) => {
-      box.value = value;
-    }, text || '');
-  }
-  const started = Date.now();
-  await page.click('#fit-button');
-  await page.waitForFunction(() =>
-    document.getElementById('status').textContent.startsWith('Done'), {timeout: 60000});
-  const took = Date.now() - started;
-  const downloads = await download_all(page);
-  const shown = await page.evaluate(() => {
-    const rows = [...document.querySelectorAll('#ranges tr')].map((row) =>
-      [...row.cells].map((cell) => cell.textContent));
-    const svg = document.querySelector('#picture svg');
-    return {
-      rows,
-      messages: document.getElementById('messages').textContent,
-      report: document.getElementById('report').textContent,
-      title: svg ? svg.querySelector('title').textContent : null,
-      desc: svg ? svg.querySelector('desc').textContent : null,
-    };
-  });
-  return {...shown, downloads, took};
-}
+const downloads_folder = () => path.join(scratch, 'downloads', String(++download_count));
 
 function compare_case(label, name, shown, expected) {
   const stem = stem_of(name);
@@ -312,7 +191,8 @@ async function main() {
         const label = `${url} ${path.basename(each.file)} ${each.way} ${
           each.powers ? each.powers.join('..') : 'every range'}`;
         await give_data(page, each.file, each.way);
-        const shown = await fit_on_page(page, each.powers, each.texts);
+        const shown = await fit_on_page(page, each.powers, each.texts, downloads_folder());
+        for (const name of shown.missing) fault(`${label}: the download of ${name} never finished`);
         console.log(`${label}: ${shown.took} ms`);
         compare_case(label, name, shown, expected[index]);
         await page.$eval('#data-text', (box) => {
