@@ -193,7 +193,7 @@ function add_download(label, name, bytes, type) {
 
 function output_of(runs, option) {
   const run = runs.find((each) => each.args[0] === 'curvfit-scan' && each.args.includes(option));
-  return run && run.status !== 1 ? run.out : '';
+  return run ? run.out : '';
 }
 
 // Every program's messages as it printed them (the CSV run says what the JSON run said).

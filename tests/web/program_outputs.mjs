@@ -30,6 +30,8 @@ export function program_outputs(native_dir, built_dir) {
     fs.rmSync(folder, {recursive: true, force: true});
     fs.mkdirSync(folder, {recursive: true});
     fs.copyFileSync(data_file, path.join(folder, name));
+    // A name that would read as an option is given as a path, as the page gives it.
+    const data = name.startsWith('-') ? './' + name : name;
     // The page's names: the data file's stem, or its whole name when it has the outputs'
     // extension already.
     const whole = name.endsWith('.report') || name.endsWith('.svg') ? name : stem_of(name);
@@ -39,22 +41,22 @@ export function program_outputs(native_dir, built_dir) {
     let json;
     const messages = [];
     if (powers) {
-      json = run_program('curvfit-scan', [...scan, '--json', name], folder);
+      json = run_program('curvfit-scan', [...scan, '--json', data], folder);
       messages.push(json.err);
-      const fit = run_program('curvfit', [...powers.map(String), name, report], folder);
+      const fit = run_program('curvfit', [...powers.map(String), data, report], folder);
       messages.push(fit.out);
       if (fs.existsSync(path.join(folder, report))) {
         const plot = run_program('curvfit-plot',
-            ['--data', name, ...texts_of(texts), report, picture], folder);
+            ['--data', data, ...texts_of(texts), report, picture], folder);
         messages.push(plot.err);
       }
     } else {
       json = run_program('curvfit-scan',
-          [...scan, '--json', '--report', report, '--plot', picture, ...texts_of(texts), name],
+          [...scan, '--json', '--report', report, '--plot', picture, ...texts_of(texts), data],
           folder);
       messages.push(json.err);
     }
-    const csv = run_program('curvfit-scan', [...scan, '--csv', name], folder);
+    const csv = run_program('curvfit-scan', [...scan, '--csv', data], folder);
     const file = (made) => {
       const place = path.join(folder, made);
       return fs.existsSync(place) ? fs.readFileSync(place) : null;

@@ -55,12 +55,16 @@ if (!ready.ready) {
   console.log('FAULT: the worker did not start: ' + JSON.stringify(ready));
   process.exit(1);
 }
-// A data file named as an output would be: its outputs must be named otherwise.
-const named_as_output = path.join(scratch, 'named', 'line.report');
-fs.mkdirSync(path.dirname(named_as_output));
-fs.copyFileSync(data_files[0], named_as_output);
+// Data files named as an output would be, and as an option would be: the outputs must be
+// named otherwise, and the data read as a file.
+const renamed = ['line.report', '-dash.xy'].map((name) => {
+  const file = path.join(scratch, 'named', name);
+  fs.mkdirSync(path.dirname(file), {recursive: true});
+  fs.copyFileSync(data_files[0], file);
+  return file;
+});
 let id = 0;
-for (const data_file of [...data_files, named_as_output]) {
+for (const data_file of [...data_files, ...renamed]) {
   for (const powers of [null, [0, 2], [-1, -1]]) {
     const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: ''} : {};
     const label = `${path.basename(data_file)} ${powers ? powers.join('..') : 'every range'}`;
