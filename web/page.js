@@ -91,6 +91,11 @@ function request_fit(event) {
     say('The lowest power must not be above the highest.');
     return;
   }
+  const columns = element('data-columns').value.trim();
+  if (powers && columns) {
+    say('curvfit reads X Y pairs only, no columns: choose every range for a lab file.');
+    return;
+  }
   element('fit-button').disabled = true;
   say('Fitting ' + data.name + '…');
   worker.postMessage({
@@ -98,6 +103,7 @@ function request_fit(event) {
     name: data.name,
     bytes: data.bytes,
     powers,
+    columns,
     texts: {
       title: element('title-text').value,
       xlabel: element('xlabel-text').value,

@@ -69,7 +69,9 @@ function picture_arguments(texts) {
 // The scan and the fit of one request, in a folder of its own that is gone afterwards:
 // every range (or those within the chosen powers) by curvfit-scan as JSON and as CSV; the
 // report and the picture of the best range (curvfit-scan --report --plot) or, for chosen
-// powers, of those powers (curvfit, then curvfit-plot --data).
+// powers, of those powers (curvfit, then curvfit-plot --data). The columns of a lab file,
+// when given, go to curvfit-scan and curvfit-plot (curvfit reads pairs only: the page asks
+// for every range then).
 function fit(curvfit, request) {
   const folder = '/fit-' + request.id;
   const {FS} = curvfit;
@@ -81,15 +83,16 @@ function fit(curvfit, request) {
     const {report, picture} = output_names(request.name);
     const texts = picture_arguments(request.texts);
     const within = request.powers ? ['--powers', request.powers.join('..')] : [];
+    const columns = request.columns ? ['--columns', request.columns] : [];
     const runs = [];
-    const scan = ['curvfit-scan', '--threads', '1', ...within];
+    const scan = ['curvfit-scan', '--threads', '1', ...within, ...columns];
     if (request.powers) {
       runs.push(run_program(curvfit, [...scan, '--json', data]));
       runs.push(run_program(curvfit, [...scan, '--csv', data]));
       runs.push(run_program(curvfit, ['curvfit', ...request.powers.map(String), data, report]));
       if (made_file(curvfit, report)) {
         runs.push(run_program(curvfit,
-            ['curvfit-plot', '--data', data, ...texts, report, picture]));
+            ['curvfit-plot', '--data', data, ...columns, ...texts, report, picture]));
       }
     } else {
       runs.push(run_program(curvfit,

@@ -93,7 +93,7 @@ async function download_all(page, folder) {
 // What the page shows and offers after a fit, its downloads saved in folder: their bytes and
 // the names of any that never finished, the table's cells, the messages, the picture's
 // title and description, and how long the fit took.
-export async function fit_on_page(page, powers, texts, folder) {
+export async function fit_on_page(page, powers, texts, columns, folder) {
   await page.$eval('#range-every', (radio) => {
     radio.checked = true;
   });
@@ -102,7 +102,7 @@ export async function fit_on_page(page, powers, texts, folder) {
     await page.select('#power-high', String(powers[1]));
   }
   for (const [id, text] of [['#title-text', texts.title], ['#xlabel-text', texts.xlabel],
-    ['#ylabel-text', texts.ylabel]]) {
+    ['#ylabel-text', texts.ylabel], ['#data-columns', columns]]) {
     await page.$eval(id, (box, value) => {
       box.value = value;
     }, text || '');

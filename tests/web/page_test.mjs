@@ -47,8 +47,10 @@ const fault = (text) => {
 fs.mkdirSync(scratch_dir, {recursive: true});
 const scratch = fs.mkdtempSync(path.join(scratch_dir, 'run-'));
 const programs = program_outputs(native_dir, built_dir);
-const expected_outputs = (index, data_file, powers, texts) => programs.outputs(
-    path.join(scratch, 'programs', String(index)), data_file, powers, texts);
+const expected_outputs = (index, data_file, powers, texts, columns) => programs.outputs(
+    path.join(scratch, 'programs', String(index)), data_file, powers, texts, columns);
+// The columns a lab file (a .csv among the data files) is read by.
+const LAB_COLUMNS = 'time,signal';
 
 let download_count = 0;
 const downloads_folder = () => path.join(scratch, 'downloads', String(++download_count));
@@ -93,8 +95,10 @@ function cases() {
     const way = ways[index % ways.length];
     const texts = index % 2 === 0 ? {} : {title: 'Run ' + index, xlabel: 'time (s)', ylabel: 'signal'};
     const pasted = way === 'paste';
-    const list = [{file, way, powers: null, texts, pasted}];
-    if (index % 3 === 0) list.push({file, way, powers: [0, 2], texts, pasted});
+    // A lab file is read by its columns, with every range (curvfit itself reads pairs only).
+    const columns = file.endsWith('.csv') ? LAB_COLUMNS : '';
+    const list = [{file, way, powers: null, texts, pasted, columns}];
+    if (index % 3 === 0 && !columns) list.push({file, way, powers: [0, 2], texts, pasted, columns});
     return list;
   });
 }
@@ -126,6 +130,26 @@ async function check_keyboard(page) {
     document.getElementById('status').textContent.startsWith('Done'), {timeout: 60000});
   const rows = await page.$$eval('#ranges tbody tr', (all) => all.length);
   if (rows === 0) fault('keyboard: the fit typed in showed no table');
+}
+
+// Chosen powers with a lab file's columns: the page says curvfit reads pairs only, and asks
+// the worker nothing.
+async function check_columns_with_powers(page) {
+  await page.$eval('#data-text', (box) => {
+    box.value = '1 2\n2 4\n3 6.1\n';
+  });
+  await page.$eval('#data-columns', (box) => {
+    box.value = 'time,signal';
+  });
+  await page.select('#power-low', '0');
+  await page.click('#fit-button');
+  const said = await page.$eval('#status', (status) => status.textContent);
+  if (!said.startsWith('curvfit reads X Y pairs only')) {
+    fault(`chosen powers with columns: the page says "${said}"`);
+  }
+  await page.$eval('#data-columns', (box) => {
+    box.value = '';
+  });
 }
 
 async function check_accessibility(page, label) {
@@ -170,7 +194,8 @@ async function main() {
     return copy;
   };
   const expected = cases().map((each, index) => expected_outputs(index,
-      each.pasted ? pasted_copy(each.file, index) : each.file, each.powers, each.texts));
+      each.pasted ? pasted_copy(each.file, index) : each.file, each.powers, each.texts,
+      each.columns));
   const server = await serve(path.resolve(page_dir));
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
   const browser = await puppeteer.launch({
@@ -191,7 +216,8 @@ async function main() {
         const label = `${url} ${path.basename(each.file)} ${each.way} ${
           each.powers ? each.powers.join('..') : 'every range'}`;
         await give_data(page, each.file, each.way);
-        const shown = await fit_on_page(page, each.powers, each.texts, downloads_folder());
+        const shown =
+            await fit_on_page(page, each.powers, each.texts, each.columns, downloads_folder());
         for (const name of shown.missing) fault(`${label}: the download of ${name} never finished`);
         console.log(`${label}: ${shown.took} ms`);
         compare_case(label, name, shown, expected[index]);
@@ -200,6 +226,7 @@ async function main() {
         });
       }
       await check_accessibility(page, url + ' (results)');
+      await check_columns_with_powers(page);
       await check_keyboard(page);
       if (url === address) {
         await page.screenshot({path: path.join(scratch, 'desktop.png'), fullPage: true});

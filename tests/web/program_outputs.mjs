@@ -13,7 +13,8 @@ const texts_of = (texts) => Object.entries(texts).filter(([, text]) => text)
 // The programs of NATIVE_DIR, or when it has none those of the WebAssembly build in
 // BUILT_DIR, run by node: {folder, outputs(folder, data_file, powers, texts)}, outputs giving
 // {json, csv, messages, report, picture} as the page shows them, made in a folder of its
-// own.
+// own; the columns of a lab file go to curvfit-scan (the page gives them with every range
+// only).
 export function program_outputs(native_dir, built_dir) {
   const have_native = fs.existsSync(path.join(native_dir, 'curvfit-scan'));
   const run_program = (name, args, cwd) => {
@@ -25,7 +26,7 @@ export function program_outputs(native_dir, built_dir) {
   };
 
   // What the programs give for one case, run as the page runs them, in a folder of its own.
-  const outputs = (folder, data_file, powers, texts) => {
+  const outputs = (folder, data_file, powers, texts, columns = '') => {
     const name = path.basename(data_file);
     fs.rmSync(folder, {recursive: true, force: true});
     fs.mkdirSync(folder, {recursive: true});
@@ -37,7 +38,8 @@ export function program_outputs(native_dir, built_dir) {
     const whole = name.endsWith('.report') || name.endsWith('.svg') ? name : stem_of(name);
     const report = whole + '.report';
     const picture = whole + '.svg';
-    const scan = ['--threads', '1', ...(powers ? ['--powers', powers.join('..')] : [])];
+    const scan = ['--threads', '1', ...(powers ? ['--powers', powers.join('..')] : []),
+      ...(columns ? ['--columns', columns] : [])];
     let json;
     const messages = [];
     if (powers) {

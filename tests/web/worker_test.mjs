@@ -16,6 +16,8 @@ const [worker_js, native_dir, built_dir, scratch_dir, ...data_files] =
 fs.mkdirSync(scratch_dir, {recursive: true});
 const scratch = fs.mkdtempSync(path.join(scratch_dir, 'run-'));
 const programs = program_outputs(native_dir, built_dir);
+// The columns a lab file (a .csv among the data files) is read by.
+const LAB_COLUMNS = 'time,signal';
 
 // The worker as a page starts it: its script run in a scope of its own whose self takes the
 // page's messages and posts the answers back.
@@ -64,32 +66,35 @@ const renamed = ['line.report', '-dash.xy'].map((name) => {
   return file;
 });
 let id = 0;
-for (const data_file of [...data_files, ...renamed]) {
-  for (const powers of [null, [0, 2], [-1, -1]]) {
-    const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: ''} : {};
-    const label = `${path.basename(data_file)} ${powers ? powers.join('..') : 'every range'}`;
-    const expected = programs.outputs(path.join(scratch, String(++id)), data_file, powers, texts);
-    worker.send({id, name: path.basename(data_file), bytes: fs.readFileSync(data_file), powers,
-      texts});
-    const answer = await worker.next();
-    if (answer.id !== id || answer.failure) {
-      faults.push(`${label}: the worker answered ${JSON.stringify(answer).slice(0, 200)}`);
-      continue;
-    }
-    const scan_out = (option) => {
-      const run = answer.runs.find((each) => each.args[0] === 'curvfit-scan' &&
-          each.args.includes(option));
-      return run ? run.out : null;
-    };
-    const messages = answer.runs
-        .filter((run) => !(run.args[0] === 'curvfit-scan' && run.args.includes('--csv')))
-        .map((run) => (run.args[0] === 'curvfit' ? run.out : run.err)).join('');
-    same(label, 'JSON', scan_out('--json'), expected.json);
-    same(label, 'CSV', scan_out('--csv'), expected.csv);
-    same(label, 'report', decode(answer.report), expected.report);
-    same(label, 'picture', decode(answer.picture), expected.picture);
-    same(label, 'messages', messages, expected.messages);
+const lab_files = data_files.filter((file) => file.endsWith('.csv'));
+const cases = [...data_files.filter((file) => !lab_files.includes(file)), ...renamed]
+    .flatMap((file) => [null, [0, 2], [-1, -1]].map((powers) => ({file, powers, columns: ''})))
+    .concat(lab_files.map((file) => ({file, powers: null, columns: LAB_COLUMNS})));
+for (const {file: data_file, powers, columns} of cases) {
+  const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: ''} : {};
+  const label = `${path.basename(data_file)} ${powers ? powers.join('..') : 'every range'}`;
+  const expected =
+      programs.outputs(path.join(scratch, String(++id)), data_file, powers, texts, columns);
+  worker.send({id, name: path.basename(data_file), bytes: fs.readFileSync(data_file), powers,
+    columns, texts});
+  const answer = await worker.next();
+  if (answer.id !== id || answer.failure) {
+    faults.push(`${label}: the worker answered ${JSON.stringify(answer).slice(0, 200)}`);
+    continue;
   }
+  const scan_out = (option) => {
+    const run = answer.runs.find((each) => each.args[0] === 'curvfit-scan' &&
+        each.args.includes(option));
+    return run ? run.out : null;
+  };
+  const messages = answer.runs
+      .filter((run) => !(run.args[0] === 'curvfit-scan' && run.args.includes('--csv')))
+      .map((run) => (run.args[0] === 'curvfit' ? run.out : run.err)).join('');
+  same(label, 'JSON', scan_out('--json'), expected.json);
+  same(label, 'CSV', scan_out('--csv'), expected.csv);
+  same(label, 'report', decode(answer.report), expected.report);
+  same(label, 'picture', decode(answer.picture), expected.picture);
+  same(label, 'messages', messages, expected.messages);
 }
 for (const fault of faults) console.log('FAULT: ' + fault);
 if (faults.length > 0) process.exit(1);
