@@ -3,8 +3,8 @@
 # What a fit costs from Python: one curvfit.fit() call on 100 points and 8 powers (X^-2..X^5)
 # against the same search run in C++ alone (the module's overhead), against numpy.polyfit of
 # degree 7 (8 coefficients) on the same data, fits from several threads at once, and the
-# model's values at 1,000 X from predict() against numpy.polyval. Run with the module on the
-# path:
+# model's values at 1,000 X from predict() against numpy.polyval, and with a prediction
+# interval. Run with the module on the path:
 #   PYTHONPATH=build/release/python /usr/bin/python3 bench/python_bench.py [DATA]
 import os
 import statistics
@@ -57,6 +57,8 @@ def main():
         "polyfit": lambda n: per_call(lambda: numpy.polyfit(x, y, 7), n),
         "least_squares": lambda n: per_call(lambda: curvfit.least_squares(x, y, -2, 5), n),
         "predict": lambda n: per_call(lambda: reference.predict(curve_x), n),
+        "interval": lambda n: per_call(
+            lambda: reference.predict(curve_x, interval="prediction"), n),
         "polyval": lambda n: per_call(lambda: numpy.polyval(polynomial, curve_x), n),
     }, calls)
     search = best["search"]
@@ -75,6 +77,8 @@ def main():
     print(f"LeastSquares.predict, {PREDICTED} X  {us(best['predict'])}   "
           f"numpy.polyval {us(best['polyval'])}   predict / polyval "
           f"{best['predict'] / best['polyval']:.3f}")
+    print(f"LeastSquares.predict, {PREDICTED} X, prediction interval  {us(best['interval'])}   "
+          f"interval / predict {best['interval'] / best['predict']:.3f}")
 
     # The search runs without the interpreter's lock: fits from threads overlap. Short fits
     # spend much of their time handing the lock over; long ones run side by side.

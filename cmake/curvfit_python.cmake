@@ -70,6 +70,7 @@ pybind11_add_module(curvfit_python MODULE NO_EXTRAS
   src/python/python_model.cpp
   src/python/python_fit.cpp
   src/python/python_reference.cpp
+  src/python/python_intervals.cpp
   src/python/python_scan.cpp
   ${curvfit_python_room_sources})
 set_target_properties(curvfit_python PROPERTIES
@@ -89,6 +90,7 @@ curvfit_target_options(curvfit_python)
 set(CURVFIT_PYTHON_FILES
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/__init__.py
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/__init__.pyi
+  ${PROJECT_SOURCE_DIR}/src/python/curvfit/_plot.py
   ${PROJECT_SOURCE_DIR}/src/python/curvfit/py.typed)
 set(curvfit_python_copies "")
 foreach(file IN LISTS CURVFIT_PYTHON_FILES)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # The fit of `curvfit 0 2 decay.xy decay.report` from Python: the search's coefficients beside
-# the least-squares ones with their standard errors and, with --picture and matplotlib
-# installed, a picture of the points and both curves in the file named.
+# the least-squares ones with their standard errors, the least-squares curve's 95% confidence
+# and prediction intervals in the middle of the data and, with --picture and matplotlib
+# installed, a picture of the points, both curves and the confidence band in the file named.
 #
 #   python3 python_fit.py [DATA [MIN MAX]] [--picture FILE]
 #
@@ -45,10 +46,13 @@ def draw(picture, data, x, y, fit, reference):
     curve_x = numpy.linspace(x.min(), x.max(), 400)
     if min(fit.powers) < 0:
         curve_x = curve_x[numpy.abs(curve_x) > 1e-3 * numpy.abs(curve_x).max()]
+    band = reference.predict(curve_x, interval="confidence", level=0.95)
     figure, axes = pyplot.subplots()
     axes.plot(x, y, "o", label="given")
     axes.plot(curve_x, fit.predict(curve_x), label="curvfit's search")
-    axes.plot(curve_x, reference.predict(curve_x), "--", label="least squares")
+    (curve,) = axes.plot(curve_x, band.value, "--", label="least squares")
+    axes.fill_between(curve_x, band.lower, band.upper, color=curve.get_color(), alpha=0.25,
+                      label="least squares, 95% confidence band")
     axes.set_xlabel("X")
     axes.set_ylabel("Y")
     axes.set_title(f"{data.name}, powers X^{fit.min_index}..X^{fit.max_index}")
@@ -68,12 +72,18 @@ def main(argv):
     print(f"{data.name}: {len(x)} points ({left_out} left out for X = 0), powers X^{low}..X^{high}")
     print(f"search: {fit.iterations} iterations, {fit.outcome}, "
           f"mean deviation {fit.mean_deviation:.7g} (1% of the Y range: {fit.y_range / 100:.7g})")
-    print(f"{'power':8}{'search':>16}{'least squares':>26}{'standard error':>16}")
+    print(f"{'power':8}{'search':>16}{'least squares ± standard error':>42}")
     for k, c, r, e in zip(fit.powers, fit.coefficients, reference.coefficients,
                           reference.standard_errors):
-        print(f"X^{k:<6}{c:>16.7g}{r:>26.17g}{e:>16.4g}")
+        print(f"X^{k:<6}{c:>16.7g}{r:>26.17g} ± {e:<.4g}")
     print(f"rms difference: search {fit.rms_difference:.7g}, least squares {reference.rms:.7g}; "
           f"least-squares R^2 ({reference.r_squared_kind}) {reference.r_squared:.7g}")
+    middle = (x.min() + x.max()) / 2
+    confidence = reference.predict(middle, interval="confidence")
+    prediction = reference.predict(middle, interval="prediction")
+    print(f"least squares at X = {middle:.7g}: {confidence.value:.7g}, the curve within "
+          f"{confidence.lower:.7g} to {confidence.upper:.7g} (95% confidence), a new point "
+          f"within {prediction.lower:.7g} to {prediction.upper:.7g} (95% prediction)")
     for warning in reference.warnings:
         print(f"warning: {warning}")
 

@@ -174,12 +174,15 @@ TEST(UnreadableData, BothCompanionsSayTheSame) {
 TEST(JsonBesideStandardOutput, IsAUsageError) {
     const std::string plot_usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    REPORT [SVG]\n";
+        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
+        "[--log-y]\n"
+        "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
     const std::string scan_refusal =
         "curvfit-scan: --json cannot be combined with --report - or --plot -: the table would "
         "share standard error with the messages\n"
         "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-        "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
+        "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+        "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
         "Try 'curvfit-scan --help' for more information.\n";
     const struct {
         const char* binary;

@@ -128,12 +128,6 @@ void PrintTo(const refusal_case& c, std::ostream* stream) {
     *stream << c.name;
 }
 
-std::string many_rows(int count) {
-    std::string text = "x,y\n";
-    for (int i = 1; i <= count; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
-    return text;
-}
-
 const refusal_case REFUSALS[] = {
     {"missing_column", "a,b\n1,2\n2,3\n", "1,3",
      "lab.csv, line 2 holds 2 columns: there is no column 3"},
@@ -143,11 +137,21 @@ const refusal_case REFUSALS[] = {
     {"name_not_found", "time,signal\n1,2\n2,3\n", "time,volts",
      "lab.csv, line 1: the header names no column \"volts\""},
     {"only_zero_x", "x\ty\n0\t1\n0\t2\n", "x,y", "no data points in data file lab.csv"},
-    {"too_many_points", many_rows(101), "1,2", "data file lab.csv holds more than 100 points"},
+    {"sigma_zero", "x,y,s\n1,2,0.1\n2,3,0\n", "x,y,s",
+     "lab.csv, line 3, column 3: \"0\" is no SIGMA: a standard deviation is positive"},
+    {"sigma_negative", "1;2;-0.5\n", "1,2,3",
+     "lab.csv, line 1, column 3: \"-0.5\" is no SIGMA: a standard deviation is positive"},
+    {"sigma_below_the_smallest_double", "1,2,1e-400\n", "1,2,3",
+     "lab.csv, line 1, column 3: \"1e-400\" is no SIGMA: a standard deviation is positive"},
+    {"sigma_minus_zero", "1,2,0.1\n2,3,-0\n", "1,2,3",
+     "lab.csv, line 2, column 3: \"-0\" is no SIGMA: a standard deviation is positive"},
+    {"sigma_not_a_number", "x,y,s\n1,2,n/a\n", "1,2,3",
+     "lab.csv, line 2, column 3: \"n/a\" is not a number"},
+    {"sigma_empty", "1,2,\n", "1,2,3", "lab.csv, line 1, column 3 is empty"},
+    {"sigma_missing", "1,2,0.1\n2,3\n", "1,2,3",
+     "lab.csv, line 2 holds 2 columns: there is no column 3"},
     {"bad_columns", "1,2\n", "1,0",
      "columns \"1,0\": give X,Y or X,Y,SIGMA, each a column number from 1 or a header name", true},
-    {"sigma_column", "1,2,0.1\n", "1,2,3",
-     "columns \"1,2,3\": a SIGMA column is not taken yet: give X,Y", true},
 };
 
 class LabColumnsRefusal : public ::testing::TestWithParam<refusal_case> {};
@@ -197,7 +201,9 @@ TEST(LabColumnsCommand, PlotNeedsTheDataFile) {
     EXPECT_EQ(plot.err,
               "curvfit-plot: option --columns needs --data DATA\n"
               "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] "
-              "[--ylabel TEXT]\n                    REPORT [SVG]\n");
+              "[--ylabel TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] "
+              "[--log-x] [--log-y]\n                    [--linear] [--band KIND] [--level P] "
+              "[--view VIEW] REPORT [SVG]\n");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::vector<double> exact_values(const exact_polynomial& c, const std::vector<do
     return y;
 }
 
-TEST(ManyPoints, ExactPolynomialsComeBackExactly) {
+TEST(LeastSquaresManyPoints, ExactPolynomialsComeBackExactly) {
     const exact_polynomial cases[] = {
         {"150 points, X^0..X^2", 150, 1.0, 1.0, 0, {3.0, -2.0, 0.5}},
         {"150 points, X^1..X^3", 150, 0.25, -18.0, 1, {0.75, -0.125, 0.0625}},
@@ -81,7 +81,7 @@ TEST(ManyPoints, ExactPolynomialsComeBackExactly) {
 // 108 points whose least-squares line is Norris's own, certified by NIST. Repeating each point
 // k times multiplies A^T A and A^T y by k, so the coefficients and R^2 stay, s becomes
 // s sqrt(k (n - p) / (k n - p)) and each standard error its own times that over sqrt(k).
-TEST(ManyPoints, ARepeatedNistSetKeepsItsCertifiedFigures) {
+TEST(LeastSquaresManyPoints, ARepeatedNistSetKeepsItsCertifiedFigures) {
     fit_workspace norris{};
     std::ifstream file(std::string(CURVFIT_TEST_DATA) + "/strd/norris.xy", std::ios::binary);
     ASSERT_EQ(read_data_file(file, norris), read_outcome::complete);

@@ -283,7 +283,8 @@ TEST(PictureTarget, AWriteOnlyPictureIsRefusedWithTheSystemsReason) {
 
 const std::string SCAN_USAGE =
     "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 std::string scan_usage_error(const std::string& message) {

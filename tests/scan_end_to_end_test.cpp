@@ -244,7 +244,8 @@ struct refusal_case {
 
 const char* const USAGE_LINES =
     "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n"
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 const refusal_case REFUSALS[] = {
@@ -309,7 +310,6 @@ const refusal_case REFUSALS[] = {
     {"empty_data_file", {"empty.xy"}, "{}"},
     {"only_zero_x", {"zero_x.xy"}, "{}"},
     {"lone_x_value", {"lone_x.xy"}, "{}"},
-    {"too_many_points", {"too_many.xy"}, "{}"},
     {"all_y_equal", {"all_equal.xy"}, "{}"},
     {"y_too_large", {"huge_y.xy"}, "{}"},
 };

@@ -3,9 +3,9 @@
 #include "companion/companion_data.h"
 
 #include <fstream>
+#include <utility>
 
 #include "companion/companion_messages.h"
-#include "data/data_reader.h"
 #include "data/data_warnings.h"
 #include "data/delimited_reader.h"
 #include "data/delimited_refusals.h"
@@ -25,12 +25,12 @@ bool open_companion_data(std::string_view data_name, std::ifstream& file, compan
 
 }  // namespace
 
-companion_data read_companion_data(std::string_view data_name, fit_workspace& data) {
+companion_data read_companion_data(std::string_view data_name, point_table& points) {
     companion_data result{false, {}, {}, 0};
     std::ifstream file;
     if (!open_companion_data(data_name, file, result)) return result;
     data_warning warning{};
-    const read_outcome read = read_data_file(file, data, result.left_out, warning);
+    const read_outcome read = read_point_table(file, points, result.left_out, warning);
     if (read != read_outcome::complete) {
         result.refusal = companion_refusal_message(read_refusal_message(read, data_name));
         return result;
@@ -43,7 +43,7 @@ companion_data read_companion_data(std::string_view data_name, fit_workspace& da
 }
 
 companion_data read_companion_data(std::string_view data_name, const column_list& columns,
-                                   fit_workspace& data) {
+                                   point_table& points) {
     companion_data result{false, {}, {}, 0};
     std::ifstream file;
     if (!open_companion_data(data_name, file, result)) return result;
@@ -54,25 +54,16 @@ companion_data read_companion_data(std::string_view data_name, const column_list
         result.refusal = companion_refusal_message(delimited_refusal_message(refusal, data_name));
         return result;
     }
-    if (rows.x.size() > static_cast<std::size_t>(MAX_POINTS)) {
-        result.refusal = companion_refusal_message(
-            read_refusal_message(read_outcome::too_many_points, data_name));
-        return result;
-    }
-    for (std::size_t i = 0; i < rows.x.size(); ++i) {
-        data.data_set.x[i] = rows.x[i];
-        data.data_set.y[i] = rows.y[i];
-    }
-    data.point_count = static_cast<std::int16_t>(rows.x.size());
+    points.x = std::move(rows.x);
+    points.y = std::move(rows.y);
+    points.sigma = std::move(rows.sigma);
     result.left_out = rows.left_out_count;
     result.read = true;
     return result;
 }
 
 std::string read_columns_option(std::string_view text, column_list& columns) {
-    std::string problem = parse_column_list(text, columns);
-    if (!problem.empty()) return problem;
-    return columns.has_sigma ? companion_messages::sigma_not_taken(text) : std::string();
+    return parse_column_list(text, columns);
 }
 
 }  // namespace curvfit

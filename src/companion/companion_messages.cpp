@@ -15,10 +15,6 @@ std::string unknown_option(std::string_view option) {
     return joined({"unknown option ", option});
 }
 
-std::string sigma_not_taken(std::string_view columns) {
-    return joined({"columns \"", columns, "\": a SIGMA column is not taken yet: give X,Y"});
-}
-
 std::string warning(std::string_view what) {
     return joined({"warning: ", what});
 }

@@ -12,9 +12,9 @@ namespace curvfit::companion_messages {
 std::string version_text(std::string_view program_name);
 
 std::string unknown_option(std::string_view option);
-// --columns with a SIGMA column, which the fit does not take yet: "columns "1,2,3": a SIGMA
-// column is not taken yet: give X,Y".
-std::string sigma_not_taken(std::string_view columns);
+// --absolute-sigma without the standard deviations it would say are absolute.
+inline constexpr std::string_view ABSOLUTE_SIGMA_NEEDS_SIGMA =
+    "option --absolute-sigma needs a SIGMA column: --columns X,Y,SIGMA";
 
 // Something read without a word by curvfit, or drawn although it is amiss: "warning: " first.
 std::string warning(std::string_view what);

@@ -47,9 +47,16 @@ void write_statistic(std::ostream& out, std::string_view label, const std::strin
 void write_least_squares_text(std::ostream& out, const parsed_report& report,
                               const report_analysis& analysis) {
     const least_squares_result& fit = analysis.reference;
-    out << (analysis.full_precision
-                ? "least squares, fitted to the data file's values:\n"
-                : "least squares, fitted to the report's 7-digit X and Y values:\n");
+    if (fit.weighted) {
+        // Only a data file's SIGMA column weighs the points.
+        out << (fit.absolute_sigma ? "least squares, weighted by 1/SIGMA^2 (SIGMA absolute), "
+                                   : "least squares, weighted by 1/SIGMA^2, ")
+            << "fitted to the data file's values:\n";
+    } else {
+        out << (analysis.full_precision
+                    ? "least squares, fitted to the data file's values:\n"
+                    : "least squares, fitted to the report's 7-digit X and Y values:\n");
+    }
     if (!fit.ok) {
         out << "  " << least_squares_refusal_text(fit.refusal) << '\n';
         return;
@@ -71,7 +78,9 @@ void write_least_squares_text(std::ostream& out, const parsed_report& report,
                     exact_text(fit.residual_sd) + "  (" +
                         std::to_string(freedom > 0 ? freedom : 0) +
                         (freedom == 1 ? " degree" : " degrees") + " of freedom)");
-    write_statistic(out, "rms difference", exact_text(fit.rms));
+    // A weighted fit's own RMS is that of the differences divided by their SIGMA.
+    write_statistic(out, fit.weighted ? "rms of difference / SIGMA" : "rms difference",
+                    exact_text(fit.rms));
     write_statistic(out, fit.r_squared_centred ? "R^2 (centred)" : "R^2 (uncentred, no X^0)",
                     exact_text(fit.r_squared));
     write_statistic(out, "rank",

@@ -12,6 +12,7 @@
 namespace curvfit::plot_messages {
 
 // Said by curvfit-scan too.
+using companion_messages::ABSOLUTE_SIGMA_NEEDS_SIGMA;
 using companion_messages::cannot_write;
 using companion_messages::output_is_the_data;
 using companion_messages::PICTURE;
@@ -23,7 +24,8 @@ inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    REPORT [SVG]\n";
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] [--log-y]\n"
+    "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -40,13 +42,29 @@ inline constexpr std::string_view HELP =
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
     "                  data that do not match the report are refused\n"
-    "  --columns X,Y   read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
+    "  --columns X,Y[,SIGMA]\n"
+    "                  read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
     "                  blanks): X and Y from these columns, each a number from 1 or\n"
-    "                  a name in the file's header line (--columns time,signal)\n"
+    "                  a name in the file's header line (--columns time,signal);\n"
+    "                  SIGMA, each Y's standard deviation (above 0), weighs the\n"
+    "                  least-squares fit; the search weighs every point alike\n"
+    "  --absolute-sigma\n"
+    "                  SIGMA is absolute, in Y's units: the standard errors are not\n"
+    "                  scaled by the residuals' reduced chi-square\n"
     "  --json          print the figures as one JSON document instead of text\n"
     "  --title TEXT    the picture's title (the data file's name follows it)\n"
     "  --xlabel TEXT   the title of the X axis (default X)\n"
-    "  --ylabel TEXT   the title of the Y axis (default Y)\n"
+    "  --ylabel TEXT   the title of the Y axis (default Y); units in brackets at\n"
+    "                  its end also name the differences' axis (Y - fit (mV))\n"
+    "  --log-x, --log-y  draw X or Y on a logarithmic scale (every value above 0);\n"
+    "                  an axis whose values are all above 0 and span more than 3\n"
+    "                  decades is logarithmic by itself\n"
+    "  --linear        keep the axes not named by --log-x or --log-y linear\n"
+    "  --band KIND     shade the confidence or the prediction band about the\n"
+    "                  least-squares curve (KIND confidence or prediction)\n"
+    "  --level P       the band's level in percent (default 95)\n"
+    "  --view VIEW     least-squares: only the data, the least-squares curve with\n"
+    "                  its band and its differences; both (the default): both fits\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -60,6 +78,11 @@ inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
 inline constexpr std::string_view COLUMNS_NEED_DATA = "option --columns needs --data DATA";
 inline constexpr std::string_view COLUMNS_NEED_A_LIST = "option --columns needs the columns X,Y";
+inline constexpr std::string_view BAND_NEEDS_A_KIND =
+    "option --band needs confidence or prediction";
+inline constexpr std::string_view LEVEL_NEEDS_A_PERCENTAGE =
+    "option --level needs a percentage above 0 and below 100";
+inline constexpr std::string_view VIEW_NEEDS_A_KIND = "option --view needs least-squares or both";
 inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";

@@ -21,7 +21,9 @@ struct plot_options {
     std::string data_name;
     bool have_columns = false;  // --columns: the data file is a delimited lab file
     column_list columns;
-    picture_texts texts;  // --title, --xlabel, --ylabel: views of the arguments
+    bool absolute_sigma = false;  // --absolute-sigma: SIGMA is absolute, not only relative
+    picture_texts texts;          // --title, --xlabel, --ylabel: views of the arguments
+    picture_view view;            // --log-x, --log-y, --linear, --band, --level, --view
 };
 
 // The picture's file name when none is given: the report's name with the extension of its

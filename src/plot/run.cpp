@@ -4,7 +4,6 @@
 #include "plot/run.h"
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -12,7 +11,8 @@
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
 #include "companion/output_places.h"
-#include "fit/workspace.h"
+#include "data/point_table.h"
+#include "data/refusals.h"
 #include "picture/report_picture.h"
 #include "platform/file_names.h"
 #include "platform/input_file.h"
@@ -101,24 +101,32 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     std::string message;
     if (!read_whole_file(options.report_name, text, message)) return log.refuse(message);
     // The data file's values, when given, replace the report's 7-digit columns.
-    const auto data = std::make_unique<fit_workspace>();
+    point_table points;
     plot_data values{};
     if (options.have_data) {
         if (place == output_place::file && is_same_file(options.data_name, options.picture_name)) {
             return log.refuse(says::output_is_the_data(says::PICTURE, options.picture_name));
         }
         const companion_data read =
-            options.have_columns ? read_companion_data(options.data_name, options.columns, *data)
-                                 : read_companion_data(options.data_name, *data);
+            options.have_columns ? read_companion_data(options.data_name, options.columns, points)
+                                 : read_companion_data(options.data_name, points);
         if (!read.read) return log.refuse(read.refusal);
+        // A report holds the search's points, at most its workspace's: a larger file cannot be
+        // the one it was made from.
+        if (!fits_workspace(points)) {
+            return log.refuse(companion_refusal_message(
+                read_refusal_message(read_outcome::too_many_points, options.data_name)));
+        }
         if (!read.warning.empty()) log.warn(read.warning);
-        values = {data->data_set.x, data->data_set.y, data->point_count, read.left_out,
-                  options.data_name};
+        const point_weights weights{points.sigma.empty() ? nullptr : points.sigma.data(),
+                                    options.absolute_sigma};
+        values = {points.x.data(), points.y.data(),   static_cast<int>(point_count_of(points)),
+                  read.left_out,   options.data_name, weights};
     }
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
                      options.json ? figures_form::json : figures_form::text, options.texts,
-                     drawn.picture, drawn.figures, drawn.notes, message)) {
+                     drawn.picture, drawn.figures, drawn.notes, message, options.view)) {
         return log.refuse(message);
     }
     // A string stream that could not get memory only says so in its state.

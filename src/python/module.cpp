@@ -96,6 +96,7 @@ PYBIND11_MODULE(_curvfit, module) {
                "curvfit.fit()'s work.");
     module.def("_least_squares", &run_least_squares, py::arg("x"), py::arg("y"),
                py::arg("min_index") = py::none(), py::arg("max_index") = py::none(),
+               py::arg("sigma") = py::none(), py::arg("absolute_sigma") = false,
                "curvfit.least_squares()'s work.");
     module.def("_scan", &run_scan, py::arg("x"), py::arg("y"), py::arg("threads") = py::none(),
                py::arg("powers") = py::none(), py::arg("data_file_name") = py::none(),

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 #include "data/column_list.h"
@@ -14,6 +13,7 @@
 #include "data/data_warnings.h"
 #include "data/delimited_reader.h"
 #include "data/delimited_refusals.h"
+#include "data/point_table.h"
 #include "data/refusals.h"
 #include "platform/file_names.h"
 #include "python/python_input.h"
@@ -89,18 +89,22 @@ void read_data_file_named(const std::string& name, fit_workspace& data, std::int
 
 py::tuple read_pairs(py::handle path) {
     const std::string name = file_name_bytes(path);
-    const auto workspace = std::make_unique<fit_workspace>();
+    // Every point, however many: the least-squares fit takes them all, as the companions do.
+    point_table points;
     std::int64_t left_out = 0;
-    read_data_file_named(name, *workspace, left_out);
     // What curvfit reads without a word, read_data says, as the companions do.
     data_warning warning{data_warning_kind::none, 0, {}, 0, 0.0, 0};
+    bool opened = false;
+    read_outcome read = read_outcome::read_error;
     {
         const py::gil_scoped_release unlocked;
         std::ifstream file(file_path(name), std::ios::binary);
-        if (file.is_open()) warning = first_data_warning(file);
+        opened = file.is_open();
+        if (opened) read = read_point_table(file, points, left_out, warning);
     }
-    return py::make_tuple(float_array(workspace->data_set.x, workspace->point_count),
-                          float_array(workspace->data_set.y, workspace->point_count), left_out,
+    if (!opened) throw refused_error{open_refusal_message(name)};
+    if (read != read_outcome::complete) throw refused_error{read_refusal_message(read, name)};
+    return py::make_tuple(values_array(points.x), values_array(points.y), left_out,
                           warning_texts(warning, left_out, name));
 }
 

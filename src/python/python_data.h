@@ -16,7 +16,8 @@ namespace curvfit {
 // curvfit's message when curvfit would refuse it.
 void read_data_file_named(const std::string& name, fit_workspace& data, std::int64_t& left_out);
 
-// curvfit.read_data()'s work without columns: (x, y, left_out, warnings), warnings a list of
+// curvfit.read_data()'s work without columns: (x, y, left_out, warnings), every point however
+// many (the search's own limit is fit()'s to say), warnings a list of
 // the texts the companions warn with (a token that is no number or holds a comma, an odd
 // count, the pairs left out), in Python's words for the reader of columns.
 pybind11::tuple read_pairs(pybind11::handle path);

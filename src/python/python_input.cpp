@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,41 +152,92 @@ void register_refused(py::module_& module) {
     });
 }
 
-void take_points(py::handle x, py::handle y, const std::string& data_file_name,
-                 fit_workspace& workspace) {
-    const py::array x_values = as_float64(x, "x");
-    const py::array y_values = as_float64(y, "y");
+namespace {
+
+// The number of points of x and y, one-dimensional float64 arrays: refused when they differ in
+// length, hold more than most_points (none: no limit) or none at all.
+py::ssize_t checked_count(const py::array& x_values, const py::array& y_values,
+                          const std::string& data_file_name,
+                          std::optional<py::ssize_t> most_points) {
     const py::ssize_t count = x_values.shape(0);
     if (y_values.shape(0) != count) {
         throw py::value_error("x holds " + std::to_string(count) + " values and y " +
                               std::to_string(y_values.shape(0)) + ": they must be as many");
     }
-    if (count > MAX_POINTS) {
+    if (most_points && count > *most_points) {
         throw py::value_error("x and y hold " + std::to_string(count) +
-                              " points: curvfit fits at most " + std::to_string(MAX_POINTS));
+                              " points: curvfit fits at most " + std::to_string(*most_points));
     }
     if (count == 0)
         throw refused_error{read_refusal_message(read_outcome::no_points, data_file_name)};
+    return count;
+}
+
+// Point p: refused when X or Y is no finite number or X is practically zero.
+void check_point(double xp, double yp, py::ssize_t p) {
+    if (!std::isfinite(xp)) {
+        throw py::value_error(values_name("x", p) + " is " + shown(xp) +
+                              ": curvfit fits finite numbers only");
+    }
+    if (!std::isfinite(yp)) {
+        throw py::value_error(values_name("y", p) + " is " + shown(yp) +
+                              ": curvfit fits finite numbers only");
+    }
+    if (!(std::fabs(xp) > PRACTICALLY_ZERO_X)) {
+        throw py::value_error(values_name("x", p) + " is " + shown(xp) +
+                              ", practically zero (at most 1e-150 in magnitude): curvfit "
+                              "leaves such points out, as read_data does");
+    }
+}
+
+}  // namespace
+
+void take_points(py::handle x, py::handle y, const std::string& data_file_name,
+                 fit_workspace& workspace) {
+    const py::array x_values = as_float64(x, "x");
+    const py::array y_values = as_float64(y, "y");
+    const py::ssize_t count = checked_count(x_values, y_values, data_file_name, MAX_POINTS);
     for (py::ssize_t p = 0; p < count; ++p) {
         const double xp = value_at(x_values, p);
         const double yp = value_at(y_values, p);
-        if (!std::isfinite(xp)) {
-            throw py::value_error(values_name("x", p) + " is " + shown(xp) +
-                                  ": curvfit fits finite numbers only");
-        }
-        if (!std::isfinite(yp)) {
-            throw py::value_error(values_name("y", p) + " is " + shown(yp) +
-                                  ": curvfit fits finite numbers only");
-        }
-        if (!(std::fabs(xp) > PRACTICALLY_ZERO_X)) {
-            throw py::value_error(values_name("x", p) + " is " + shown(xp) +
-                                  ", practically zero (at most 1e-150 in magnitude): curvfit "
-                                  "leaves such points out, as read_data does");
-        }
+        check_point(xp, yp, p);
         workspace.data_set.x[p] = xp;
         workspace.data_set.y[p] = yp;
     }
     workspace.point_count = static_cast<std::int16_t>(count);
+}
+
+void take_point_values(py::handle x, py::handle y, const std::string& data_file_name,
+                       std::vector<double>& xs, std::vector<double>& ys) {
+    const py::array x_values = as_float64(x, "x");
+    const py::array y_values = as_float64(y, "y");
+    const py::ssize_t count = checked_count(x_values, y_values, data_file_name, std::nullopt);
+    xs.resize(static_cast<std::size_t>(count));
+    ys.resize(static_cast<std::size_t>(count));
+    for (py::ssize_t p = 0; p < count; ++p) {
+        const double xp = value_at(x_values, p);
+        const double yp = value_at(y_values, p);
+        check_point(xp, yp, p);
+        xs[static_cast<std::size_t>(p)] = xp;
+        ys[static_cast<std::size_t>(p)] = yp;
+    }
+}
+
+void take_sigma_values(py::handle sigma, py::ssize_t point_count, std::vector<double>& sigmas) {
+    const py::array values = as_float64(sigma, "sigma");
+    if (values.shape(0) != point_count) {
+        throw py::value_error("sigma holds " + std::to_string(values.shape(0)) + " values and x " +
+                              std::to_string(point_count) + ": they must be as many");
+    }
+    sigmas.resize(static_cast<std::size_t>(point_count));
+    for (py::ssize_t p = 0; p < point_count; ++p) {
+        const double value = value_at(values, p);
+        if (!(value > 0.0 && std::isfinite(value))) {
+            throw py::value_error(values_name("sigma", p) + " is " + shown(value) +
+                                  ": a sigma is a standard deviation, a finite number above 0");
+        }
+        sigmas[static_cast<std::size_t>(p)] = value;
+    }
 }
 
 py::array real_values(py::handle values, const char* argument_name) {
@@ -260,7 +312,7 @@ std::string utf8_text(py::handle text, const char* argument_name) {
     return std::string(bytes, static_cast<std::size_t>(size));
 }
 
-py::array_t<double> float_array(const double* values, int count) {
+py::array_t<double> float_array(const double* values, py::ssize_t count) {
     py::array_t<double> array(count);
     if (count > 0) {
         std::memcpy(array.mutable_data(), values, static_cast<std::size_t>(count) * sizeof(double));

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <vector>
 
 #include "fit/workspace.h"
 
@@ -33,6 +34,16 @@ void register_refused(pybind11::module_& module);
 // at all is the program's refusal "No data points in data file NAME".
 void take_points(pybind11::handle x, pybind11::handle y, const std::string& data_file_name,
                  fit_workspace& workspace);
+
+// x and y checked as take_points checks them, into xs and ys, however many points they hold.
+void take_point_values(pybind11::handle x, pybind11::handle y, const std::string& data_file_name,
+                       std::vector<double>& xs, std::vector<double>& ys);
+
+// sigma, a sequence or one-dimensional array of point_count standard deviations, into sigmas.
+// Throws ValueError when their number is not point_count or one is not a finite number above
+// 0 ("sigma[2] is 0.0: ..."), TypeError as take_points does for values that are no numbers.
+void take_sigma_values(pybind11::handle sigma, pybind11::ssize_t point_count,
+                       std::vector<double>& sigmas);
 
 // values as a float64 numpy array of the same shape, as numpy.asarray shapes it (a number is an
 // array of shape ()): booleans, integers and floats of every width as numpy converts them,
@@ -69,6 +80,6 @@ std::string file_name_bytes(pybind11::handle name);
 std::string utf8_text(pybind11::handle text, const char* argument_name);
 
 // A float64 numpy array of its own holding count values.
-pybind11::array_t<double> float_array(const double* values, int count);
+pybind11::array_t<double> float_array(const double* values, pybind11::ssize_t count);
 
 }  // namespace curvfit

@@ -38,6 +38,22 @@ double rounded(double value, int digits) {
     return result;
 }
 
+// A standard error with digits significant digits, trailing zeros kept, since they are
+// digits of the error too: 1.0, 0.075, 22, 1.2e+09 (not 1 for 1.006 at 2 digits).
+std::string error_figure(double error, int digits) {
+    const double value = rounded(error, digits);
+    if (!std::isfinite(value) || value == 0.0) return short_figure(value);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    char text[32];
+    const bool plain = exponent >= -4 && exponent < FIGURE_DIGITS;
+    const auto end = plain
+                         ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                         std::max(0, digits - 1 - exponent))
+                         : std::to_chars(text, text + sizeof text, value,
+                                         std::chars_format::scientific, digits - 1);
+    return std::string(text, end.ptr);
+}
+
 }  // namespace
 
 py::object model_values_at(const double* coefficients, int min_index, int term_count,
@@ -55,9 +71,12 @@ py::object model_values_at(const double* coefficients, int min_index, int term_c
             result[i] = model_value(coefficients, min_index, term_count, given[i]);
         }
     }
-    // A single X gives a single value, a numpy.float64, as numpy's functions give it.
-    if (shape.empty()) return model[py::tuple()];
-    return model;
+    return numpy_result(model);
+}
+
+py::object numpy_result(const py::array& values) {
+    if (values.ndim() == 0) return values[py::tuple()];
+    return values;
 }
 
 std::string coefficient_lines(const double* coefficients, int min_index, int term_count,
@@ -80,7 +99,7 @@ std::string coefficient_lines(const double* coefficients, int min_index, int ter
         if (kept != nullptr && !kept[j]) {
             lines += "  (left out: dependent)";
         } else if (standard_errors != nullptr && !std::isnan(standard_errors[j])) {
-            lines += " \u00b1 " + short_figure(rounded(standard_errors[j], ERROR_DIGITS));
+            lines += " \u00b1 " + error_figure(standard_errors[j], ERROR_DIGITS);
         }
     }
     return lines;

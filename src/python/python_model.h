@@ -3,6 +3,7 @@
 // reprs show them.
 #pragma once
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -18,11 +19,15 @@ namespace curvfit {
 pybind11::object model_values_at(const double* coefficients, int min_index, int term_count,
                                  pybind11::handle x);
 
+// Values computed for an x of any shape, as numpy's functions return them: the array itself,
+// and for a single number (shape ()) its numpy.float64.
+pybind11::object numpy_result(const pybind11::array& values);
+
 // The coefficients as a repr lists them, one line per power, each starting with a line feed:
 // "\n  X^0  84.89955", with " ± 2.1" when standard_errors is given and the error is a number,
 // and "  (left out: dependent)" for a power whose kept entry is false. Every value with 7
-// significant digits, standard errors rounded to 2 (" ± 220", not " ± 2.2e+02"). standard_errors
-// and kept may be null.
+// significant digits, standard errors rounded to 2, their trailing zeros kept (" ± 1.0",
+// " ± 220", not " ± 1" or " ± 2.2e+02"). standard_errors and kept may be null.
 std::string coefficient_lines(const double* coefficients, int min_index, int term_count,
                               const double* standard_errors, const bool* kept);
 

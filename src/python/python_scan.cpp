@@ -83,7 +83,7 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
             figure(result.deviation_share), figure(result.rms_difference),
             figure(result.largest_difference),
             figure(result.least_squares.ok ? result.least_squares.rms : NOT_A_FIGURE),
-            least_squares_record(result.least_squares)));
+            least_squares_record(result.least_squares, data->data_set.x, data->data_set.y)));
     }
     return rows;
 }

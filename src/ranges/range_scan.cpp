@@ -32,9 +32,17 @@ range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
     return range_verdict::refused;
 }
 
+// A result without the search's figures: refused or not searched.
+void clear_search_figures(range_result& result) {
+    result.iteration_count = 0;
+    result.deviation_share = NOT_A_FIGURE;
+    result.rms_difference = NOT_A_FIGURE;
+    result.largest_difference = NOT_A_FIGURE;
+}
+
 // The search of one range on its own workspace, exactly as the curvfit driver runs it, and
 // the figures of the result.
-range_result search_range(fit_workspace& workspace) {
+range_result search_range(fit_workspace& workspace, point_weights weights) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
@@ -42,10 +50,7 @@ range_result search_range(fit_workspace& workspace) {
     result.search = simplex_search(workspace);
     result.verdict = verdict_of(result.search, workspace.iteration_count);
     if (result.verdict == range_verdict::refused) {
-        result.iteration_count = 0;
-        result.deviation_share = NOT_A_FIGURE;
-        result.rms_difference = NOT_A_FIGURE;
-        result.largest_difference = NOT_A_FIGURE;
+        clear_search_figures(result);
         result.least_squares = least_squares_result{};
         result.least_squares.refusal = least_squares_refusal::no_points;
         return result;
@@ -61,7 +66,7 @@ range_result search_range(fit_workspace& workspace) {
     result.largest_difference = figures.largest_difference;
     result.least_squares =
         fit_least_squares(workspace.data_set.x, workspace.data_set.y, workspace.point_count,
-                          workspace.min_index, workspace.max_index);
+                          workspace.min_index, workspace.max_index, weights);
     return result;
 }
 
@@ -87,7 +92,7 @@ std::vector<power_range> ranges_within(int lo, int hi) {
 
 void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
                  int thread_count, std::vector<fit_workspace>& workspaces,
-                 std::vector<range_result>& results) {
+                 std::vector<range_result>& results, point_weights weights) {
     assert(data.point_count > 0 && thread_count >= 1);
     const int range_count = static_cast<int>(ranges.size());
     // Every workspace is made before a thread starts, each a copy of the data set with its
@@ -104,7 +109,7 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     auto work = [&] {
         for (int i = next_range.fetch_add(1); i < range_count; i = next_range.fetch_add(1)) {
             const auto slot = static_cast<std::size_t>(i);
-            results[slot] = search_range(workspaces[slot]);
+            results[slot] = search_range(workspaces[slot], weights);
         }
     };
     const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
@@ -121,6 +126,24 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     }
     work();
     for (std::thread& thread : threads) thread.join();
+}
+
+void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
+                           const std::vector<power_range>& ranges,
+                           std::vector<range_result>& results, point_weights weights) {
+    assert(point_count > MAX_POINTS);
+    results.assign(ranges.size(), range_result{});
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        range_result& result = results[i];
+        result.range = ranges[i];
+        result.term_count = ranges[i].max_index - ranges[i].min_index + 1;
+        result.interpolates = result.term_count >= point_count;
+        result.search = search_outcome::not_converged;
+        result.verdict = range_verdict::not_searched;
+        clear_search_figures(result);
+        result.least_squares =
+            fit_least_squares(x, y, point_count, ranges[i].min_index, ranges[i].max_index, weights);
+    }
 }
 
 }  // namespace curvfit

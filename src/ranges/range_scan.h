@@ -27,6 +27,9 @@ enum class range_verdict {
     came_back,      // no fit: the search returned to a simplex it had been in
     iteration_cap,  // no fit: MAX_ITERATIONS ran
     refused,        // the search refused the data for this range (search holds why)
+    // Not searched: the data hold more points than the search takes (MAX_POINTS), so only the
+    // least-squares fit exists. Every range of such a scan has it.
+    not_searched,
 };
 
 struct range_result {
@@ -37,9 +40,9 @@ struct range_result {
     bool interpolates;
     search_outcome search;
     range_verdict verdict;
-    std::uint32_t iteration_count;  // 0 when refused
-    // The figures below are NaN when the verdict is refused. They are computed from the
-    // fitted values of the reported vertex at full precision, not from a report's digits.
+    std::uint32_t iteration_count;  // 0 when refused or not_searched
+    // The figures below are NaN when the verdict is refused or not_searched. They are computed from
+    // the fitted values of the reported vertex at full precision, not from a report's digits.
     double deviation_share;     // the reported mean deviation divided by the Y range
     double rms_difference;      // root-mean-square of (given Y - fitted)
     double largest_difference;  // largest |given Y - fitted|
@@ -66,9 +69,19 @@ int search_thread_count(long long requested);
 // holds after that search, so write_report on it writes curvfit's report for range i; results[i]
 // describes it. Nothing a search writes is shared with another, so every result is the same
 // whatever the thread count and however the threads are scheduled. workspaces and results are
-// resized to the number of ranges before any thread starts.
+// resized to the number of ranges before any thread starts. The least-squares fits weigh the
+// points by weights (the search weighs them alike); weights.sigma, when given, holds one
+// standard deviation per point of the data set.
 void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
                  int thread_count, std::vector<fit_workspace>& workspaces,
-                 std::vector<range_result>& results);
+                 std::vector<range_result>& results, point_weights weights = {});
+
+// The least-squares fit of every range to points the search cannot take, more than MAX_POINTS
+// of them (x, y and weights.sigma, when given, each point_count values): results[i], resized to
+// the number of ranges, is range i's with verdict not_searched (search not_converged, which no
+// search returned), no iterations and NaN for the search's figures.
+void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
+                           const std::vector<power_range>& ranges,
+                           std::vector<range_result>& results, point_weights weights = {});
 
 }  // namespace curvfit

@@ -19,7 +19,7 @@ void append_range(std::string& out, const range_result& result) {
     out += ", \"outcome\": ";
     append_json_string(out, outcome_text(result));
     out += ", \"iterations\": ";
-    if (result.verdict == range_verdict::refused) {
+    if (result.verdict == range_verdict::refused || result.verdict == range_verdict::not_searched) {
         out += "null";
     } else {
         append_json_integer(out, result.iteration_count);
@@ -37,8 +37,9 @@ void append_range(std::string& out, const range_result& result) {
 
 }  // namespace
 
-std::string table_json(std::string_view data_file_name, int point_count, std::int64_t left_out,
-                       const std::vector<range_result>& results, const std::vector<int>& ranked) {
+std::string table_json(std::string_view data_file_name, std::int64_t point_count,
+                       std::int64_t left_out, const std::vector<range_result>& results,
+                       const std::vector<int>& ranked) {
     std::string out = "{\n  \"data_file\": ";
     append_json_string(out, data_file_name);
     out += ",\n  \"points\": ";

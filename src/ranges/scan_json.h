@@ -19,7 +19,8 @@ namespace curvfit {
 //  "best": {"min_index", "max_index", "fits", "reason"}}
 // with the figures as the CSV has them (null where the CSV has an empty field) and
 // least_squares as append_least_squares_json writes it. ranked's first range is not refused.
-std::string table_json(std::string_view data_file_name, int point_count, std::int64_t left_out,
-                       const std::vector<range_result>& results, const std::vector<int>& ranked);
+std::string table_json(std::string_view data_file_name, std::int64_t point_count,
+                       std::int64_t left_out, const std::vector<range_result>& results,
+                       const std::vector<int>& ranked);
 
 }  // namespace curvfit

@@ -28,6 +28,7 @@ int group_of(const range_result& result) {
             return result.interpolates ? 2 : 0;
         case range_verdict::came_back:
         case range_verdict::iteration_cap:
+        case range_verdict::not_searched:
             return result.interpolates ? 2 : 1;
         case range_verdict::refused:
             break;
@@ -38,16 +39,50 @@ int group_of(const range_result& result) {
 // Marks the terms of a range with as many terms as points in the table for people.
 constexpr std::string_view INTERPOLATES_MARK = "*";
 
+// Whether the search ran on the range and has an iteration count.
+bool was_searched(const range_result& result) {
+    return result.verdict != range_verdict::refused &&
+           result.verdict != range_verdict::not_searched;
+}
+
+// Whether the data held more points than the search takes, so that no range was searched.
+bool none_searched(const std::vector<range_result>& results) {
+    return !results.empty() && results.front().verdict == range_verdict::not_searched;
+}
+
+// The outcome of a range not searched.
+std::string not_searched_text() {
+    std::string text = "not searched: more than ";
+    append_decimal(text, MAX_POINTS);
+    text += " points";
+    return text;
+}
+
 // Ascending, a NaN after every number; true when a ranks strictly before b.
 bool figure_before(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return !std::isnan(a) && std::isnan(b);
     return a < b;
 }
 
+// The least-squares fit's RMS in Y's units, beside the search's: a weighted fit's own rms is in
+// units of Y / sigma.
+double least_squares_rms(const range_result& result) {
+    const least_squares_result& fit = result.least_squares;
+    if (!fit.ok) return std::numeric_limits<double>::quiet_NaN();
+    return fit.weighted ? fit.figures.rms_difference : fit.rms;
+}
+
+// The RMS a range is ranked by: the search's, or for data the search did not take the
+// least-squares fit's.
+double ranking_rms(const range_result& result) {
+    return result.verdict == range_verdict::not_searched ? least_squares_rms(result)
+                                                         : result.rms_difference;
+}
+
 bool ranks_before(const range_result& a, const range_result& b) {
     if (group_of(a) != group_of(b)) return group_of(a) < group_of(b);
-    if (figure_before(a.rms_difference, b.rms_difference)) return true;
-    if (figure_before(b.rms_difference, a.rms_difference)) return false;
+    if (figure_before(ranking_rms(a), ranking_rms(b))) return true;
+    if (figure_before(ranking_rms(b), ranking_rms(a))) return false;
     if (a.term_count != b.term_count) return a.term_count < b.term_count;
     return a.range.min_index < b.range.min_index;
 }
@@ -81,11 +116,6 @@ void append_exact_figure(std::string& out, double value) {
     append_shortest(out, value);
 }
 
-double least_squares_rms(const range_result& result) {
-    return result.least_squares.ok ? result.least_squares.rms
-                                   : std::numeric_limits<double>::quiet_NaN();
-}
-
 }  // namespace
 
 std::vector<int> rank_results(const std::vector<range_result>& results) {
@@ -106,6 +136,8 @@ std::string outcome_text(const range_result& result) {
             return "no fit: came back to an earlier simplex";
         case range_verdict::iteration_cap:
             return "no fit: the iteration cap";
+        case range_verdict::not_searched:
+            return not_searched_text();
         case range_verdict::refused:
             break;
     }
@@ -118,6 +150,11 @@ std::string best_range_line(const std::vector<range_result>& results,
     assert(!ranked.empty());
     const range_result& best = results[static_cast<std::size_t>(ranked.front())];
     assert(best.verdict != range_verdict::refused);
+    if (best.verdict == range_verdict::not_searched) {
+        std::string line = "Best: none; the search ranks the ranges, and it takes at most ";
+        append_decimal(line, MAX_POINTS);
+        return line + " points";
+    }
     if (best.interpolates) {
         return "Best: none; every range has as many terms as points or more";
     }
@@ -141,7 +178,7 @@ std::string best_range_line(const std::vector<range_result>& results,
     return line;
 }
 
-std::string table_text(std::string_view data_file_name, int point_count,
+std::string table_text(std::string_view data_file_name, std::int64_t point_count,
                        const std::vector<range_result>& results, const std::vector<int>& ranked) {
     std::string text = "Scan of data file ";
     text += data_file_name;
@@ -172,10 +209,10 @@ std::string table_text(std::string_view data_file_name, int point_count,
         }
         pad_to(text, number, 6);
         number.clear();
-        if (result.verdict == range_verdict::refused) {
-            number += '-';
-        } else {
+        if (was_searched(result)) {
             append_decimal(number, result.iteration_count);
+        } else {
+            number += '-';
         }
         pad_to(text, number, 11);
         pad_to(text, shown_figure(result.deviation_share), FIGURE_WIDTH);
@@ -192,6 +229,11 @@ std::string table_text(std::string_view data_file_name, int point_count,
         text +=
             " as many terms as points or more: the curve can pass through every point, so the "
             "range is never the best\n";
+    }
+    if (none_searched(results)) {
+        text += "- in the search's columns: the search takes at most ";
+        append_decimal(text, MAX_POINTS);
+        text += " points; least squares takes every one\n";
     }
     text += best_range_line(results, ranked);
     text += '\n';
@@ -218,7 +260,7 @@ std::string table_csv(const std::vector<range_result>& results, const std::vecto
         text += ',';
         text += outcome_text(result);
         text += ',';
-        if (result.verdict != range_verdict::refused) append_decimal(text, result.iteration_count);
+        if (was_searched(result)) append_decimal(text, result.iteration_count);
         for (const double figure : {result.deviation_share, result.rms_difference,
                                     result.largest_difference, least_squares_rms(result)}) {
             text += ',';

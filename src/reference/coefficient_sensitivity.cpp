@@ -87,12 +87,17 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
         for (int c = 0; c < n; ++c) {
             double misfit[MAX_TERMS];  // column c of I - A^T A inverse
             double largest = 0.0;
-            for (int i = 0; i < n; ++i) {
-                dd_number sum{i == c ? 1.0 : 0.0, 0.0};
-                for (int k = 0; k < n; ++k) {
-                    sum = dd_add(sum, dd_negated(dd_multiply(gram[i][k], refined[c][k])));
+            // Every entry's sum over k side by side (each in the order of k), so that their
+            // chains of dependent operations overlap.
+            dd_number sums[MAX_TERMS];
+            for (int i = 0; i < n; ++i) sums[i] = {i == c ? 1.0 : 0.0, 0.0};
+            for (int k = 0; k < n; ++k) {
+                for (int i = 0; i < n; ++i) {
+                    sums[i] = dd_add(sums[i], dd_negated(dd_multiply(gram[i][k], refined[c][k])));
                 }
-                misfit[i] = dd_value(sum);
+            }
+            for (int i = 0; i < n; ++i) {
+                misfit[i] = dd_value(sums[i]);
                 largest = larger(largest, std::fabs(refined[c][i].high));
             }
             solve_upper_transposed(d, misfit);

@@ -26,18 +26,24 @@ void swap_columns(scaled_design& d, int i, int j) {
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
 // on) is not 0, and that remainder's length in length; -1 when there is none. The lengths are
 // those length_of gives, worked out for all columns in one pass over the rows, so that their
-// sums proceed side by side.
+// sums proceed side by side: over every place of a row, so that the loop runs in vector lanes;
+// the places before k and from d.columns on are worked out and not used.
 int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
                  double& length_out) {
     double largest[MAX_TERMS] = {};
+    for (std::int64_t r = k; r < d.rows; ++r) {
+        for (int c = 0; c < MAX_TERMS; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
+    }
+    bool scalable[MAX_TERMS];
+    double divisor[MAX_TERMS];
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
+        divisor[c] = scalable[c] ? largest[c] : 1.0;
+    }
     double sum[MAX_TERMS] = {};
     for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = k; c < d.columns; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
-    }
-    for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = k; c < d.columns; ++c) {
-            if (!(largest[c] > 0.0) || !std::isfinite(largest[c])) continue;
-            const double ratio = d.a[r][c] / largest[c];
+        for (int c = 0; c < MAX_TERMS; ++c) {
+            const double ratio = d.a[r][c] / divisor[c];
             sum[c] += ratio * ratio;
         }
     }
@@ -45,9 +51,7 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
     double pivot_score = 0.0;
     for (int c = k; c < d.columns; ++c) {
         if (left_out[d.column_of[c]]) continue;
-        const double length = largest[c] > 0.0 && std::isfinite(largest[c])
-                                  ? largest[c] * std::sqrt(sum[c])
-                                  : largest[c];
+        const double length = scalable[c] ? largest[c] * std::sqrt(sum[c]) : largest[c];
         if (!(length > 0.0) || !std::isfinite(length)) continue;
         const double score = rule == pivot_rule::longest ? length : largest[c] / length;
         if (score > pivot_score) {
@@ -70,18 +74,28 @@ void make_reflector(scaled_design& d, int k, double length) {
     for (std::int64_t r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
-    // Each column's product with v in one pass over the rows for all columns, side by side.
+    // Each column's product with v in one pass over the rows for all columns, side by side,
+    // over every place of a row (vector lanes); only the places after k are changed.
+    bool changed[MAX_TERMS];
     double t[MAX_TERMS];
-    for (int c = k + 1; c < d.columns; ++c) t[c] = d.a[k][c];
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        changed[c] = c > k && c < d.columns;
+        t[c] = d.a[k][c];
+    }
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
-        for (int c = k + 1; c < d.columns; ++c) t[c] += d.a[r][k] * d.a[r][c];
+        const double v = d.a[r][k];
+        for (int c = 0; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
     }
     for (int c = k + 1; c < d.columns; ++c) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
-        for (int c = k + 1; c < d.columns; ++c) d.a[r][c] -= t[c] * d.a[r][k];
+        const double v = d.a[r][k];
+        for (int c = 0; c < MAX_TERMS; ++c) {
+            const double updated = d.a[r][c] - t[c] * v;
+            d.a[r][c] = changed[c] ? updated : d.a[r][c];
+        }
     }
 }
 
@@ -99,8 +113,13 @@ void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
         }
         swap_columns(d, k, pivot);
         std::int64_t pivot_row = k;
+        double pivot_magnitude = std::fabs(d.a[k][k]);
         for (std::int64_t r = k + 1; r < d.rows; ++r) {
-            if (std::fabs(d.a[r][k]) > std::fabs(d.a[pivot_row][k])) pivot_row = r;
+            const double magnitude = std::fabs(d.a[r][k]);
+            if (magnitude > pivot_magnitude) {
+                pivot_magnitude = magnitude;
+                pivot_row = r;
+            }
         }
         swap_rows(d, k, pivot_row);
         make_reflector(d, k, length);
@@ -113,6 +132,54 @@ void reflect(const scaled_design& d, int k, double* values) {
     t *= d.tau[k];
     values[k] -= t;
     for (std::int64_t r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+}
+
+void reflect_forward(const scaled_design& d, double* values) {
+    // Reflector k's change of each row, and in the same pass reflector k + 1's product with
+    // the rows it reads (each taken as soon as reflector k has changed it, in the order
+    // reflect takes them).
+    const int n = d.rank;
+    if (n == 0) return;
+    double t = values[0];
+    for (std::int64_t r = 1; r < d.rows; ++r) t += d.a[r][0] * values[r];
+    for (int k = 0; k < n; ++k) {
+        t *= d.tau[k];
+        values[k] -= t;
+        if (k + 1 == n) {
+            for (std::int64_t r = k + 1; r < d.rows; ++r) values[r] -= t * d.a[r][k];
+            return;
+        }
+        values[k + 1] -= t * d.a[k + 1][k];
+        double next = values[k + 1];
+        for (std::int64_t r = k + 2; r < d.rows; ++r) {
+            values[r] -= t * d.a[r][k];
+            next += d.a[r][k + 1] * values[r];
+        }
+        t = next;
+    }
+}
+
+void reflect_backward(const scaled_design& d, double* values) {
+    // As reflect_forward, from the last reflector to the first: reflector k - 1 reads row k on.
+    const int n = d.rank;
+    if (n == 0) return;
+    double t = values[n - 1];
+    for (std::int64_t r = n; r < d.rows; ++r) t += d.a[r][n - 1] * values[r];
+    for (int k = n - 1; k >= 0; --k) {
+        t *= d.tau[k];
+        values[k] -= t;
+        if (k == 0) {
+            for (std::int64_t r = 1; r < d.rows; ++r) values[r] -= t * d.a[r][0];
+            return;
+        }
+        double next = values[k - 1];
+        next += d.a[k][k - 1] * values[k];
+        for (std::int64_t r = k + 1; r < d.rows; ++r) {
+            values[r] -= t * d.a[r][k];
+            next += d.a[r][k - 1] * values[r];
+        }
+        t = next;
+    }
 }
 
 void solve_upper(const scaled_design& d, double* values) {

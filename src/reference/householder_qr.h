@@ -26,6 +26,13 @@ void factorise(scaled_design& d, pivot_rule rule, const bool* left_out);
 // Applies reflector k (k < rank) to values, d.rows of them in working row order.
 void reflect(const scaled_design& d, int k, double* values);
 
+// Applies reflectors 0, 1, .., rank - 1 in turn to values (Q^T values), as reflect would
+// one by one, with the same bits, in one pass over the rows per reflector.
+void reflect_forward(const scaled_design& d, double* values);
+
+// Applies reflectors rank - 1, .., 1, 0 in turn to values (Q values), as reflect would.
+void reflect_backward(const scaled_design& d, double* values);
+
 // R's entry (i, j) for i <= j < rank.
 inline double r_entry(const scaled_design& d, int i, int j) {
     return i == j ? d.alpha[i] : d.a[i][j];

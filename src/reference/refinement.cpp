@@ -28,13 +28,17 @@ constexpr double PREDICTION_MARGIN = 16.0;
 // rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
 void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
              const dd_number* solution, double* f, double* g) {
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        dd_number sum = dd_add(b[r], dd_negated(residual[r]));
-        for (int c = 0; c < d.rank; ++c) {
-            sum = dd_add(sum, dd_negated(dd_multiply(d.power[r][c], solution[c])));
-        }
-        f[r] = dd_value(sum);
+    const std::int64_t n = d.rows;
+    point_array<double> high(n);
+    point_array<double> low(n);
+    point_array<double> magnitude(n, 0.0);  // not needed here
+    for (std::int64_t r = 0; r < n; ++r) {
+        const dd_number start = dd_add(b[r], dd_negated(residual[r]));
+        high[r] = start.high;
+        low[r] = start.low;
     }
+    subtract_kept_columns(d, solution, high.data(), low.data(), magnitude.data());
+    for (std::int64_t r = 0; r < n; ++r) f[r] = high[r] + low[r];
     // The sums of every column in one pass over the rows, side by side.
     dd_number sums[MAX_TERMS];
     for (int c = 0; c < d.rank; ++c) sums[c] = {c == unit_column ? -1.0 : 0.0, 0.0};
@@ -49,12 +53,12 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
 // The correction of the solution for the misfits f and g, from the QR; f becomes the
 // correction of the residual.
 void correct(const scaled_design& d, double* f, double* g, double* correction) {
-    for (int k = 0; k < d.rank; ++k) reflect(d, k, f);
+    reflect_forward(d, f);
     solve_upper_transposed(d, g);  // g is now h
     for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
     solve_upper(d, correction);
     for (int c = 0; c < d.rank; ++c) f[c] = g[c];
-    for (int k = d.rank - 1; k >= 0; --k) reflect(d, k, f);
+    reflect_backward(d, f);
 }
 
 }  // namespace

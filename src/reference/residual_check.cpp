@@ -22,20 +22,23 @@ constexpr double HALF_UNIT = 0x1p-53;
 
 residual_check check_residuals(const scaled_design& d, const dd_number* solution,
                                double* residual) {
+    const std::int64_t n = d.rows;
+    point_array<double> high(n);
+    point_array<double> low(n);
+    point_array<double> magnitude(n);
+    for (std::int64_t r = 0; r < n; ++r) {
+        high[r] = d.b[r];
+        low[r] = d.b_low[r];
+        magnitude[r] = std::fabs(d.b[r]);
+    }
+    subtract_kept_columns(d, solution, high.data(), low.data(), magnitude.data());
     double change = 0.0;
     double sum = 0.0;
     double largest_b = 0.0;
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        dd_number value{d.b[r], d.b_low[r]};
-        double magnitude = std::fabs(d.b[r]);
-        for (int c = 0; c < d.rank; ++c) {
-            const dd_number term = dd_multiply(d.power[r][c], solution[c]);
-            value = dd_add(value, dd_negated(term));
-            magnitude += std::fabs(term.high);
-        }
-        const double e = dd_value(value);
+    for (std::int64_t r = 0; r < n; ++r) {
+        const double e = high[r] + low[r];
         residual[d.row_of[r]] = e;
-        const double bound = RESIDUAL_ROUNDING * magnitude;
+        const double bound = RESIDUAL_ROUNDING * magnitude[r];
         change += (2.0 * std::fabs(e) + bound) * bound;
         sum += e * e;
         largest_b = larger(largest_b, std::fabs(d.b[r]));

@@ -5,35 +5,54 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "reference/magnitudes.h"
 
 namespace curvfit {
 namespace {
 
-// x^k in double-double for a scaled x, so that the residuals see the exact power to about
-// 2^-100 rather than its rounding.
-dd_number power_dd(double x, int k) {
-    switch (k) {
-        case 0:
-            return {1.0, 0.0};
-        case 1:
-            return {x, 0.0};
-        case -1:
-            return dd_reciprocal(x);
-        case -2: {
-            const dd_number inverse = dd_reciprocal(x);
-            return dd_multiply(inverse, inverse);
-        }
-        default:
-            break;
+// The powers x^min_index..x^max_index of one point in double-double, x^k (k > 0) of large
+// and x^k (k <= 0) of small (the point's X scaled for each), so that the residuals see the
+// exact power to about 2^-100 rather than its rounding. Each power is the same product it
+// would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
+// are shared.
+void powers_of_point(double large, double small, int min_index, int max_index, dd_number* power) {
+    dd_number positive[HIGHEST_INDEX + 1] = {};
+    dd_number negative[-LOWEST_INDEX + 1] = {};  // negative[m]: x^-m
+    if (max_index >= 1) positive[1] = {large, 0.0};
+    if (max_index >= 2) positive[2] = dd_two_product(large, large);
+    if (max_index >= 3) positive[3] = dd_multiply(positive[2], large);
+    if (max_index >= 4) positive[4] = dd_multiply(positive[2], positive[2]);
+    if (max_index >= 5) positive[5] = dd_multiply(positive[4], large);
+    if (min_index <= 0) negative[0] = {1.0, 0.0};
+    if (min_index <= -1) negative[1] = dd_reciprocal(small);
+    if (min_index <= -2) negative[2] = dd_multiply(negative[1], negative[1]);
+    for (int k = min_index; k <= max_index; ++k) {
+        power[k - min_index] = k > 0 ? positive[k] : negative[-k];
     }
-    const dd_number square = dd_two_product(x, x);
-    if (k == 2) return square;
-    if (k == 3) return dd_multiply(square, x);
-    const dd_number fourth = dd_multiply(square, square);
-    if (k == 4) return fourth;
-    return dd_multiply(fourth, x);
+}
+
+// The binary exponent of the 2-norm of each of the first terms columns of values (rows of
+// MAX_TERMS), as length_of gives it, the columns side by side.
+void column_length_exponents(const point_array<std::array<double, MAX_TERMS>>& values, int terms,
+                             int* exponents) {
+    double largest[MAX_TERMS] = {};
+    for (std::int64_t p = 0; p < values.size(); ++p) {
+        for (int j = 0; j < terms; ++j) largest[j] = larger(largest[j], std::fabs(values[p][j]));
+    }
+    double sum[MAX_TERMS] = {};
+    for (std::int64_t p = 0; p < values.size(); ++p) {
+        for (int j = 0; j < terms; ++j) {
+            if (largest[j] == 0.0 || !std::isfinite(largest[j])) continue;
+            const double ratio = values[p][j] / largest[j];
+            sum[j] += ratio * ratio;
+        }
+    }
+    for (int j = 0; j < terms; ++j) {
+        const bool plain = largest[j] == 0.0 || !std::isfinite(largest[j]);
+        exponents[j] = binary_exponent(plain ? largest[j] : largest[j] * std::sqrt(sum[j]));
+    }
 }
 
 // A weight of 2^weight_exponent / sigma in double-double, for a sigma share of at least 1. Far
@@ -117,35 +136,72 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
     const int small_exponent = binary_exponent(smallest_x);
     d.columns = terms;
     d.min_index = min_index;
-    point_array<double> column(n);
+    // The powers of each point, then each column scaled by a power of two near its length.
+    for (std::int64_t p = 0; p < n; ++p) {
+        powers_of_point(scaled_by(x[p], -large_exponent), scaled_by(x[p], -small_exponent),
+                        min_index, max_index, d.power[p].data());
+        for (int j = 0; j < terms; ++j) {
+            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
+            d.a[p][j] = dd_value(d.power[p][j]);
+        }
+    }
+    int length_exponent[MAX_TERMS];
+    column_length_exponents(d.a, terms, length_exponent);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
-        const int e = k > 0 ? large_exponent : small_exponent;
-        for (std::int64_t p = 0; p < n; ++p) {
-            d.power[p][j] = power_dd(scaled_by(x[p], -e), k);
-            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
-            column[p] = dd_value(d.power[p][j]);
-        }
-        const int c = binary_exponent(length_of(column.data(), 0, n));
-        d.column_exponent[j] = e * k + c;
-        for (std::int64_t p = 0; p < n; ++p) {
+        d.column_exponent[j] = (k > 0 ? large_exponent : small_exponent) * k + length_exponent[j];
+        d.column_of[j] = j;
+    }
+    for (std::int64_t p = 0; p < n; ++p) {
+        for (int j = 0; j < terms; ++j) {
+            const int c = length_exponent[j];
             d.power[p][j] = {scaled_by(d.power[p][j].high, -c), scaled_by(d.power[p][j].low, -c)};
             d.a[p][j] = dd_value(d.power[p][j]);
         }
-        d.column_of[j] = j;
     }
     scale_y(y, weight, d);
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
-    const point_array<double> b = d.b;
-    const point_array<double> b_low = d.b_low;
+    point_array<std::array<dd_number, MAX_TERMS>> power(d.rows);
+    point_array<double> b(d.rows);
+    point_array<double> b_low(d.rows);
+    for (int c = 0; c < d.columns; ++c) {
+        d.column_high[c].resize(d.rows);
+        d.column_low[c].resize(d.rows);
+    }
     for (std::int64_t r = 0; r < d.rows; ++r) {
         const std::int64_t p = d.row_of[r];
-        for (int c = 0; c < d.columns; ++c) d.power[r][c] = power[p][d.column_of[c]];
-        d.b[r] = b[p];
-        d.b_low[r] = b_low[p];
+        for (int c = 0; c < d.columns; ++c) {
+            power[r][c] = d.power[p][d.column_of[c]];
+            d.column_high[c][r] = power[r][c].high;
+            d.column_low[c][r] = power[r][c].low;
+        }
+        b[r] = d.b[p];
+        b_low[r] = d.b_low[p];
+    }
+    std::swap(d.power, power);
+    std::swap(d.b, b);
+    std::swap(d.b_low, b_low);
+}
+
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude) {
+    // Column by column over all rows: every row's operations are independent of the others',
+    // so the loop over the rows runs in vector lanes, and each row still takes its columns in
+    // order.
+    const std::int64_t n = d.rows;
+    for (int c = 0; c < d.rank; ++c) {
+        const double* column_high = d.column_high[c].data();
+        const double* column_low = d.column_low[c].data();
+        const dd_number s = solution[c];
+        for (std::int64_t r = 0; r < n; ++r) {
+            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+            const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
+            high[r] = value.high;
+            low[r] = value.low;
+            magnitude[r] += std::fabs(term.high);
+        }
     }
 }
 

@@ -24,10 +24,14 @@ struct scaled_design {
     point_array<std::array<dd_number, MAX_TERMS>> power;  // the scaled powers, kept by the QR
     point_array<double> b;                                // the scaled Y
     point_array<double> b_low;                            // its low part (0 without sigmas)
-    int column_of[MAX_TERMS];                             // the power index j of working column c
-    double alpha[MAX_TERMS];                              // R's diagonal
-    double tau[MAX_TERMS];                                // the reflectors' factors
-    int rank;  // the columns the QR kept, first in working order
+    // The scaled powers again, column by column in working order (put_in_pivot_order makes
+    // them), so that the residuals of every row are worked out side by side.
+    point_array<double> column_high[MAX_TERMS];
+    point_array<double> column_low[MAX_TERMS];
+    int column_of[MAX_TERMS];  // the power index j of working column c
+    double alpha[MAX_TERMS];   // R's diagonal
+    double tau[MAX_TERMS];     // the reflectors' factors
+    int rank;                  // the columns the QR kept, first in working order
     // Y was divided by 2^y_exponent and power j's column by 2^column_exponent[j], so a scaled
     // coefficient of power j times 2^(y_exponent - column_exponent[j]) is the coefficient.
     int y_exponent;
@@ -55,8 +59,16 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
                   int min_index, int max_index, scaled_design& d);
 
 // Puts the scaled powers and Y in the working order the QR's pivoting left in row_of and
-// column_of, so that the refinement reads them beside the factors.
+// column_of, so that the refinement reads them beside the factors; column_high and column_low
+// too.
 void put_in_pivot_order(scaled_design& d);
+
+// values[r] -= sum over the kept columns c of power(r, c) solution[c], for every working row r,
+// in double-double (values[r] = high[r] + low[r]), the columns in working order, each row's
+// operations in the same order as a row-by-row loop takes them; magnitude[r] += the sum of
+// the terms' sizes |power(r, c) solution[c]|.
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude);
 
 // Undoes put_in_pivot_order and the QR: the scaled powers and Y back in the points' and
 // powers' own order, and the design to factorise made from them again, as scale_design left it.

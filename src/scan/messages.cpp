@@ -2,6 +2,7 @@
 // Every text curvfit-scan prints.
 #include "scan/messages.h"
 
+#include "fit/workspace.h"
 #include "platform/console.h"
 
 namespace curvfit::scan_messages {
@@ -38,6 +39,11 @@ std::string other_ranges_warned(int count) {
 
 std::string table_and_output_name_one_file(std::string_view option) {
     return joined({option, " and the table name the same file, standard error"});
+}
+
+std::string not_searched_no_files() {
+    return joined({"no best range, so no report or picture is written: the search takes at most ",
+                   std::to_string(MAX_POINTS), " points"});
 }
 
 }  // namespace curvfit::scan_messages

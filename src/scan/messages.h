@@ -12,6 +12,7 @@
 namespace curvfit::scan_messages {
 
 // Said by curvfit-plot too.
+using companion_messages::ABSOLUTE_SIGMA_NEEDS_SIGMA;
 using companion_messages::cannot_write;
 using companion_messages::output_is_the_data;
 using companion_messages::PICTURE;
@@ -24,11 +25,14 @@ inline constexpr std::string_view PREFIX = "curvfit-scan: ";
 
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT] DATA\n";
+    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n";
 
 inline constexpr std::string_view HELP =
     "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
     "'curvfit MIN MAX DATA REPORT' would, and prints a table of the ranges, best first.\n"
+    "A DATA of more than 100 points, which the search does not take, gets the\n"
+    "least-squares fit of every range and every point.\n"
     "\n"
     "  --csv             print the table as CSV, with every figure at full precision and\n"
     "                    the least-squares coefficients\n"
@@ -38,9 +42,14 @@ inline constexpr std::string_view HELP =
     "  --report FILE     write the best range's report, as curvfit writes it\n"
     "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
     "  --threads N       run N searches at a time (default: one per processor)\n"
-    "  --columns X,Y     read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
+    "  --columns X,Y[,SIGMA]\n"
+    "                    read DATA as a delimited lab file (CSV, semicolons, tabs or\n"
     "                    blanks): X and Y from these columns, each a number from 1 or a\n"
-    "                    name in the file's header line (--columns time,signal)\n"
+    "                    name in the file's header line (--columns time,signal); SIGMA,\n"
+    "                    each Y's standard deviation (above 0), weighs the least-squares\n"
+    "                    fits; the search weighs every point alike\n"
+    "  --absolute-sigma  SIGMA is absolute, in Y's units: the standard errors are not\n"
+    "                    scaled by the residuals' reduced chi-square\n"
     "  --title TEXT, --xlabel TEXT, --ylabel TEXT\n"
     "                    the picture's title and axis titles, as curvfit-plot takes them\n"
     "  --help            print this help and exit\n"
@@ -73,6 +82,9 @@ std::string other_ranges_warned(int count);
 inline constexpr std::string_view NO_BEST_RANGE =
     "no best range, so no report or picture is written: every range has as many terms as "
     "points";
+// --report or --plot for data the search cannot take: "no best range, so no report or picture
+// is written: the search takes at most 100 points".
+std::string not_searched_no_files();
 // The name the best range's report goes by in the picture's messages when it has no file.
 inline constexpr std::string_view UNNAMED_REPORT = "the best range's report";
 

@@ -86,6 +86,10 @@ bool take_option(int argc, const char* const* argv, int& i, scan_options& option
         options.outcome = arg == "--help" ? options_outcome::help : options_outcome::version;
         return false;
     }
+    if (arg == "--absolute-sigma") {
+        options.absolute_sigma = true;
+        return true;
+    }
     if (arg == "--csv" || arg == "--json") {
         (arg == "--csv" ? options.csv : options.json) = true;
         return !(options.csv && options.json) || refused(options, std::string(says::CSV_AND_JSON));
@@ -117,7 +121,11 @@ scan_options read_scan_options(int argc, const char* const* argv) {
             return options;
         }
     }
-    if (options.data_name == nullptr) refused(options, std::string(says::NO_DATA_FILE));
+    if (options.data_name == nullptr) {
+        refused(options, std::string(says::NO_DATA_FILE));
+    } else if (options.absolute_sigma && !(options.have_columns && options.columns.has_sigma)) {
+        refused(options, std::string(says::ABSOLUTE_SIGMA_NEEDS_SIGMA));
+    }
     return options;
 }
 

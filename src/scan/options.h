@@ -25,7 +25,8 @@ struct scan_options {
     const char* data_name = nullptr;
     bool have_columns = false;  // --columns: DATA is a delimited lab file
     column_list columns;
-    picture_texts texts;  // for --plot: --title, --xlabel, --ylabel
+    bool absolute_sigma = false;  // --absolute-sigma: SIGMA is absolute, not only relative
+    picture_texts texts;          // for --plot: --title, --xlabel, --ylabel
 };
 
 // Reads DATA and the options around it (argv[0] the program's name): an option's value is

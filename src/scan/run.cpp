@@ -11,6 +11,7 @@
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
 #include "companion/output_places.h"
+#include "data/point_table.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
 #include "picture/report_picture.h"
@@ -119,7 +120,8 @@ std::string write_made_files(const scan_options& options, const std::string& rep
 // The best range's report and picture, made whole and then written together, so that a
 // failure leaves both files as they were. Returns status once they are written.
 int write_best_range(const scan_options& options, const fit_workspace& data, std::int64_t left_out,
-                     const fit_workspace& best, int status, std::string& out, std::string& err) {
+                     point_weights weights, const fit_workspace& best, int status, std::string& out,
+                     std::string& err) {
     const message_log log{err, says::PREFIX};
     const std::string_view data_name = options.data_name;
     std::ostringstream report;
@@ -135,8 +137,8 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
         std::vector<std::string> notes;
         const std::string_view report_name =
             options.report_name != nullptr ? options.report_name : says::UNNAMED_REPORT;
-        const plot_data values{data.data_set.x, data.data_set.y, data.point_count, left_out,
-                               data_name};
+        const plot_data values{data.data_set.x, data.data_set.y, data.point_count,
+                               left_out,        data_name,       weights};
         if (!plot_report(report.str(), report_name, &values, figures_form::text, options.texts,
                          picture, figures, notes, message)) {
             return log.refuse(message);
@@ -145,6 +147,39 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
     }
     const std::string refusal = write_made_files(options, report.str(), picture.str(), out);
     return refusal.empty() ? status : log.refuse(refusal);
+}
+
+// The table in the form asked for, to out or (with a file on standard output) to err, and the
+// notes after it.
+void write_table(const scan_options& options, bool table_to_error, std::int64_t point_count,
+                 std::int64_t left_out, const std::vector<range_result>& results,
+                 const std::vector<int>& ranked, std::string& out, std::string& err) {
+    const std::string_view data_name = options.data_name;
+    std::string& table = table_to_error ? err : out;
+    if (options.json) {
+        table += table_json(data_name, point_count, left_out, results, ranked);
+    } else {
+        table += options.csv ? table_csv(results, ranked)
+                             : table_text(data_name, point_count, results, ranked);
+    }
+    write_notes(message_log{err, says::PREFIX}, left_out, results, ranked);
+}
+
+// The scan of points too many for the search: every range's least-squares fit, no best range
+// and so no file written.
+int scan_unsearched(const scan_options& options, bool table_to_error, const point_table& points,
+                    std::int64_t left_out, point_weights weights, std::string& out,
+                    std::string& err) {
+    std::vector<range_result> results;
+    fit_ranges_unsearched(points.x.data(), points.y.data(), point_count_of(points),
+                          ranges_within(options.lowest, options.highest), results, weights);
+    const std::vector<int> ranked = rank_results(results);
+    write_table(options, table_to_error, point_count_of(points), left_out, results, ranked, out,
+                err);
+    if (options.report_name != nullptr || options.plot_name != nullptr) {
+        message_log{err, says::PREFIX}.note(says::not_searched_no_files());
+    }
+    return SCAN_FOUND_NO_FIT;
 }
 
 // The run once the options are read: the outputs checked, the data read, every range
@@ -162,19 +197,27 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     if (!refusal.empty()) return log.refuse(refusal);
 
     const std::string_view data_name = options.data_name;
-    const auto data_holder = std::make_unique<fit_workspace>();
-    fit_workspace& data = *data_holder;
+    point_table points;
     const companion_data read = options.have_columns
-                                    ? read_companion_data(data_name, options.columns, data)
-                                    : read_companion_data(data_name, data);
+                                    ? read_companion_data(data_name, options.columns, points)
+                                    : read_companion_data(data_name, points);
     if (!read.read) return log.refuse(read.refusal);
     // What curvfit reads without a word, the scan says, and goes on.
     if (!read.warning.empty()) log.warn(read.warning);
+    const point_weights weights{points.sigma.empty() ? nullptr : points.sigma.data(),
+                                options.absolute_sigma};
+    if (!fits_workspace(points)) {
+        return scan_unsearched(options, table_to_error, points, read.left_out, weights, out, err);
+    }
+    const auto data_holder = std::make_unique<fit_workspace>();
+    fit_workspace& data = *data_holder;
+    fill_workspace(points, data);
 
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
     std::vector<fit_workspace> searched;
     std::vector<range_result> results;
-    scan_ranges(data, ranges, search_thread_count(options.thread_count), searched, results);
+    scan_ranges(data, ranges, search_thread_count(options.thread_count), searched, results,
+                weights);
     const std::vector<int> ranked = rank_results(results);
     const range_result& best = results[static_cast<std::size_t>(ranked.front())];
     if (best.verdict == range_verdict::refused) {
@@ -183,15 +226,8 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
         return log.refuse(
             companion_refusal_message(search_refusal_message(best.search, data_name)));
     }
-
-    std::string& table = table_to_error ? err : out;
-    if (options.json) {
-        table += table_json(data_name, data.point_count, read.left_out, results, ranked);
-    } else {
-        table += options.csv ? table_csv(results, ranked)
-                             : table_text(data_name, data.point_count, results, ranked);
-    }
-    write_notes(log, read.left_out, results, ranked);
+    write_table(options, table_to_error, data.point_count, read.left_out, results, ranked, out,
+                err);
 
     if (best.interpolates) {
         // Not one range has fewer terms than points: none is the best, and none is written.
@@ -202,7 +238,8 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     }
     const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranked.front())];
     const int status = best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
-    return write_best_range(options, data, read.left_out, best_workspace, status, out, err);
+    return write_best_range(options, data, read.left_out, weights, best_workspace, status, out,
+                            err);
 }
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {

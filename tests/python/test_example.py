@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # examples/python_fit.py prints the search's and the least-squares coefficients the module
-# gives, and draws its picture where it is told to and matplotlib is installed, never into the
-# folder it runs in: installed, it runs from a folder no user may write in. Each test puts a
-# stand-in for matplotlib first on the path, whether or not the machine has matplotlib: one that
-# records the curves, so that the drawing code runs on every machine, or one that is not there.
+# gives, the latter with standard errors and intervals, and draws its picture where it is told
+# to and matplotlib is installed, never into the folder it runs in: installed, it runs from a
+# folder no user may write in. Each test puts a stand-in for matplotlib first on the path,
+# whether or not the machine has matplotlib: one that records the curves, so that the drawing
+# code runs on every machine, or one that is not there.
 import json
 import os
 import subprocess
@@ -20,9 +21,16 @@ FAKE_PYPLOT = textwrap.dedent("""\
     # A stand-in for matplotlib.pyplot that writes what would be drawn.
     import json
     drawn = []
+    class Line:
+        def get_color(self):
+            return "C2"
     class Axes:
         def plot(self, x, y, *style, label):
             drawn.append([label, [float(v) for v in x], [float(v) for v in y]])
+            return [Line()]
+        def fill_between(self, x, lower, upper, *, color, alpha, label):
+            drawn.append([label, [float(v) for v in x], [float(v) for v in lower],
+                          [float(v) for v in upper]])
         def set_xlabel(self, text): pass
         def set_ylabel(self, text): pass
         def set_title(self, text): pass
@@ -76,8 +84,15 @@ def test_example_prints_both_fits(examples, tmp_path):
     assert output.startswith("decay.xy: 12 points (0 left out for X = 0), powers X^0..X^2\n")
     assert "search: 66 iterations, came_back, mean deviation 9.004259" in output
     assert f"rms difference: search {fit.rms_difference:.7g}, " in output
-    for coefficient in reference.coefficients:
-        assert f"{coefficient:.17g}" in output
+    for coefficient, error in zip(reference.coefficients, reference.standard_errors):
+        assert f"{coefficient:.17g} ± {error:.4g}\n" in output
+    middle = (x.min() + x.max()) / 2
+    confidence = reference.predict(middle, interval="confidence")
+    prediction = reference.predict(middle, interval="prediction")
+    assert (f"least squares at X = {middle:.7g}: {confidence.value:.7g}, the curve within "
+            f"{confidence.lower:.7g} to {confidence.upper:.7g} (95% confidence), a new point "
+            f"within {prediction.lower:.7g} to {prediction.upper:.7g} (95% prediction)\n"
+            in output)
     assert output.endswith("matplotlib is not installed: no picture\n")
     assert not (tmp_path / "decay.png").exists()
 
@@ -111,8 +126,12 @@ def test_example_draws_where_it_is_told(arguments, name, powers, picture, exampl
         return
     assert output.endswith(f"picture: {tmp_path / picture}\n")
     drawn = json.loads((tmp_path / picture).read_text())
-    assert [label for label, _, _ in drawn] == ["given", "curvfit's search", "least squares"]
+    assert [label for label, *_ in drawn] == ["given", "curvfit's search", "least squares",
+                                              "least squares, 95% confidence band"]
     assert drawn[0][1:] == [x.tolist(), y.tolist()]
-    # The curves are the records' own predictions.
+    # The curves and the band are the records' own predictions.
     assert drawn[1][2] == curvfit.fit(x, y, low, high).predict(drawn[1][1]).tolist()
-    assert drawn[2][2] == curvfit.least_squares(x, y, low, high).predict(drawn[2][1]).tolist()
+    reference = curvfit.least_squares(x, y, low, high)
+    assert drawn[2][2] == reference.predict(drawn[2][1]).tolist()
+    band = reference.predict(drawn[3][1], interval="confidence")
+    assert drawn[3][2:] == [band.lower.tolist(), band.upper.tolist()]

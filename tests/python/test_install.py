@@ -20,7 +20,7 @@ def test_installed_package_imports_and_fits(examples, tmp_path):
     package = prefix / "lib" / "python3" / "dist-packages" / "curvfit"
     names = sorted(p.name for p in package.iterdir())
     assert names[:3] == ["__init__.py", "__init__.pyi", "_curvfit" + names[2][len("_curvfit"):]]
-    assert names[2].endswith(".so") and names[3:] == ["py.typed"]
+    assert names[2].endswith(".so") and names[3:] == ["_plot.py", "py.typed"]
     script = ("import curvfit, sys\n"
               "x, y, _ = curvfit.read_data(sys.argv[1])\n"
               "sys.stdout.buffer.write(curvfit.fit(x, y, 0, 1).report('line.xy'))\n")

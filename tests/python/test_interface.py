@@ -89,13 +89,15 @@ def test_both_indices_or_none_fit_as_they_always_have(call, same_as):
 SIGNATURES = {
     "read_data": "(path, *, columns=None, delimiter=None)",
     "fit": "(x, y, min_index=None, max_index=None, *, data_file_name=None)",
-    "least_squares": "(x, y, min_index=None, max_index=None)",
+    "least_squares": "(x, y, min_index=None, max_index=None, *, sigma=None, absolute_sigma=False)",
     "scan": "(x, y, threads=None, *, powers=None, data_file_name=None)",
     "plot_svg": "(report, *, report_name='report', title=None, xlabel=None, ylabel=None, "
                 "data_file=None)",
     "Fit.report": "(self, data_file_name=None)",
-    "Fit.predict": "(self, x)",
-    "LeastSquares.predict": "(self, x)",
+    "Fit.predict": "(self, x, *, interval=None)",
+    "Fit.plot": "(self, ax=None)",
+    "LeastSquares.plot": "(self, ax=None, *, interval='confidence', level=0.95)",
+    "LeastSquares.predict": "(self, x, *, interval=None, level=0.95, sigma=None)",
 }
 
 
@@ -125,10 +127,10 @@ def test_every_public_function_and_method_has_a_signature():
     shown = {name: str(inspect.signature(function)) for name, function in public_callables()}
     assert shown == SIGNATURES
     fit = curvfit.fit(*POINTS, 0, 1)
-    assert str(inspect.signature(fit.predict)) == "(x)"
+    assert str(inspect.signature(fit.predict)) == "(x, *, interval=None)"
     assert "fit(x, y, min_index=None, max_index=None, *, data_file_name=None)" in pydoc.plain(
         pydoc.render_doc(curvfit.fit))
-    assert "predict(self, x)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
+    assert "predict(self, x, *, interval=None, level=0.95, sigma=None)" in pydoc.plain(pydoc.render_doc(curvfit.LeastSquares))
 
 
 def stub_parameters(tree):
@@ -183,7 +185,7 @@ REPRS = [
      "  X^2  0.1527778>",
      "<curvfit.LeastSquares X^0..X^2: RMS 2.384025, R^2 0.9881348 (centred), rank 3 of 3\n"
      "  X^0   84.89955 \u00b1 2.8\n"
-     "  X^1  -16.03377 \u00b1 1\n"
+     "  X^1  -16.03377 \u00b1 1.0\n"
      "  X^2   0.785045 \u00b1 0.075>"),
     ("inverse.xy", (-2, 0),
      "<curvfit.Fit X^-2..X^0: fits after 1 iteration, mean deviation 0.04939926, "
@@ -204,6 +206,35 @@ def test_repr_shows_the_numbers(name, powers, search, reference, examples):
     assert repr(curvfit.fit(x, y, *powers)) == search
     if reference is not None:
         assert repr(curvfit.least_squares(x, y, *powers)) == reference
+
+
+def test_repr_gives_each_standard_error_two_significant_digits():
+    rng = numpy.random.default_rng(20261226)
+    shown = 0
+    for scale in [1e-9, 1e-5, 1e-3, 0.1, 1.0, 10.0, 1e3, 1e6, 1e9]:
+        x = numpy.linspace(0.5, 4.0, 9)
+        fitted = curvfit.least_squares(x, scale * (x + rng.normal(size=9)), 0, 2)
+        lines = repr(fitted).split("\n")[1:]
+        for line, error in zip(lines, fitted.standard_errors):
+            text = line.rstrip(">").split(" \u00b1 ")[1]
+            assert float(text) == float(f"{error:.2g}"), (line, error)
+            mantissa = text.split("e")[0].replace(".", "").lstrip("0")
+            assert len(mantissa) == 2 or (len(mantissa) > 2 and mantissa[2:] == "0" * (
+                len(mantissa) - 2) and "." not in text), line
+            shown += 1
+    assert shown == 27
+
+
+def test_repr_says_how_the_points_weighed():
+    x, y, sigma = [1.0, 2.0, 3.0, 4.0], [1.0, 3.0, 2.0, 5.0], [0.5, 0.5, 1.0, 1.0]
+    first_lines = [repr(curvfit.least_squares(x, y, 0, 1, **keywords)).split(":")[0]
+                   for keywords in [{}, {"sigma": sigma},
+                                    {"sigma": sigma, "absolute_sigma": True},
+                                    {"absolute_sigma": True}]]
+    assert first_lines == ["<curvfit.LeastSquares X^0..X^1",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by sigmas",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by absolute sigmas",
+                           "<curvfit.LeastSquares X^0..X^1, weighted by absolute sigmas"]
 
 
 def test_repr_says_which_powers_are_left_out_and_how_many_warnings():

@@ -30,6 +30,7 @@ def one_round(i, x, y, path):
     elif kind == 1:
         reference = curvfit.least_squares(x, y, -1, 2)
         reference.coefficients, repr(reference), reference.predict([[1.0, 2.0], [3.0, 4.0]])
+        reference.covariance, reference.x, reference.predict(x, interval="prediction", level=0.9)
     elif kind == 2:
         curvfit.read_data(path)
     elif kind == 3:
@@ -58,6 +59,10 @@ def one_round(i, x, y, path):
         try:
             curvfit.least_squares(x, y, 0, 1).predict([1.0, None])
         except TypeError:
+            pass
+        try:
+            curvfit.least_squares(x, y, 0, 1).predict([1.0], interval="confidence", level=2)
+        except ValueError:
             pass
     else:
         try:

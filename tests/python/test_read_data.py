@@ -116,6 +116,19 @@ def test_columns_read_any_number_of_rows_with_the_pair_readers_numbers(tmp_path)
     assert x.tobytes() == numpy.array([float(t) for t in texts]).tobytes()
 
 
+def test_pairs_read_any_number_of_points(tmp_path):
+    texts = [f"{k}.{k:03d}e-{k % 7}" for k in range(1, 1001)]
+    (tmp_path / "many.xy").write_text("".join(f"{t} -{t}\r\n" for t in texts) + "0 5\n")
+    with pytest.warns(curvfit.DataWarning, match=r"^1 point with X = 0 left out"):
+        x, y, left_out = curvfit.read_data(tmp_path / "many.xy")
+    assert (len(x), len(y), left_out) == (1000, 1000, 1)
+    assert x.tobytes() == numpy.array([float(t) for t in texts]).tobytes()
+    assert y.tobytes() == (-x).tobytes()
+    # Every point goes to least squares; the search keeps its hundred.
+    with pytest.raises(ValueError, match=r"^x and y hold 1000 points: curvfit fits at most 100$"):
+        curvfit.fit(x, y, 0, 1)
+
+
 # (file bytes, columns, the refusal's message for NAME)
 REFUSALS = [
     (b"1,2\n3\n", "1,2", "NAME, line 2 holds 1 column: there is no column 2"),

@@ -19,7 +19,6 @@ FILE_REFUSALS = [
     ("zero_x.xy", (0, 1)),
     ("lone_x.xy", (0, 1)),
     ("single_token.xy", (0, 1)),
-    ("too_many.xy", (0, 1)),
     ("bom_only.xy", (0, 1)),
     ("all_equal.xy", (0, 1)),
     ("huge_y.xy", (0, 1)),
@@ -77,8 +76,6 @@ VALUE_ERRORS = [
     ([1, 2, 3], [1, math.inf, 3], ValueError, r"^y\[1\] is inf: "),
     ([1, 2, 3], [1, 2, -math.inf], ValueError, r"^y\[2\] is -inf: "),
     ([1, 2, 3], [1, 2], ValueError, r"^x holds 3 values and y 2: they must be as many$"),
-    (range(1, 102), range(101), ValueError, r"^x and y hold 101 points: curvfit fits at most 100$"),
-    (numpy.array(range(1, 102), dtype=object), [1.0] * 101, ValueError, r"^x and y hold 101 points"),
     ([1, 0.0, 3], [1, 2, 3], ValueError, r"^x\[1\] is 0.0, practically zero"),
     ([1, 1e-151], [1, 2], ValueError, r"^x\[1\] is 1e-151, practically zero"),
     ([[1, 2], [3, 4]], [1, 2], ValueError, r"^x must be one-dimensional, not of shape \(2, 2\)$"),
@@ -98,6 +95,23 @@ def test_inputs_no_file_can_hold(x, y, error, pattern):
         with pytest.raises(error, match=pattern) as raised:
             function(x, y)
         assert not isinstance(raised.value, curvfit.Refused)
+
+
+# More points than the search takes: refused by fit() and scan(), fitted by least_squares().
+TOO_MANY = [
+    (range(1, 102), range(101), r"^x and y hold 101 points: curvfit fits at most 100$"),
+    (numpy.array(range(1, 102), dtype=object), [1.0] * 101, r"^x and y hold 101 points"),
+]
+
+
+@pytest.mark.parametrize("x, y, pattern", TOO_MANY)
+def test_more_points_than_the_search_takes(x, y, pattern):
+    for function in (curvfit.fit, curvfit.scan):
+        with pytest.raises(ValueError, match=pattern) as raised:
+            function(x, y)
+        assert not isinstance(raised.value, curvfit.Refused)
+    fit = curvfit.least_squares(x, y, 0, 1)
+    assert len(fit.residuals) == 101 and len(fit.leverages) == 101
 
 
 def test_no_points_is_curvfits_refusal():

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Fits from several threads at once give the same results as one after another: the search
-# runs without the interpreter's lock, on a workspace of its own per call.
+# Fits from several threads at once give the same results as one after another: the search,
+# the least squares and the intervals run without the interpreter's lock, on data of their own
+# per call.
 import random
 from concurrent.futures import ThreadPoolExecutor
 
@@ -25,8 +26,10 @@ def fit_all_figures(case):
     x, y, low, high = case
     fit = curvfit.fit(x, y, low, high)
     reference = curvfit.least_squares(x, y, low, high)
+    interval = reference.predict(x, interval="prediction", level=0.9)
     return (fit.report("t.xy"), fit.coefficients.tobytes(), fit.mean_deviation,
-            reference.coefficients.tobytes())
+            reference.coefficients.tobytes(), reference.covariance.tobytes(),
+            b"".join(v.tobytes() for v in interval))
 
 
 def test_threads_at_once_equal_one_after_another():

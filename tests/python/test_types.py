@@ -52,6 +52,10 @@ WRONG_USES = [
      'expression has type "ndarray[Any, dtype[floating[_64Bit]]]", variable has type "float"'),
     ("curvfit.fit([1.0], [2.0]).predict('1')",
      'Argument 1 to "predict" of "Fit" has incompatible type "str"'),
+    ("curvfit.fit([1.0], [2.0]).predict([1.0], interval='confidence')",
+     'No overload variant of "predict" of "Fit" matches argument types'),
+    ("curvfit.least_squares([1.0], [2.0]).predict([1.0], interval='band')",
+     'No overload variant of "predict" of "LeastSquares" matches argument types'),
 ]
 
 

@@ -21,6 +21,9 @@ def main(data_file: str) -> int:
     reference = curvfit.least_squares(x, y, 0, 2)
     curve: numpy.typing.NDArray[numpy.float64] = reference.predict(numpy.linspace(1.0, 2.0, 5))
     at_two: float = fit.predict(2.0)
+    band: curvfit.Interval = reference.predict(numpy.linspace(1.0, 2.0, 5), interval="confidence",
+                                               level=0.9)
+    covariance: numpy.typing.NDArray[numpy.float64] = reference.covariance
     everything = curvfit.least_squares(x, y)
     rows = curvfit.scan(list(x), y.tolist(), threads=2, powers=(0, 3))
     best: curvfit.ScanRow = rows[0]
@@ -32,7 +35,8 @@ def main(data_file: str) -> int:
     print(left_out, fit.outcome, fit.iterations, coefficients, reference.coefficients,
           best.min_index, best.rms_difference, len(svg) > 0, curve, at_two,
           fit.rms_difference, everything.rank, len(column_x) == len(column_y), no_sigma,
-          rows_left_out, issubclass(warning_class, UserWarning))
+          rows_left_out, issubclass(warning_class, UserWarning), band.upper - band.lower,
+          covariance.shape)
     return 0 if fit.outcome == "fits" else 2
 
 

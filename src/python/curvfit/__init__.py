@@ -11,6 +11,7 @@ curvfit-scan and curvfit-plot, from Python:
     open("decay.report", "wb").write(fit.report("decay.xy"))
     reference = curvfit.least_squares(x, y, 0, 2)    # the yardstick, with standard errors
     reference.predict([1.5, 2.5])                    # the model at new X
+    reference.predict([1.5, 2.5], interval="confidence")  # (value, lower, upper), 95%
 
 Anything curvfit would refuse raises curvfit.Refused (a ValueError) with the program's
 message; what curvfit reads without a word, read_data warns of with a curvfit.DataWarning.
@@ -21,12 +22,13 @@ The search and the scan release the interpreter's lock, so threads fit in parall
 import typing as _typing
 import warnings as _warnings
 
-from curvfit import _curvfit
+from curvfit import _curvfit, _plot
 from curvfit._curvfit import Fit, LeastSquares, Refused, __version__
 
 __all__ = [
     "DataWarning",
     "Fit",
+    "Interval",
     "LeastSquares",
     "Refused",
     "ScanRow",
@@ -58,7 +60,8 @@ def read_data(path, *, columns=None, delimiter=None):
     X Y pairs separated by blanks, tabs or line ends, carriage returns ignored, a Ctrl-Z ending
     the data, a UTF-8 byte order mark skipped, a token that is no number read as 0. Pairs whose
     X is practically zero (at most 1e-150 in magnitude) are left out, because X^-1 and X^-2
-    would divide by them. What curvfit reads without a word is warned of with a
+    would divide by them. Every point is read, however many: least_squares takes them all,
+    fit (the search) at most 100. What curvfit reads without a word is warned of with a
     curvfit.DataWarning, as curvfit-scan and curvfit-plot warn of it: the first token that is
     no number (one holding a comma names the fix, columns="1,2"), or else the first line of an
     odd count of numbers; and the pairs left out.
@@ -80,8 +83,8 @@ def read_data(path, *, columns=None, delimiter=None):
     of pairs (or rows) left out for X practically zero.
 
     Raises curvfit.Refused with curvfit's message: 'Cannot open data file NAME', 'Cannot read
-    data file NAME', 'Data file NAME holds more than 100 points', 'Data file NAME ends with an
-    X value that has no Y value', 'No data points in data file NAME'; with columns also
+    data file NAME', 'Data file NAME ends with an X value that has no Y value', 'No data
+    points in data file NAME'; with columns also
     'NAME, line 4 holds 2 columns: there is no column 3', 'NAME, line 1: the header names no
     column "signal"', 'NAME, line 5, column 2: "1.2.3" is not a number', 'NAME, line 5,
     column 2 is empty', 'NAME, line 7, column 3: "0" is no SIGMA: a standard deviation is
@@ -133,7 +136,7 @@ def fit(x, y, min_index=None, max_index=None, *, data_file_name=None):
     return _curvfit._fit(x, y, min_index, max_index, data_file_name)
 
 
-def least_squares(x, y, min_index=None, max_index=None):
+def least_squares(x, y, min_index=None, max_index=None, *, sigma=None, absolute_sigma=False):
     """The least-squares fit of the powers min_index..max_index, a curvfit.LeastSquares.
 
     The powers in either order, as curvfit-scan and curvfit-plot compute the fit, the yardstick
@@ -142,13 +145,32 @@ def least_squares(x, y, min_index=None, max_index=None):
     platform.
 
     x, y, min_index, max_index: as for fit(), with the same checks: both indices or neither
-    (all eight powers).
+    (all eight powers); any number of points, not only the search's 100.
 
-    The LeastSquares holds coefficients (X^m first), standard_errors, residual_sd, rms,
-    r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'), rank,
-    condition and warnings, the figures of 'curvfit-scan --json', and predict(x).
+    sigma: the standard deviation of each Y (as many as the points, each finite and above 0):
+    the fit then minimises sum(((y - model) / sigma)**2), and rms, residual_sd and r_squared
+    are the weighted figures. The covariance and standard errors are scaled by the reduced
+    chi-square, so that only the sigmas' ratios matter, unless absolute_sigma=True says they
+    are the standard deviations as they stand (scipy.optimize.curve_fit's convention; without
+    sigma, absolute_sigma=True takes every sigma as 1).
+
+    The LeastSquares holds coefficients (X^m first), standard_errors, covariance, residual_sd,
+    rms, r_squared and r_squared_kind ('centred' with X^0 among the powers, else 'uncentred'),
+    rank, condition and warnings, the figures of 'curvfit-scan --json', leverages (the hat
+    matrix's diagonal), weighted and absolute_sigma, the points x, y and sigma, and predict(x),
+    with interval='confidence' or 'prediction' the bounds about the curve.
     """
-    return _curvfit._least_squares(x, y, min_index, max_index)
+    return _curvfit._least_squares(x, y, min_index, max_index, sigma, bool(absolute_sigma))
+
+
+class Interval(_typing.NamedTuple):
+    """What LeastSquares.predict(x, interval=...) returns: the model's value at each X and the
+    lower and upper bounds of the interval about it, each a float64 array of x's shape (a
+    numpy.float64 for a single number)."""
+
+    value: _typing.Any
+    lower: _typing.Any
+    upper: _typing.Any
 
 
 class ScanRow(_typing.NamedTuple):
@@ -245,7 +267,7 @@ class _FitMethods:
         """
         return self._report(data_file_name)
 
-    def predict(self, x):
+    def predict(self, x, *, interval=None):
         """The search's model at x: the sum of the coefficients times their powers of x.
 
         Computed as curvfit computes its fitted values, each power exactly rounded and the
@@ -257,14 +279,36 @@ class _FitMethods:
         as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
         negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
         that are no real numbers.
+
+        interval: None only. The search minimises no sum of squares, so its coefficients have
+        no covariance and its curve no interval: TypeError says so, and least_squares() of the
+        same powers gives them.
         """
+        if interval is not None:
+            raise TypeError(
+                "a search's fit has no intervals: its coefficients have no covariance; "
+                "least_squares() of the same powers gives them, as "
+                "curvfit.least_squares(x, y, min_index, max_index).predict(x, interval=...)")
         return self._predict(x)
+
+    def plot(self, ax=None):
+        """Draws the fit on matplotlib axes: the points, the search's curve and, in axes of
+        their own beneath sharing X, the residuals y - fitted_values.
+
+        The curve is drawn through every data X as well as 512 samples between the lowest and
+        the highest, so every fitted value lies on it; with a negative power it breaks at
+        X = 0. ax: the matplotlib Axes to draw on, the residual axes then split off its
+        bottom; None for a new figure. Returns (data axes, residual axes). matplotlib is
+        imported only here: ImportError says so where it is missing.
+        """
+        return _plot.plot_search(self, ax)
 
 
 @_methods_of(LeastSquares)
 class _LeastSquaresMethods:
-    def predict(self, x):
-        """The least-squares model at x: the sum of the coefficients times their powers of x.
+    def predict(self, x, *, interval=None, level=0.95, sigma=None):
+        """The least-squares model at x: the sum of the coefficients times their powers of x,
+        and with interval, the bounds of a confidence or prediction interval about it.
 
         Computed as Fit.predict() computes the search's model, each power exactly rounded and
         the terms added from the highest power down, so that the two compare bit for bit.
@@ -274,8 +318,51 @@ class _LeastSquaresMethods:
         as numpy's functions do. Every X has a value: a NaN gives a NaN, and X = 0 with a
         negative power an infinity or a NaN, as the arithmetic gives them. TypeError for values
         that are no real numbers.
+
+        interval: None for the values alone; 'confidence' for where the true curve lies,
+        value -/+ t sqrt(r C r^T), or 'prediction' for where a new measurement at X lies,
+        value -/+ t sqrt(s^2 + r C r^T); r is the row of powers of X, C the covariance and t
+        Student's t quantile at (1 + level) / 2 with n - rank degrees of freedom (Boost.Math's).
+        Returns then a curvfit.Interval (value, lower, upper), each of x's shape. The bounds
+        are NaN where s is undefined (no more points than the rank). A power left out as
+        dependent has its coefficient held at 0 and adds no uncertainty. level: the share of
+        the interval, strictly between 0 and 1 (0.95 for 95%), given only with interval.
+
+        A weighted fit's s^2 is its reduced chi-square: its prediction interval needs sigma,
+        the standard deviation of a new measurement at each X (a number, or an array of x's
+        shape), and a new measurement then scatters by s^2 sigma^2; with absolute sigmas by
+        sigma^2, and t is the normal distribution's quantile, the scale being known. A fit of
+        absolute_sigma=True without sigmas took every sigma as 1, and so does its prediction
+        unless sigma is given.
+
+        ValueError for another interval word, a level outside (0, 1), a weighted fit's
+        prediction interval without sigma, or a sigma of another shape or not a finite number
+        above 0; TypeError for a level that is no real number, a level or sigma given without
+        interval, and a sigma where it has no use (an unweighted fit, a confidence interval).
         """
-        return self._predict(x)
+        if interval is None:
+            if level != 0.95:
+                raise TypeError("level is given without interval: the values alone have none")
+            if sigma is not None:
+                raise TypeError("sigma is given without interval: the values alone need none")
+            return self._predict(x)
+        return Interval._make(self._interval(x, interval, level, sigma))
+
+    def plot(self, ax=None, *, interval="confidence", level=0.95):
+        """Draws the fit on matplotlib axes: the points, the least-squares curve with its band
+        and, in axes of their own beneath sharing X, the residuals; a weighted fit's sigmas as
+        error bars on both.
+
+        The curve is drawn through every data X as well as 512 samples between the lowest and
+        the highest, so every fitted value lies on it; with a negative power it breaks at
+        X = 0. The band is predict(interval=interval, level=level) at the same X: the 95%
+        confidence band unless asked otherwise, none for interval None. ax: the matplotlib
+        Axes to draw on, the residual axes then split off its bottom; None for a new figure.
+        Returns (data axes, residual axes). matplotlib is imported only here: ImportError says
+        so where it is missing; the errors of predict() for interval and level, before
+        anything is drawn.
+        """
+        return _plot.plot_least_squares(self, ax, interval, level)
 
 
 # The extension's records belong to the package, as help() and tracebacks show them.
