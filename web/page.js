@@ -104,10 +104,16 @@ function request_fit(event) {
     bytes: data.bytes,
     powers,
     columns,
-    texts: {
+    picture: {
       title: element('title-text').value,
       xlabel: element('xlabel-text').value,
       ylabel: element('ylabel-text').value,
+      log_x: element('log-x').checked,
+      log_y: element('log-y').checked,
+      linear: element('linear').checked,
+      band: element('band').value,
+      level: element('level').value,
+      view: element('view-least-squares').checked ? 'least-squares' : '',
     },
   });
 }

@@ -57,21 +57,27 @@ function output_names(name) {
   return {report: whole + '.report', picture: whole + '.svg'};
 }
 
-// The picture's options as the companions take them: only those given a text.
-function picture_arguments(texts) {
+// The picture's options as curvfit-plot takes them: the texts given, the axes asked for
+// logarithmic (and the others kept linear), a band with its level, the least-squares view.
+function picture_arguments(picture) {
   const args = [];
   for (const option of ['title', 'xlabel', 'ylabel']) {
-    if (texts[option]) args.push('--' + option, texts[option]);
+    if (picture[option]) args.push('--' + option, picture[option]);
   }
+  if (picture.log_x) args.push('--log-x');
+  if (picture.log_y) args.push('--log-y');
+  if (picture.linear) args.push('--linear');
+  if (picture.band) args.push('--band', picture.band, '--level', picture.level);
+  if (picture.view) args.push('--view', picture.view);
   return args;
 }
 
 // The scan and the fit of one request, in a folder of its own that is gone afterwards:
 // every range (or those within the chosen powers) by curvfit-scan as JSON and as CSV; the
-// report and the picture of the best range (curvfit-scan --report --plot) or, for chosen
-// powers, of those powers (curvfit, then curvfit-plot --data). The columns of a lab file,
-// when given, go to curvfit-scan and curvfit-plot (curvfit reads pairs only: the page asks
-// for every range then).
+// report of the best range (curvfit-scan --report) or, for chosen powers, of those powers
+// (curvfit); its picture by curvfit-plot --data, which takes every option of the picture.
+// The columns of a lab file, when given, go to curvfit-scan and curvfit-plot (curvfit reads
+// pairs only: the page asks for every range then).
 function fit(curvfit, request) {
   const folder = '/fit-' + request.id;
   const {FS} = curvfit;
@@ -81,7 +87,7 @@ function fit(curvfit, request) {
     FS.writeFile(request.name, request.bytes);
     const data = data_argument(request.name);
     const {report, picture} = output_names(request.name);
-    const texts = picture_arguments(request.texts);
+    const drawing = picture_arguments(request.picture);
     const within = request.powers ? ['--powers', request.powers.join('..')] : [];
     const columns = request.columns ? ['--columns', request.columns] : [];
     const runs = [];
@@ -90,14 +96,13 @@ function fit(curvfit, request) {
       runs.push(run_program(curvfit, [...scan, '--json', data]));
       runs.push(run_program(curvfit, [...scan, '--csv', data]));
       runs.push(run_program(curvfit, ['curvfit', ...request.powers.map(String), data, report]));
-      if (made_file(curvfit, report)) {
-        runs.push(run_program(curvfit,
-            ['curvfit-plot', '--data', data, ...columns, ...texts, report, picture]));
-      }
     } else {
-      runs.push(run_program(curvfit,
-          [...scan, '--json', '--report', report, '--plot', picture, ...texts, data]));
+      runs.push(run_program(curvfit, [...scan, '--json', '--report', report, data]));
       runs.push(run_program(curvfit, [...scan, '--csv', data]));
+    }
+    if (made_file(curvfit, report)) {
+      runs.push(run_program(curvfit,
+          ['curvfit-plot', '--data', data, ...columns, ...drawing, report, picture]));
     }
     return {
       id: request.id,

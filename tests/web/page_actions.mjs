@@ -93,7 +93,7 @@ async function download_all(page, folder) {
 // What the page shows and offers after a fit, its downloads saved in folder: their bytes and
 // the names of any that never finished, the table's cells, the messages, the picture's
 // title and description, and how long the fit took.
-export async function fit_on_page(page, powers, texts, columns, folder) {
+export async function fit_on_page(page, powers, picture, columns, folder) {
   await page.$eval('#range-every', (radio) => {
     radio.checked = true;
   });
@@ -101,11 +101,18 @@ export async function fit_on_page(page, powers, texts, columns, folder) {
     await page.select('#power-low', String(powers[0]));
     await page.select('#power-high', String(powers[1]));
   }
-  for (const [id, text] of [['#title-text', texts.title], ['#xlabel-text', texts.xlabel],
-    ['#ylabel-text', texts.ylabel], ['#data-columns', columns]]) {
+  for (const [id, text] of [['#title-text', picture.title], ['#xlabel-text', picture.xlabel],
+    ['#ylabel-text', picture.ylabel], ['#data-columns', columns], ['#band', picture.band],
+    ['#level', picture.level || '95']]) {
     await page.$eval(id, (box, value) => {
       box.value = value;
     }, text || '');
+  }
+  for (const [id, on] of [['#log-x', picture.log_x], ['#log-y', picture.log_y],
+    ['#linear', picture.linear], ['#view-least-squares', picture.view === 'least-squares']]) {
+    await page.$eval(id, (box, value) => {
+      box.checked = value;
+    }, Boolean(on));
   }
   const started = Date.now();
   await page.click('#fit-button');
@@ -120,6 +127,7 @@ export async function fit_on_page(page, powers, texts, columns, folder) {
     return {
       rows,
       messages: document.getElementById('messages').textContent,
+      figures: document.getElementById('figures').textContent,
       report: document.getElementById('report').textContent,
       title: svg ? svg.querySelector('title').textContent : null,
       desc: svg ? svg.querySelector('desc').textContent : null,

@@ -47,8 +47,8 @@ const fault = (text) => {
 fs.mkdirSync(scratch_dir, {recursive: true});
 const scratch = fs.mkdtempSync(path.join(scratch_dir, 'run-'));
 const programs = program_outputs(native_dir, built_dir);
-const expected_outputs = (index, data_file, powers, texts, columns) => programs.outputs(
-    path.join(scratch, 'programs', String(index)), data_file, powers, texts, columns);
+const expected_outputs = (index, data_file, powers, picture, columns) => programs.outputs(
+    path.join(scratch, 'programs', String(index)), data_file, powers, picture, columns);
 // The columns a lab file (a .csv among the data files) is read by.
 const LAB_COLUMNS = 'time,signal';
 
@@ -73,6 +73,7 @@ function compare_case(label, name, shown, expected) {
     fault(`${label}: messages ${JSON.stringify(shown.messages)}, the programs' ${
       JSON.stringify(expected.messages)}`);
   }
+  if (shown.figures !== expected.figures) fault(`${label}: the figures shown are not curvfit-plot's`);
   const want_report = expected.report ? expected.report.toString('utf8') : '';
   if (shown.report !== want_report) fault(`${label}: the report shown is not the report`);
   const want_rows = expected.csv ? csv_fields(expected.csv) : [];
@@ -88,12 +89,16 @@ function compare_case(label, name, shown, expected) {
 }
 
 // Each data file once: dropped, picked or pasted in turn, every range or chosen powers, the
-// picture's texts given to every other one.
+// picture's choices in turn: none, texts, a logarithmic Y axis with a confidence band, the
+// least-squares view with a prediction band.
 function cases() {
   const ways = ['drop', 'pick', 'drop', 'paste'];
   return data_files.flatMap((file, index) => {
     const way = ways[index % ways.length];
-    const texts = index % 2 === 0 ? {} : {title: 'Run ' + index, xlabel: 'time (s)', ylabel: 'signal'};
+    const pictures = [{}, {title: 'Run ' + index, xlabel: 'time (s)', ylabel: 'signal (mV)'},
+      {log_y: true, linear: true, band: 'confidence', level: '90'},
+      {view: 'least-squares', band: 'prediction', level: '99', title: 'Été'}];
+    const texts = pictures[index % pictures.length];
     const pasted = way === 'paste';
     // A lab file is read by its columns, with every range (curvfit itself reads pairs only).
     const columns = file.endsWith('.csv') ? LAB_COLUMNS : '';
@@ -121,8 +126,9 @@ async function check_keyboard(page) {
   if (!visited.includes('range-every') && !visited.includes('range-chosen')) {
     fault(`keyboard: Tab never reaches the powers' choice (${visited.join(' ')})`);
   }
-  for (const id of ['data-file', 'data-text', 'power-low', 'power-high', 'title-text',
-    'xlabel-text', 'ylabel-text', 'fit-button']) {
+  for (const id of ['data-file', 'data-text', 'data-columns', 'power-low', 'power-high',
+    'title-text', 'xlabel-text', 'ylabel-text', 'log-x', 'log-y', 'linear', 'band', 'level',
+    'view-least-squares', 'fit-button']) {
     if (!visited.includes(id)) fault(`keyboard: Tab never reaches #${id} (${visited.join(' ')})`);
   }
   await page.keyboard.press('Enter');

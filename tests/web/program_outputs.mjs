@@ -7,12 +7,21 @@ import path from 'node:path';
 
 export const stem_of = (name) =>
   (name.lastIndexOf('.') > 0 ? name.slice(0, name.lastIndexOf('.')) : name);
-const texts_of = (texts) => Object.entries(texts).filter(([, text]) => text)
-    .flatMap(([option, text]) => ['--' + option, text]);
+// curvfit-plot's options for the page's picture choices: {title, xlabel, ylabel, log_x,
+// log_y, linear, band, level, view}, each left out when not given.
+const picture_options = (picture) => [
+  ...['title', 'xlabel', 'ylabel'].filter((key) => picture[key])
+      .flatMap((key) => ['--' + key, picture[key]]),
+  ...(picture.log_x ? ['--log-x'] : []),
+  ...(picture.log_y ? ['--log-y'] : []),
+  ...(picture.linear ? ['--linear'] : []),
+  ...(picture.band ? ['--band', picture.band, '--level', picture.level] : []),
+  ...(picture.view ? ['--view', picture.view] : []),
+];
 
 // The programs of NATIVE_DIR, or when it has none those of the WebAssembly build in
-// BUILT_DIR, run by node: {folder, outputs(folder, data_file, powers, texts)}, outputs giving
-// {json, csv, messages, report, picture} as the page shows them, made in a folder of its
+// BUILT_DIR, run by node: {folder, outputs(folder, data_file, powers, picture)}, outputs giving
+// {json, csv, messages, figures, report, picture} as the page shows them, made in a folder of its
 // own; the columns of a lab file go to curvfit-scan (the page gives them with every range
 // only).
 export function program_outputs(native_dir, built_dir) {
@@ -26,7 +35,7 @@ export function program_outputs(native_dir, built_dir) {
   };
 
   // What the programs give for one case, run as the page runs them, in a folder of its own.
-  const outputs = (folder, data_file, powers, texts, columns = '') => {
+  const outputs = (folder, data_file, powers, picture_choices, columns = '') => {
     const name = path.basename(data_file);
     fs.rmSync(folder, {recursive: true, force: true});
     fs.mkdirSync(folder, {recursive: true});
@@ -47,16 +56,17 @@ export function program_outputs(native_dir, built_dir) {
       messages.push(json.err);
       const fit = run_program('curvfit', [...powers.map(String), data, report], folder);
       messages.push(fit.out);
-      if (fs.existsSync(path.join(folder, report))) {
-        const plot = run_program('curvfit-plot',
-            ['--data', data, ...texts_of(texts), report, picture], folder);
-        messages.push(plot.err);
-      }
     } else {
-      json = run_program('curvfit-scan',
-          [...scan, '--json', '--report', report, '--plot', picture, ...texts_of(texts), data],
-          folder);
+      json = run_program('curvfit-scan', [...scan, '--json', '--report', report, data], folder);
       messages.push(json.err);
+    }
+    let figures = '';
+    if (fs.existsSync(path.join(folder, report))) {
+      const plot = run_program('curvfit-plot', ['--data', data,
+        ...(columns ? ['--columns', columns] : []), ...picture_options(picture_choices), report,
+        picture], folder);
+      messages.push(plot.err);
+      figures = plot.out.toString('utf8');
     }
     const csv = run_program('curvfit-scan', [...scan, '--csv', data], folder);
     const file = (made) => {
@@ -67,6 +77,7 @@ export function program_outputs(native_dir, built_dir) {
       json: json.out.toString('utf8'),
       csv: csv.out.toString('utf8'),
       messages: Buffer.concat(messages).toString('utf8'),
+      figures,
       report: file(report),
       picture: file(picture),
     };

@@ -71,12 +71,13 @@ const cases = [...data_files.filter((file) => !lab_files.includes(file)), ...ren
     .flatMap((file) => [null, [0, 2], [-1, -1]].map((powers) => ({file, powers, columns: ''})))
     .concat(lab_files.map((file) => ({file, powers: null, columns: LAB_COLUMNS})));
 for (const {file: data_file, powers, columns} of cases) {
-  const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: ''} : {};
+  const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: '', log_x: true, band:
+    'confidence', level: '95'} : {};
   const label = `${path.basename(data_file)} ${powers ? powers.join('..') : 'every range'}`;
   const expected =
       programs.outputs(path.join(scratch, String(++id)), data_file, powers, texts, columns);
   worker.send({id, name: path.basename(data_file), bytes: fs.readFileSync(data_file), powers,
-    columns, texts});
+    columns, picture: texts});
   const answer = await worker.next();
   if (answer.id !== id || answer.failure) {
     faults.push(`${label}: the worker answered ${JSON.stringify(answer).slice(0, 200)}`);
