@@ -134,7 +134,8 @@ edge_counts write_main_panel(svg_writer& svg, const panel_axes& main, const pars
     // them, and the dashed least-squares curve over the points, which it often follows closely.
     svg.clipped_group(MAIN_CLIP, {.fill = "none"});
     if (analysis.reference.ok && view.band != band_choice::none) {
-        const svg_path band = band_data(main, analysis.reference, view.band, view.level, samples);
+        const svg_path band =
+            band_data(main, analysis.reference, analysis.sigma, view.band, view.level, samples);
         if (!band.empty()) svg.shape(band, {.fill = BAND_COLOUR});
     }
     if (!view.least_squares_only) {

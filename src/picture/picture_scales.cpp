@@ -93,8 +93,8 @@ void main_range(const report_analysis& analysis, const double* values, int count
 void band_range(const parsed_report& report, const report_analysis& analysis,
                 const picture_view& view, bool logarithmic, double& low, double& high) {
     double half_width[MAX_POINTS];
-    if (!band_half_widths(analysis.reference, view.band, view.level, report.x, report.point_count,
-                          half_width)) {
+    if (!band_half_widths(analysis.reference, analysis.sigma, view.band, view.level, report.x,
+                          report.point_count, half_width)) {
         return;
     }
     double edges[2 * MAX_POINTS];

@@ -3,6 +3,7 @@
 #include "picture/uncertainty_marks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "fit/exact_power.h"
@@ -31,6 +32,24 @@ std::vector<double> kept_covariance(const least_squares_result& fit) {
     return covariance;
 }
 
+// What a band is scaled by: the variance of one new measurement and the degrees of freedom of
+// its Student-t quantile (band_data says which).
+struct band_scale {
+    double observation_variance;
+    double freedom;
+};
+
+band_scale band_scale_of(const least_squares_result& fit, const double* sigma) {
+    const double s_square = fit.residual_sd * fit.residual_sd;
+    const double freedom = static_cast<double>(fit.point_count - fit.rank);
+    if (!fit.weighted || sigma == nullptr) return {s_square, freedom};
+    double sum = 0.0;
+    for (std::int64_t p = 0; p < fit.point_count; ++p) sum += sigma[p] * sigma[p];
+    const double mean_square = sum / static_cast<double>(fit.point_count);
+    if (fit.absolute_sigma) return {mean_square, INFINITY};
+    return {s_square * mean_square, freedom};
+}
+
 void close_piece(svg_path& path, std::vector<band_edge>& piece) {
     if (piece.size() >= 2) {
         path.move_to({piece.front().x, piece.front().upper});
@@ -47,35 +66,35 @@ bool band_possible(const least_squares_result& fit) {
     return fit.ok && fit.point_count > fit.rank && std::isfinite(fit.residual_sd);
 }
 
-bool band_half_widths(const least_squares_result& fit, band_choice band, double level,
-                      const double* x, int count, double* half_width) {
+bool band_half_widths(const least_squares_result& fit, const double* sigma, band_choice band,
+                      double level, const double* x, int count, double* half_width) {
     if (band == band_choice::none || !band_possible(fit)) return false;
     const std::vector<double> covariance = kept_covariance(fit);
-    const double variance = fit.residual_sd * fit.residual_sd;
-    const double freedom = static_cast<double>(fit.point_count - fit.rank);
+    const band_scale scale = band_scale_of(fit, sigma);
     double row[MAX_TERMS];
     for (int p = 0; p < count; ++p) {
         for (int j = 0; j < fit.term_count; ++j) row[j] = exact_power(x[p], fit.min_index + j);
-        const interval_half_widths half = interval_half_widths_at(
-            covariance.data(), row, fit.term_count, variance, level, freedom);
+        const interval_half_widths half =
+            interval_half_widths_at(covariance.data(), row, fit.term_count,
+                                    scale.observation_variance, level, scale.freedom);
         half_width[p] = band == band_choice::confidence ? half.confidence : half.prediction;
     }
     return true;
 }
 
-svg_path band_data(const panel_axes& axes, const least_squares_result& fit, band_choice band,
-                   double level, const curve_samples& samples) {
+svg_path band_data(const panel_axes& axes, const least_squares_result& fit, const double* sigma,
+                   band_choice band, double level, const curve_samples& samples) {
     svg_path path;
     if (band == band_choice::none || !band_possible(fit)) return path;
     const std::vector<double> covariance = kept_covariance(fit);
-    const double variance = fit.residual_sd * fit.residual_sd;
-    const double freedom = static_cast<double>(fit.point_count - fit.rank);
+    const band_scale scale = band_scale_of(fit, sigma);
     std::vector<band_edge> piece;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (samples.lifted_before(i)) close_piece(path, piece);
         const double y = samples.model_value(fit.coefficients, i);
-        const interval_half_widths half = interval_half_widths_at(
-            covariance.data(), samples.powers(i), fit.term_count, variance, level, freedom);
+        const interval_half_widths half =
+            interval_half_widths_at(covariance.data(), samples.powers(i), fit.term_count,
+                                    scale.observation_variance, level, scale.freedom);
         const double width = band == band_choice::confidence ? half.confidence : half.prediction;
         if (!std::isfinite(y) || !std::isfinite(width)) {
             close_piece(path, piece);
