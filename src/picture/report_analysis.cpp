@@ -3,6 +3,7 @@
 #include "picture/report_analysis.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "fit/simplex_search.h"
@@ -35,7 +36,8 @@ report_analysis analyse_report(const parsed_report& report, point_weights weight
         // The fitted values of the least-squares solution itself, whose residuals were computed
         // with twice a double's precision.
         for (int p = 0; p < report.point_count; ++p) {
-            analysis.reference_fitted[p] = report.y[p] - analysis.reference.residuals[p];
+            analysis.reference_fitted[p] =
+                report.y[p] - analysis.reference.residuals[static_cast<std::size_t>(p)];
         }
         analysis.reference_figures = analysis.reference.figures;
     }
