@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fit/power_range.h"
+#include "ranges/range_scores.h"
 #include "reference/fit_figures.h"
 
 namespace curvfit {
@@ -38,6 +39,7 @@ range_result search_range(fit_workspace& workspace) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
+    result.point_count = workspace.point_count;
     result.interpolates = workspace.term_count >= workspace.point_count;
     result.search = simplex_search(workspace);
     result.verdict = verdict_of(result.search, workspace.iteration_count);
@@ -48,6 +50,8 @@ range_result search_range(fit_workspace& workspace) {
         result.largest_difference = NOT_A_FIGURE;
         result.least_squares = least_squares_result{};
         result.least_squares.refusal = least_squares_refusal::no_points;
+        result.scores = least_squares_scores(nullptr, 0, result.least_squares);
+        result.runs = residual_runs_test(nullptr, nullptr, 0);
         return result;
     }
     result.iteration_count = workspace.iteration_count;
@@ -62,6 +66,14 @@ range_result search_range(fit_workspace& workspace) {
     result.least_squares =
         fit_least_squares(workspace.data_set.x, workspace.data_set.y, workspace.point_count,
                           workspace.min_index, workspace.max_index);
+    result.scores =
+        least_squares_scores(workspace.data_set.x, workspace.point_count, result.least_squares);
+    if (result.least_squares.ok) {
+        result.runs = residual_runs_test(workspace.data_set.x, &result.least_squares.residuals[0],
+                                         workspace.point_count);
+    } else {
+        result.runs = residual_runs_test(nullptr, nullptr, 0);
+    }
     return result;
 }
 

@@ -26,6 +26,10 @@ std::string bad_thread_count(std::string_view value) {
     return joined({"--threads needs a whole number of at least 1, not ", value});
 }
 
+std::string bad_rank(std::string_view value) {
+    return joined({"--rank needs aicc, bic, loo or search, not ", value});
+}
+
 std::string range_warning(int min_index, int max_index, std::string_view warning) {
     return joined({"powers ", std::to_string(min_index), "..", std::to_string(max_index),
                    ": warning: ", warning});

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The words and figures every form of the scan's table shares: a range's powers, the search's
+// outcome, a figure for people.
+#pragma once
+
+#include <string>
+
+#include "ranges/range_scan.h"
+
+namespace curvfit {
+
+// Significant digits of a figure in the table for people: enough to tell ranges apart.
+inline constexpr int SHOWN_DIGITS = 6;
+
+// The powers of a range as the table names them: "-2..1".
+std::string range_text(const power_range& range);
+
+// The outcome column of a row: "fits within 1%", "no fit: came back to an earlier simplex",
+// "no fit: the iteration cap" or "refused: " and the reason.
+std::string outcome_text(const range_result& result);
+
+// A figure with SHOWN_DIGITS significant digits ("0.00564651", "1.23457e+08", "inf"), or "-"
+// for a NaN: a figure that does not exist.
+std::string shown_figure(double value);
+
+// A figure rounded to digits significant digits and then written in the shortest form that
+// reads back as the rounded double: a standard error with 2 digits is "220" or "0.0012", not
+// "2.2e+02" or "1.2e-03". "-" for a NaN.
+std::string rounded_figure(double value, int digits);
+
+}  // namespace curvfit
