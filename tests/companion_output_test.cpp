@@ -137,7 +137,18 @@ TEST_F(CompanionOutput, PlotJsonHoldsTheNumbersOfTheText) {
         for (const auto& item : ls.items()) keys.push_back(item.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"coefficients", "standard_errors", "residual_sd",
                                                   "rms", "r_squared", "r_squared_kind", "rank",
-                                                  "condition", "warnings"}));
+                                                  "condition", "warnings", "covariance"}));
+        // The covariance: a row per power, symmetric, its diagonal the squared standard errors.
+        ASSERT_EQ(ls["covariance"].size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            ASSERT_EQ(ls["covariance"][i].size(), 5u);
+            const double error = number(ls["standard_errors"][i]);
+            EXPECT_NEAR(number(ls["covariance"][i][i]), error * error, 1e-12 * error * error);
+            for (std::size_t other = 0; other < 5; ++other) {
+                EXPECT_EQ(bits(number(ls["covariance"][i][other])),
+                          bits(number(ls["covariance"][other][i])));
+            }
+        }
         const char* const names[] = {"a (X^-2)", "b (X^-1)", "c (X^0)", "d (X^1)", "e (X^2)"};
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(bits(number(ls["coefficients"][static_cast<std::size_t>(k)])),
