@@ -135,7 +135,7 @@ std::string missed_trend_text(const range_result& result) {
         text += runs.left_out == 1 ? " residual of 0" : " residuals of 0";
     }
     text += " (runs test p = ";
-    text += rounded_figure(runs.p_too_few, P_DIGITS);
+    text += shown_figure(runs.p_too_few, P_DIGITS);
     text += "): these powers miss a trend";
     return text;
 }

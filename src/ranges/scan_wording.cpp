@@ -32,13 +32,12 @@ std::string outcome_text(const range_result& result) {
                                                         : "refused: values too large to fit";
 }
 
-std::string shown_figure(double value) {
+std::string shown_figure(double value, int digits) {
     if (std::isnan(value)) return "-";
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value,
-                                   std::chars_format::general, SHOWN_DIGITS)
-                         .ptr;
-    return std::string(digits, end);
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+    return std::string(text, end);
 }
 
 std::string rounded_figure(double value, int digits) {
@@ -50,6 +49,9 @@ std::string rounded_figure(double value, int digits) {
             .ptr;
     double rounded = value;
     std::from_chars(text, end, rounded);
+    // Below 1 the general form never needs an exponent above 0; from 1 up it would write 220
+    // as 2.2e+02, which the shortest form writes as it is.
+    if (std::fabs(rounded) < 1.0) return shown_figure(rounded, digits);
     std::string shortest;
     append_shortest(shortest, rounded);
     return shortest;

@@ -19,13 +19,14 @@ std::string range_text(const power_range& range);
 // "no fit: the iteration cap" or "refused: " and the reason.
 std::string outcome_text(const range_result& result);
 
-// A figure with SHOWN_DIGITS significant digits ("0.00564651", "1.23457e+08", "inf"), or "-"
-// for a NaN: a figure that does not exist.
-std::string shown_figure(double value);
+// A figure with digits significant digits, trailing zeros dropped, in exponent form only
+// below 1e-4 or from 10^digits up ("0.00564651", "0.0004", "1.23457e+08", "inf"), or "-" for a
+// NaN: a figure that does not exist.
+std::string shown_figure(double value, int digits = SHOWN_DIGITS);
 
-// A figure rounded to digits significant digits and then written in the shortest form that
-// reads back as the rounded double: a standard error with 2 digits is "220" or "0.0012", not
-// "2.2e+02" or "1.2e-03". "-" for a NaN.
+// A figure rounded to digits significant digits, written as shown_figure writes it below 1 and
+// from 1 up in the shortest form that reads back as the rounded double: a standard error with
+// 2 digits is "220" or "0.0012", not "2.2e+02". "-" for a NaN.
 std::string rounded_figure(double value, int digits);
 
 }  // namespace curvfit
