@@ -140,10 +140,7 @@ TEST(RangeScores, TheCriteriaNameThePowersThatMadeTheData) {
         // Every range in the order of its score, the best first.
         double previous = -INFINITY;
         for (const int i : ranking.order) {
-            const model_scores& scores = results[static_cast<std::size_t>(i)].scores;
-            const double score = criterion == rank_criterion::aicc  ? scores.aicc
-                                 : criterion == rank_criterion::bic ? scores.bic
-                                                                    : scores.loo_rms;
+            const double score = ranking_score(results[static_cast<std::size_t>(i)], criterion);
             EXPECT_GE(score, previous);
             previous = score;
         }

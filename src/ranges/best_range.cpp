@@ -66,20 +66,14 @@ std::string search_reason(const std::vector<range_result>& results, const range_
     return text + " ranges that fit within 1% of the Y range";
 }
 
-// Whether no candidate has a score, so the ranking fell back on the fewest terms.
-bool unscored(const range_result& best, rank_criterion criterion) {
-    const double score = criterion == rank_criterion::aicc  ? best.scores.aicc
-                         : criterion == rank_criterion::bic ? best.scores.bic
-                                                            : best.scores.loo_rms;
-    return std::isnan(score);
-}
-
 // Why the best by a score is the best, and what the search says of it.
 std::string score_reason(const std::vector<range_result>& results, const scan_ranking& ranking,
                          const range_result& best) {
     const std::string_view title = criterion_title(ranking.criterion);
     std::string text;
-    if (unscored(best, ranking.criterion)) {
+    // Where the best has no score, no range has one and the ranking fell back on the fewest
+    // terms.
+    if (std::isnan(ranking_score(best, ranking.criterion))) {
         int fewest = 0;
         for (const range_result& result : results) {
             fewest += scored_candidate(result) && result.term_count == best.term_count ? 1 : 0;

@@ -66,6 +66,20 @@ scan_ranking rank_scan(const std::vector<range_result>& results, rank_criterion 
     return {criterion, std::move(ranking.order), ranking.best};
 }
 
+double ranking_score(const range_result& result, rank_criterion criterion) {
+    switch (criterion) {
+        case rank_criterion::aicc:
+            return result.scores.aicc;
+        case rank_criterion::bic:
+            return result.scores.bic;
+        case rank_criterion::loo:
+            return result.scores.loo_rms;
+        case rank_criterion::search:
+            break;
+    }
+    return result.rms_difference;
+}
+
 std::vector<int> rank_results(const std::vector<range_result>& results) {
     return rank_scan(results, rank_criterion::search).order;
 }

@@ -29,6 +29,10 @@ struct scan_ranking {
 // difference. The order is the same whatever order the results came in.
 scan_ranking rank_scan(const std::vector<range_result>& results, rank_criterion criterion);
 
+// The score a criterion ranks a range by: its least-squares fit's AICc, BIC or leave-one-out
+// RMS (NaN where it has none), or for search its search's RMS difference.
+double ranking_score(const range_result& result, rank_criterion criterion);
+
 // The order by the search alone (rank_scan by rank_criterion::search).
 std::vector<int> rank_results(const std::vector<range_result>& results);
 
