@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST(RangeScores, TheCriteriaNameThePowersThatMadeTheData) {
             EXPECT_EQ(best.range.max_index, 2);
         }
         // Every range in the order of its score, the best first.
-        double previous = -INFINITY;
+        double previous = -std::numeric_limits<double>::infinity();
         for (const int i : ranking.order) {
             const double score = ranking_score(results[static_cast<std::size_t>(i)], criterion);
             EXPECT_GE(score, previous);
@@ -192,7 +193,7 @@ range_result made(int min_index, int max_index, int point_count, range_verdict v
 
 constexpr range_verdict FITS = range_verdict::fits;
 constexpr range_verdict NO_FIT = range_verdict::came_back;
-constexpr double NO_SCORE = NAN;
+constexpr double NO_SCORE = std::numeric_limits<double>::quiet_NaN();
 
 TEST(BestRange, TheLineSaysWhyAndTheStatusFollowsTheSearch) {
     const struct {
