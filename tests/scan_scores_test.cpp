@@ -12,6 +12,7 @@
 
 #include "ranges/best_range.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_json.h"
 #include "ranges/scan_ranking.h"
 #include "reference/least_squares.h"
 
@@ -318,6 +319,19 @@ TEST(BestRange, SaysWhenTheResidualsChangeSignTooSeldom) {
         const std::vector<range_result> results{result};
         const std::string line = best_range_line(results, rank_scan(results, DEFAULT_CRITERION));
         EXPECT_EQ(line.find("these powers miss a trend") != std::string::npos, c.misses) << line;
+    }
+}
+
+// Where no range may be the best, the JSON names none, rather than the first row.
+TEST(BestRange, NoBestRangeIsNullInTheJson) {
+    const std::vector<range_result> results{made(0, 0, 1, FITS, 0.0, NO_SCORE, 0.0)};
+    for (const rank_criterion criterion : {rank_criterion::aicc, rank_criterion::search}) {
+        const std::string json = table_json("one.xy", 1, 0, results, rank_scan(results, criterion));
+        EXPECT_NE(json.find("\"best\": {\"min_index\": null, \"max_index\": null, \"fits\": "
+                            "false, \"reason\": \"Best: none; every range has as many terms as "
+                            "points or more\", \"runs_test\": null}"),
+                  std::string::npos)
+            << json;
     }
 }
 
