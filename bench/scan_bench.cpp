@@ -74,7 +74,7 @@ void scan_in_process(benchmark::State& state) {
 }
 
 // What the scan adds to each range's least-squares fit to rank it: the scores of the fit of
-// X^-2..X^5 to the 100 points, leverages included.
+// X^-2..X^5 to the 100 points, leverages included, from the powers the scan makes once.
 void scores_of_one_range(benchmark::State& state) {
     fit_workspace data{};
     std::ifstream file(DATA_FILE, std::ios::binary);
@@ -84,8 +84,10 @@ void scores_of_one_range(benchmark::State& state) {
     }
     const least_squares_result fit = fit_least_squares(
         data.data_set.x, data.data_set.y, data.point_count, LOWEST_INDEX, HIGHEST_INDEX);
+    power_columns columns{};
+    fill_power_columns(data.data_set.x, data.point_count, columns);
     for (auto _ : state) {
-        const model_scores scores = least_squares_scores(data.data_set.x, data.point_count, fit);
+        const model_scores scores = least_squares_scores(columns, fit);
         benchmark::DoNotOptimize(scores);
     }
 }

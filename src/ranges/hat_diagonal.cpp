@@ -19,7 +19,7 @@ struct kept_design {
 
 // The power k of every X, with X first scaled by a power of two near its largest magnitude
 // (k > 0) or its smallest (k < 0): a factor 2^-ek on the whole column, so no power of a
-// finite X overflows, and a column's scale is no part of a leverage.
+// finite X overflows.
 void fill_column(const double* x, int point_count, int k, double* column) {
     int exponent = 0;
     if (k != 0) {
@@ -72,14 +72,26 @@ void factorise(kept_design& d, double* tau) {
 
 }  // namespace
 
-void hat_diagonal(const double* x, int point_count, const least_squares_result& fit,
+void fill_power_columns(const double* x, int point_count, power_columns& columns) {
+    assert(point_count >= 1 && point_count <= MAX_POINTS);
+    columns.point_count = point_count;
+    for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+        fill_column(x, point_count, k, columns.column[k - LOWEST_INDEX]);
+    }
+}
+
+void hat_diagonal(const power_columns& columns, const least_squares_result& fit,
                   double* leverages) {
+    const int point_count = columns.point_count;
     assert(fit.ok && point_count >= 1 && point_count <= MAX_POINTS);
     kept_design d;
     d.rows = point_count;
     d.columns = 0;
     for (int j = 0; j < fit.term_count; ++j) {
-        if (fit.kept[j]) fill_column(x, point_count, fit.min_index + j, d.a[d.columns++]);
+        if (!fit.kept[j]) continue;
+        const double* power = columns.column[fit.min_index + j - LOWEST_INDEX];
+        double* column = d.a[d.columns++];
+        for (int p = 0; p < point_count; ++p) column[p] = power[p];
     }
     double tau[MAX_TERMS];
     factorise(d, tau);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cassert>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -34,8 +35,8 @@ range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
 }
 
 // The search of one range on its own workspace, exactly as the curvfit driver runs it, and
-// the figures of the result.
-range_result search_range(fit_workspace& workspace) {
+// the figures of the result; columns holds the powers of the workspace's points.
+range_result search_range(fit_workspace& workspace, const power_columns& columns) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
@@ -50,7 +51,7 @@ range_result search_range(fit_workspace& workspace) {
         result.largest_difference = NOT_A_FIGURE;
         result.least_squares = least_squares_result{};
         result.least_squares.refusal = least_squares_refusal::no_points;
-        result.scores = least_squares_scores(nullptr, 0, result.least_squares);
+        result.scores = least_squares_scores(columns, result.least_squares);
         result.runs = residual_runs_test(nullptr, nullptr, 0);
         return result;
     }
@@ -66,8 +67,7 @@ range_result search_range(fit_workspace& workspace) {
     result.least_squares =
         fit_least_squares(workspace.data_set.x, workspace.data_set.y, workspace.point_count,
                           workspace.min_index, workspace.max_index);
-    result.scores =
-        least_squares_scores(workspace.data_set.x, workspace.point_count, result.least_squares);
+    result.scores = least_squares_scores(columns, result.least_squares);
     if (result.least_squares.ok) {
         result.runs = residual_runs_test(workspace.data_set.x, &result.least_squares.residuals[0],
                                          workspace.point_count);
@@ -109,6 +109,9 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         set_power_range(workspaces[i], ranges[i].min_index, ranges[i].max_index);
     }
+    // The powers every range's leverages are taken from, made once and only read after.
+    const auto columns = std::make_unique<power_columns>();
+    fill_power_columns(data.data_set.x, data.point_count, *columns);
 
     // Each thread takes the next range not yet taken until none is left. Which thread runs
     // a range changes only when it runs, never what the search computes.
@@ -116,7 +119,7 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     auto work = [&] {
         for (int i = next_range.fetch_add(1); i < range_count; i = next_range.fetch_add(1)) {
             const auto slot = static_cast<std::size_t>(i);
-            results[slot] = search_range(workspaces[slot]);
+            results[slot] = search_range(workspaces[slot], *columns);
         }
     };
     const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;

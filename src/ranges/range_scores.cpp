@@ -4,17 +4,15 @@
 
 #include <limits>
 
-#include "ranges/hat_diagonal.h"
-
 namespace curvfit {
 
-model_scores least_squares_scores(const double* x, int point_count,
-                                  const least_squares_result& fit) {
+model_scores least_squares_scores(const power_columns& columns, const least_squares_result& fit) {
     constexpr double NOT_A_SCORE = std::numeric_limits<double>::quiet_NaN();
     if (!fit.ok) return {NOT_A_SCORE, NOT_A_SCORE, NOT_A_SCORE, NOT_A_SCORE};
+    const int point_count = columns.point_count;
     const likelihood_input likelihood{point_count, fit.rank, fit.rms, sigma_kind::none, 0.0};
     double leverages[MAX_POINTS];
-    hat_diagonal(x, point_count, fit, leverages);
+    hat_diagonal(columns, fit, leverages);
     model_scores scores{};
     scores.aicc = aicc_score(likelihood);
     scores.bic = bic_score(likelihood);

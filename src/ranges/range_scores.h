@@ -3,17 +3,17 @@
 // them.
 #pragma once
 
+#include "ranges/hat_diagonal.h"
 #include "reference/least_squares.h"
 #include "reference/model_scores.h"
 
 namespace curvfit {
 
-// The scores of fit, the least-squares fit of its powers to the point_count points at x (1 to
-// MAX_POINTS, as it was fitted): AICc and BIC of its likelihood with every point weighing
+// The scores of fit, the least-squares fit of its powers to the points whose powers columns
+// holds: AICc and BIC of its likelihood with every point weighing
 // alike, the kept powers counted as its coefficients; the adjusted R^2 of its R^2 (centred or
 // not as the fit's); the exact leave-one-out RMS from its residuals and leverages. Every score
 // is a NaN when the fit is not ok.
-model_scores least_squares_scores(const double* x, int point_count,
-                                  const least_squares_result& fit);
+model_scores least_squares_scores(const power_columns& columns, const least_squares_result& fit);
 
 }  // namespace curvfit
