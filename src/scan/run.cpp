@@ -150,6 +150,7 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
     return refusal.empty() ? status : log.refuse(refusal);
 }
 
+// Whether the search refused the data for every range: then there is no table to print.
 bool every_range_refused(const std::vector<range_result>& results) {
     for (const range_result& result : results) {
         if (result.verdict != range_verdict::refused) return false;
