@@ -398,6 +398,12 @@ TEST(ScanOptions, ReadsEachFormOrNamesTheProblem) {
          0,
          0,
          0},
+        {{"--rank", "fast", "d"},
+         options_outcome::usage_error,
+         "--rank needs aicc, bic, loo or search, not fast",
+         0,
+         0,
+         0},
         {{"--columns", "1,2,3", "d"},
          options_outcome::usage_error,
          "columns \"1,2,3\": a SIGMA column is not taken yet: give X,Y",
@@ -416,6 +422,24 @@ TEST(ScanOptions, ReadsEachFormOrNamesTheProblem) {
         EXPECT_EQ(options.lowest, c.lowest);
         EXPECT_EQ(options.highest, c.highest);
         EXPECT_EQ(options.thread_count, c.threads);
+        EXPECT_EQ(options.criterion, DEFAULT_CRITERION);
+    }
+    // Each criterion by its word, the last one given counting.
+    const struct {
+        std::vector<const char*> args;
+        rank_criterion criterion;
+    } rankings[] = {
+        {{"--rank", "aicc", "d"}, rank_criterion::aicc},
+        {{"--rank=bic", "d"}, rank_criterion::bic},
+        {{"d", "--rank", "loo"}, rank_criterion::loo},
+        {{"--rank", "loo", "--rank=search", "d"}, rank_criterion::search},
+    };
+    for (const auto& c : rankings) {
+        std::vector<const char*> argv{"curvfit-scan"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const scan_options options = read_scan_options(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(options.outcome, options_outcome::run) << options.problem;
+        EXPECT_EQ(options.criterion, c.criterion) << argv[1];
     }
 }
 
