@@ -8,7 +8,7 @@
 # more word here; a test checks these lists against each program's --help.
 _curvfit_plot_options=(--data=data --columns=columns --absolute-sigma --json --title=text
   --xlabel=text --ylabel=text --help --version --)
-_curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
+_curvfit_scan_options=(--csv --json --powers=powers --rank=rank --report=new-report --plot=new-svg
   --threads=number --columns=columns --absolute-sigma --title=text --xlabel=text
   --ylabel=text --help --version --)
 # What each argument that is no option is, in order.
@@ -88,6 +88,10 @@ _curvfit_offer() {
       done
     done
     mapfile -t COMPREPLY < <(compgen -W "${ranges[*]}" -- "$cur")
+    return
+    ;;
+  rank)
+    mapfile -t COMPREPLY < <(compgen -W "aicc bic loo search" -- "$cur")
     return
     ;;
   *) return ;;

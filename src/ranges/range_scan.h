@@ -9,6 +9,8 @@
 #include "fit/simplex_search.h"
 #include "fit/workspace.h"
 #include "reference/least_squares.h"
+#include "reference/model_scores.h"
+#include "reference/runs_test.h"
 
 namespace curvfit {
 
@@ -35,6 +37,7 @@ enum class range_verdict {
 struct range_result {
     power_range range;
     int term_count;
+    int point_count;  // of the data set
     // As many terms as points or more: the curve can pass through every point, so how well it
     // fits says nothing. Such a range is ranked after every other that is not refused.
     bool interpolates;
@@ -49,6 +52,11 @@ struct range_result {
     // The least-squares fit of the same powers to the same points, at full precision;
     // not ok (refusal no_points) when the verdict is refused.
     least_squares_result least_squares;
+    // The scores of that fit (least_squares_scores); NaN when it is not ok.
+    model_scores scores;
+    // The runs test on the signs of that fit's residuals along X; no runs and p 1 when it is
+    // not ok.
+    runs_test_result runs;
 };
 
 // The ranges within lo..hi (LOWEST_INDEX <= lo <= hi <= HIGHEST_INDEX), by ascending MIN, then

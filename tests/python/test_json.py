@@ -19,7 +19,8 @@ LEAST_SQUARES_KEYS = ["coefficients", "standard_errors", "residual_sd", "rms", "
 
 
 def scan_json(scan_binary, folder, name):
-    done = subprocess.run([str(scan_binary), "--json", name], cwd=folder,
+    # scan() gives the rows in the search's order.
+    done = subprocess.run([str(scan_binary), "--json", "--rank", "search", name], cwd=folder,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     assert done.returncode in (0, 2), done.stderr
     return json.loads(done.stdout)
@@ -37,7 +38,8 @@ def same_number(value, expected):
 def same_least_squares(fit, expected):
     assert expected is not None
     values = {key: getattr(fit, key) for key in LEAST_SQUARES_KEYS}
-    assert list(expected) == LEAST_SQUARES_KEYS
+    # The covariance and the scan's scores follow these keys.
+    assert list(expected)[:len(LEAST_SQUARES_KEYS)] == LEAST_SQUARES_KEYS
     for key in ("coefficients", "standard_errors"):
         assert len(values[key]) == len(expected[key])
         assert all(same_number(float(v), e) for v, e in zip(values[key], expected[key])), key

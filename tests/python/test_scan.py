@@ -13,8 +13,14 @@ FILES = ["examples/decay.xy", "examples/line.xy", "data/hundred.xy", "data/huge_
          "data/noisy_quadratic.xy", "data/wide_x.xy"]
 
 
+SCORE_COLUMNS = ["least_squares_aicc", "least_squares_bic", "least_squares_adjusted_r_squared",
+                 "least_squares_loo_rms"]
+
+
 def csv_rows(scan_binary, folder, name, *options):
-    done = subprocess.run([str(scan_binary), "--csv", *options, name], cwd=folder,
+    # scan() gives the rows in the search's order.
+    done = subprocess.run([str(scan_binary), "--csv", "--rank", "search", *options, name],
+                          cwd=folder,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     assert done.returncode in (0, 2), done.stderr
     return list(csv.DictReader(io.StringIO(done.stdout.decode())))
@@ -34,7 +40,9 @@ def same_rows(rows, expected):
         # the CSV's last columns, one per power.
         coefficients = {int(k[len("least_squares_x"):]): v for k, v in fields.items()
                         if k.startswith("least_squares_x")}
-        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")}
+        # The scores and standard errors in the columns after them are the record's own.
+        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")
+                   and not k.startswith("least_squares_se_x") and k not in SCORE_COLUMNS}
         assert list(row._fields) == [*figures.keys(), "least_squares"]
         values = row._asdict()
         fit = values.pop("least_squares")
