@@ -24,9 +24,9 @@ inline constexpr std::string_view PROGRAM_NAME = "curvfit-scan";
 inline constexpr std::string_view PREFIX = "curvfit-scan: ";
 
 inline constexpr std::string_view USAGE =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n";
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--rank HOW] [--report FILE]\n"
+    "                    [--plot FILE] [--threads N] [--title TEXT] [--xlabel TEXT]\n"
+    "                    [--ylabel TEXT] [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n";
 
 inline constexpr std::string_view HELP =
     "Fits every power range MIN..MAX (-2 <= MIN <= MAX <= 5) to the data file DATA, exactly as\n"
