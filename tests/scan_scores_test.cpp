@@ -194,6 +194,7 @@ range_result made(int min_index, int max_index, int point_count, range_verdict v
 
 constexpr range_verdict FITS = range_verdict::fits;
 constexpr range_verdict NO_FIT = range_verdict::came_back;
+constexpr range_verdict NOT_SEARCHED = range_verdict::not_searched;
 constexpr double NO_SCORE = std::numeric_limits<double>::quiet_NaN();
 
 TEST(BestRange, TheLineSaysWhyAndTheStatusFollowsTheSearch) {
@@ -255,6 +256,25 @@ TEST(BestRange, TheLineSaysWhyAndTheStatusFollowsTheSearch) {
          "Best: powers 1..1, the smallest least-squares RMS of the 2 ranges of 1 term: 2 points "
          "are too few for AICc; no range with fewer terms than points fits within 1% of the Y "
          "range by the search"},
+        {"by AICc, points too many for the search",
+         {made(0, 0, 150, NOT_SEARCHED, NO_SCORE, 9.0, 0.5),
+          made(0, 1, 150, NOT_SEARCHED, NO_SCORE, 4.0, 0.1)},
+         rank_criterion::aicc,
+         false,
+         "Best: powers 0..1, the lowest AICc of the 2 ranges with fewer terms than points; the "
+         "search did not run: it takes at most 100 points"},
+        {"by the leave-one-out RMS, points too many for the search",
+         {made(0, 0, 150, NOT_SEARCHED, NO_SCORE, 9.0, 0.5)},
+         rank_criterion::loo,
+         false,
+         "Best: powers 0..0, the only range with fewer terms than points; the search did not "
+         "run: it takes at most 100 points"},
+        {"by the search, points too many for it",
+         {made(0, 0, 150, NOT_SEARCHED, NO_SCORE, 9.0, 0.5),
+          made(0, 1, 150, NOT_SEARCHED, NO_SCORE, 4.0, 0.1)},
+         rank_criterion::search,
+         false,
+         "Best: none; the search ranks the ranges, and it takes at most 100 points"},
         {"no range with fewer terms than points",
          {made(0, 0, 1, FITS, 0.0, NO_SCORE, 0.0)},
          rank_criterion::aicc,
