@@ -143,7 +143,7 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
 void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
                            const std::vector<power_range>& ranges,
                            std::vector<range_result>& results, point_weights weights) {
-    assert(point_count > MAX_POINTS);
+    assert(point_count > MAX_POINTS && point_count <= std::numeric_limits<int>::max());
     results.assign(ranges.size(), range_result{});
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         range_result& result = results[i];
