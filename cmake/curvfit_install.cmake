@@ -81,19 +81,33 @@ the ranges in one table, with the least-squares fit of each beside it.
 The examples, with their reports and pictures, are in
 /usr/share/doc/curvfit/examples.")
 set(overrides "")
+# Those that link the renderer's shared libraries are not static.
+get_property(shared_programs GLOBAL PROPERTY CURVFIT_SHARED_PROGRAMS)
+set(static_programs ${programs})
+if(shared_programs)
+  list(REMOVE_ITEM static_programs ${shared_programs})
+endif()
 if(CURVFIT_STATIC_PROGRAMS AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   list(APPEND overrides
     "# The programs are static position-independent executables on purpose: a small fit takes"
     "# less time than loading and relocating the shared C and C++ runtimes would (the README's"
     "# Performance section has the figures). Such an executable looks to lintian like a shared"
     "# library without its dependencies.")
-  foreach(program IN LISTS programs)
+  foreach(program IN LISTS static_programs)
     list(APPEND overrides "curvfit: shared-library-lacks-prerequisites [usr/bin/${program}]")
   endforeach()
+endif()
+# The companions load librsvg for PNG and PDF when they render (dpkg-shlibdeps cannot see a
+# library loaded so): its package, with the cairo it draws on, and the DejaVu fonts the
+# pictures name first.
+set(depends "")
+if(CURVFIT_RENDERER_BUILT_IN)
+  set(depends "librsvg2-2 (>= 2.52), libcairo2, fonts-dejavu-core")
 endif()
 curvfit_debian_package(runtime
   NAME curvfit
   SECTION science
   SUMMARY "fit a sum of integer powers of X to measured (X, Y) pairs"
   DESCRIPTION "${description}"
+  DEPENDS "${depends}"
   OVERRIDES ${overrides})

@@ -50,6 +50,12 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(G
     set(CURVFIT_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
   endif()
 endif()
+# A program that loads a shared library (curvfit-plot and curvfit-scan load librsvg for a PNG
+# or PDF) cannot be a static executable: it keeps only the C++ runtime static.
+set(CURVFIT_SHARED_LIBRARIES_RUNTIME ${CURVFIT_STATIC_RUNTIME})
+if(CURVFIT_STATIC_RUNTIME STREQUAL "-static-pie")
+  set(CURVFIT_SHARED_LIBRARIES_RUNTIME -static-libstdc++ -static-libgcc)
+endif()
 
 # Gives a target of the project its compile options.
 function(curvfit_target_options target)
@@ -89,13 +95,21 @@ endfunction()
 # entry of every program (main, or wmain taking the command line in UTF-16 on Windows), the
 # project's options, the static runtime in release builds, and installed to bin/ (beside the
 # documents on Windows). It is built at the top of the build folder, wherever it is defined.
+#   curvfit_add_program(NAME SOURCE... [LOADS_SHARED_LIBRARIES BOOL])
+# LOADS_SHARED_LIBRARIES true: the program loads shared libraries while it runs, so only its
+# C++ runtime is static; it is then listed in the global property CURVFIT_SHARED_PROGRAMS.
 function(curvfit_add_program name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LOADS_SHARED_LIBRARIES" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE curvfit_entry)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   curvfit_target_options(${name})
-  target_link_options(${name} PRIVATE
-    "$<$<CONFIG:Release,MinSizeRel>:${CURVFIT_STATIC_RUNTIME}>")
+  set(runtime ${CURVFIT_STATIC_RUNTIME})
+  if(arg_LOADS_SHARED_LIBRARIES)
+    set(runtime ${CURVFIT_SHARED_LIBRARIES_RUNTIME})
+    set_property(GLOBAL APPEND PROPERTY CURVFIT_SHARED_PROGRAMS ${name})
+  endif()
+  target_link_options(${name} PRIVATE "$<$<CONFIG:Release,MinSizeRel>:${runtime}>")
   if(MINGW)
     # Every program starts at wmain, which takes the command line in UTF-16. The linker's time
     # stamp stays out of the .exe, so that the same sources give the same bytes (and zip).

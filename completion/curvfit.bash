@@ -7,7 +7,8 @@
 # value, KIND saying what to offer for the value (see _curvfit_offer). A new option is one
 # more word here; a test checks these lists against each program's --help.
 _curvfit_plot_options=(--data=data --columns=columns --absolute-sigma --json --title=text
-  --xlabel=text --ylabel=text --help --version --)
+  --xlabel=text --ylabel=text --log-x --log-y --linear --band=band --level=number --view=view
+  --help --version --)
 _curvfit_scan_options=(--csv --json --powers=powers --rank=rank --report=new-report --plot=new-svg
   --threads=number --columns=columns --absolute-sigma --title=text --xlabel=text
   --ylabel=text --help --version --)
@@ -67,8 +68,8 @@ _curvfit_file_names() {
 
 # Sets COMPREPLY to what fits CUR for a value of KIND: data (data files: .xy, .dat, .txt),
 # report (.report files), new-report and new-svg (a report or a picture to write: existing
-# ones of that kind), powers (every range LO..HI), or nothing for any other kind (text,
-# number, columns). Folders are offered with files, so that one can walk into them. Where no
+# ones of that kind), powers (every range LO..HI), band and view (the words each takes), or
+# nothing for any other kind (text, number, columns). Folders are offered with files, so that one can walk into them. Where no
 # file has the extension of a file to read, every file is offered; a file to write is never
 # offered but one of its kind, so that completion does not lead to writing over a data file.
 _curvfit_offer() {
@@ -80,6 +81,12 @@ _curvfit_offer() {
   report) extensions="report" ;;
   new-report) extensions="report" fallback=0 ;;
   new-svg) extensions="svg" fallback=0 ;;
+  band | view)
+    local words="confidence prediction"
+    [[ $kind == view ]] && words="least-squares both"
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+    return
+    ;;
   powers)
     local ranges=() low high
     for low in -2 -1 0 1 2 3 4 5; do

@@ -81,8 +81,10 @@ check "" curvfit 0 1 line.xy "other/"
 
 # curvfit-plot: options, then the report and the picture.
 check "$reports" curvfit-plot ""
-check "--|--absolute-sigma|--columns|--data|--help|--json|--title|--version|--xlabel|--ylabel" curvfit-plot "--"
+check "--|--absolute-sigma|--band|--columns|--data|--help|--json|--level|--linear|--log-x|--log-y|--title|--version|--view|--xlabel|--ylabel" curvfit-plot "--"
 check "--data" curvfit-plot "--d"
+check "confidence|prediction" curvfit-plot --band ""
+check "least-squares" curvfit-plot --view "l"
 check "$data" curvfit-plot --data ""
 check "$data" curvfit-plot --data = ""
 check "--data=line.xy" curvfit-plot "--data=li"

@@ -14,6 +14,7 @@
 #   2 reference  least squares and the figures of merit
 #   3 picture    a report drawn as SVG
 #   3 ranges     every power range searched and ranked
+#   3 render     a picture's format by its name, its SVG rendered into PNG or PDF
 #   4 companion  what curvfit-plot and curvfit-scan share: data read with warnings, messages
 #   5 curvfit plot scan   the three programs, which never include one another
 #   6 python     the Python module, one more client of the rooms
@@ -25,6 +26,7 @@ set(floor_report 2)
 set(floor_reference 2)
 set(floor_picture 3)
 set(floor_ranges 3)
+set(floor_render 3)
 set(floor_companion 4)
 set(floor_curvfit 5)
 set(floor_plot 5)

@@ -174,7 +174,9 @@ TEST(UnreadableData, BothCompanionsSayTheSame) {
 TEST(JsonBesideStandardOutput, IsAUsageError) {
     const std::string plot_usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT [SVG]\n";
+        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
+        "[--log-y]\n"
+        "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
     const std::string scan_refusal =
         "curvfit-scan: --json cannot be combined with --report - or --plot -: the table would "
         "share standard error with the messages\n"

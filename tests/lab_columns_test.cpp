@@ -198,12 +198,12 @@ TEST(LabColumnsCommand, PlotNeedsTheDataFile) {
                                 scratch.path(), scratch.path());
     EXPECT_EQ(plot.status, 1);
     EXPECT_EQ(plot.out, "");
-    EXPECT_EQ(
-        plot.err,
-        "curvfit-plot: option --columns needs --data DATA\n"
-        "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] "
-        "[--ylabel TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT "
-        "[SVG]\n");
+    EXPECT_EQ(plot.err,
+              "curvfit-plot: option --columns needs --data DATA\n"
+              "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] "
+              "[--ylabel TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] "
+              "[--log-x] [--log-y]\n                    [--linear] [--band KIND] [--level P] "
+              "[--view VIEW] REPORT [SVG]\n");
 }
 
 }  // namespace

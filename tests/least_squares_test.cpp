@@ -136,7 +136,9 @@ TEST(LeastSquares, ExactlyDependentPowersAreLeftOutWhateverTheirNumber) {
             for (int j = 0; j < fit.term_count; ++j) {
                 terms += std::fabs(fit.coefficients[j] * std::pow(c.xs[p], c.min_index + j));
             }
-            EXPECT_NEAR(ys[p] - fit.residuals[p], mean, 1e-12 * 30.0 + 0x1p-53 * terms) << p;
+            EXPECT_NEAR(ys[p] - fit.residuals[static_cast<std::size_t>(p)], mean,
+                        1e-12 * 30.0 + 0x1p-53 * terms)
+                << p;
         }
     }
 }

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "exact_normal_equations.h"
 #include "reference/least_squares.h"
+#include "reference/least_squares_warnings.h"
 #include "test_support.h"
 
 namespace curvfit {
@@ -49,7 +51,8 @@ fitted_pair fit_both(const integer_data& data, bool absolute) {
 
 void expect_relative(double value, long double exact, double share, const char* what) {
     const long double error = std::fabs(static_cast<long double>(value) - exact);
-    EXPECT_LE(error, share * std::fabs(exact) + 1e-300L) << what << ": " << value;
+    EXPECT_LE(error, static_cast<long double>(share) * std::fabs(exact) + 1e-300L)
+        << what << ": " << value;
 }
 
 class Weighted : public ::testing::TestWithParam<weighted_case> {};
@@ -213,6 +216,16 @@ TEST(Weighted, AbsoluteSigmasGiveErrorsWithoutFreedom) {
     const least_squares_result relative =
         fit_least_squares(x.data(), y.data(), 2, 0, 1, {sigma.data(), false});
     EXPECT_TRUE(std::isnan(relative.standard_errors[0]));
+    // The warning says what is undefined, and no more.
+    EXPECT_EQ(least_squares_warnings(fit),
+              std::vector<std::string>{
+                  "2 points for 2 terms: the least-squares curve passes through every point, so "
+                  "its residual standard deviation is undefined (the standard errors come from "
+                  "the sigmas alone)"});
+    EXPECT_EQ(least_squares_short_warnings(fit),
+              std::vector<std::string>{"passes through every point: s undefined"});
+    EXPECT_EQ(least_squares_short_warnings(relative),
+              std::vector<std::string>{"passes through every point: s and errors undefined"});
 }
 
 struct refusal_case {

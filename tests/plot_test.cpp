@@ -19,6 +19,7 @@
 #include "curvfit_version.h"
 #include "fit/simplex_search.h"
 #include "picture/axis_scale.h"
+#include "picture/common_log.h"
 #include "picture/figure_text.h"
 #include "picture/number_text.h"
 #include "picture/picture_layout.h"
@@ -55,8 +56,8 @@ plotted plot(const fs::path& report) {
     return {svg.str(), figures.str()};
 }
 
-// Each picture beside its report; CURVFIT_REGENERATE=1 rewrites them from the current code.
-TEST(Plot, PicturesMatchTheGoldenFiles) {
+// Each golden picture's report and the picture itself.
+std::vector<std::pair<fs::path, fs::path>> golden_pictures() {
     const fs::path data = fs::path(CURVFIT_TEST_DATA);
     std::vector<std::pair<fs::path, fs::path>> cases;
     for (const char* name : {"line", "quadratic", "inverse", "decay"}) {
@@ -73,6 +74,43 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         cases.emplace_back(data / "expected" / (std::string(name) + ".report"),
                            data / "expected" / "plot" / (std::string(name) + ".svg"));
     }
+    return cases;
+}
+
+// The golden pictures of curvfit-plot's options: the arguments before REPORT, the report in
+// tests/data/plot, and the golden's name. The data files named stand in tests/data.
+struct option_picture {
+    std::vector<std::string> options;
+    std::string report;
+    std::string golden;
+};
+
+std::vector<option_picture> option_pictures() {
+    const std::string data = (fs::path(CURVFIT_TEST_DATA) / "plot").string() + "/";
+    const std::string noisy = (fs::path(CURVFIT_TEST_DATA) / "noisy_quadratic.xy").string();
+    return {
+        // X over six decades: logarithmic by itself; the fit's differences dwarf least
+        // squares', which get a panel of their own.
+        {{"--data", data + "decades.xy"}, "decades.report", "log_x.svg"},
+        {{"--data", data + "decades.xy", "--linear"}, "decades.report", "linear.svg"},
+        // Y over four decades: logarithmic by itself; the least-squares line falls below 0.
+        {{}, "decay_decades.report", "log_y.svg"},
+        {{"--log-x", "--log-y"}, "decay_decades.report", "log_both.svg"},
+        // 1e6 and a little: ticks told from an offset.
+        {{"--data", data + "offset.xy"}, "offset.report", "offset.svg"},
+        // Coefficients printed as 0, found again by the search.
+        {{"--data", data + "tiny_y.xy"}, "tiny_y.report", "search_coefficients.svg"},
+        {{"--data", noisy, "--band", "confidence"}, "noisy_quadratic.report", "band.svg"},
+        {{"--data", noisy, "--view", "least-squares", "--band", "prediction", "--level", "99",
+          "--ylabel", "Signal (mV)"},
+         "noisy_quadratic.report",
+         "least_squares_view.svg"},
+    };
+}
+
+// Each picture beside its report; CURVFIT_REGENERATE=1 rewrites them from the current code.
+TEST(Plot, PicturesMatchTheGoldenFiles) {
+    const auto cases = golden_pictures();
     if (testing::regenerating()) {
         for (const auto& [report, golden] : cases) write_file(golden, plot(report).svg);
         GTEST_SKIP() << "regenerated the " << cases.size() << " pictures";
@@ -83,6 +121,127 @@ TEST(Plot, PicturesMatchTheGoldenFiles) {
         EXPECT_EQ(first.svg, read_bytes(golden));
         EXPECT_EQ(plot(report).svg, first.svg);  // the same bytes every time
     }
+}
+
+std::vector<std::pair<double, double>> path_points(const std::string& svg, std::string_view colour);
+
+// Every fitted value drawn lies on the model's curve, within half a pixel, in every golden
+// picture: the curve is sampled at every data X.
+TEST(Plot, FittedValuesLieOnTheirCurve) {
+    int checked = 0;  // far_fitted has none within its panel
+    std::vector<fs::path> goldens;
+    for (const auto& [report, golden] : golden_pictures()) goldens.push_back(golden);
+    for (const option_picture& c : option_pictures()) {
+        goldens.push_back(fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / c.golden);
+    }
+    for (const fs::path& golden : goldens) {
+        SCOPED_TRACE(golden.string());
+        const std::string svg = read_bytes(golden);
+        const auto curve = path_points(svg, CURVE_COLOUR);
+        const std::size_t group = svg.find("<g stroke=\"" + std::string(FITTED_COLOUR));
+        if (group == std::string::npos) continue;  // the least-squares view draws none
+        const std::string squares = svg.substr(group, svg.find("</g>", group) - group);
+        for (std::size_t at = squares.find("<rect x=\""); at != std::string::npos;
+             at = squares.find("<rect x=\"", at + 1)) {
+            const double x = std::stod(squares.substr(at + 9)) + FITTED_HALF_SIDE;
+            const std::size_t y_at = squares.find("y=\"", at) + 3;
+            const double y = std::stod(squares.substr(y_at)) + FITTED_HALF_SIDE;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& [cx, cy] : curve) {
+                if (std::fabs(cx - x) < 0.006) nearest = std::fmin(nearest, std::fabs(cy - y));
+            }
+            EXPECT_LE(nearest, 0.5) << "fitted value at " << x << " " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// Where the legend says the least-squares curve lies on the model's, the two are drawn within
+// a pixel of each other at every sample both show, in every golden picture; the coincide
+// golden says so.
+TEST(Plot, CurvesSaidToCoincideDo) {
+    int coinciding = 0;
+    for (const auto& [report, golden] : golden_pictures()) {
+        SCOPED_TRACE(report.string());
+        const std::string svg = read_bytes(golden);
+        if (svg.find("same powers: on the model") == std::string::npos) continue;
+        ++coinciding;
+        const auto model = path_points(svg, CURVE_COLOUR);
+        const auto reference = path_points(svg, REFERENCE_COLOUR);
+        std::size_t r = 0;
+        for (const auto& [x, y] : model) {
+            while (r < reference.size() && reference[r].first < x - 0.006) ++r;
+            if (r == reference.size() || std::fabs(reference[r].first - x) >= 0.006) continue;
+            if (y < MAIN_PANEL.top || y > MAIN_PANEL.top + MAIN_PANEL.height) continue;
+            EXPECT_LE(std::fabs(reference[r].second - y), 1.01) << x;
+        }
+    }
+    EXPECT_GE(coinciding, 1);
+}
+
+// Points that carry their standard deviations get error bars: one for each, centred on its
+// point, as long as twice its sigma (here with the prediction band, in a golden picture).
+TEST(Plot, ErrorBarsWhereTheDataCarrySigmas) {
+    const fs::path data = fs::path(CURVFIT_TEST_DATA) / "noisy_quadratic.xy";
+    std::istringstream pairs(read_bytes(data));
+    std::vector<double> x;
+    std::vector<double> y;
+    for (double a = 0.0, b = 0.0; pairs >> a >> b;) {
+        x.push_back(a);
+        y.push_back(b);
+    }
+    const std::vector<double> sigma(x.size(), 1.5);
+    const std::string name = data.string();
+    const plot_data values{x.data(), y.data(), static_cast<int>(x.size()), 0, name, sigma.data()};
+    std::ostringstream svg;
+    std::ostringstream figures;
+    std::vector<std::string> notes;
+    std::string message;
+    ASSERT_TRUE(
+        plot_report(read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
+                    "noisy_quadratic.report", &values, figures_form::text, {}, svg, figures, notes,
+                    message, picture_view{.band = band_choice::prediction}))
+        << message;
+    const std::string picture = svg.str();
+    const fs::path golden = fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / "error_bars.svg";
+    if (testing::regenerating()) {
+        write_file(golden, picture);
+    } else {
+        EXPECT_EQ(picture, read_bytes(golden));
+    }
+    const std::size_t group = picture.find("<g stroke=\"" + std::string(POINT_COLOUR) + "\">");
+    ASSERT_NE(group, std::string::npos);
+    const std::string bars = picture.substr(group, picture.find("</g>", group) - group);
+    std::vector<double> lengths;
+    for (std::size_t at = bars.find(" d=\"M"); at != std::string::npos;
+         at = bars.find(" d=\"M", at + 1)) {
+        // "M{x} {top}L{x} {bottom}..." and the point's circle at the same x.
+        const std::string x_text = bars.substr(at + 5, bars.find(' ', at + 5) - (at + 5));
+        std::istringstream d(bars.substr(at + 5 + x_text.size()));
+        double top = 0.0;
+        double bottom = 0.0;
+        double same_x = 0.0;
+        char line = 0;
+        d >> top >> line >> same_x >> bottom;
+        lengths.push_back(bottom - top);
+        const std::size_t circle = picture.find("<circle cx=\"" + x_text + "\" cy=\"");
+        ASSERT_NE(circle, std::string::npos) << x_text;
+        EXPECT_NEAR(std::stod(picture.substr(circle + 18 + x_text.size())), (top + bottom) / 2,
+                    0.011);
+    }
+    ASSERT_EQ(lengths.size(), x.size());
+    for (double length : lengths) EXPECT_NEAR(length, lengths[0], 0.02);
+    EXPECT_GT(lengths[0], 1.0);
+    // Without sigmas, none.
+    const plot_data plain{x.data(), y.data(), static_cast<int>(x.size()), 0, name};
+    std::ostringstream unbarred;
+    ASSERT_TRUE(
+        plot_report(read_bytes(fs::path(CURVFIT_TEST_DATA) / "plot" / "noisy_quadratic.report"),
+                    "noisy_quadratic.report", &plain, figures_form::text, {}, unbarred, figures,
+                    notes, message));
+    EXPECT_EQ(unbarred.str().find("<g stroke=\"" + std::string(POINT_COLOUR) + "\">\n<path"),
+              std::string::npos);
 }
 
 // Values beyond a panel are edge markers, and the panel says how many.
@@ -161,10 +320,10 @@ TEST(Plot, AxesHugTheirValuesInOneNotation) {
          8,
          -104998.97,
          3604999.97,
-         {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5"},
+         {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5"},
          6},
         {-5000000, 0, 5, -5150000, 150000, {"\u22124", "\u22122", "0"}, 6},
-        {-0.00018, 0.00018, 5, -0.0001908, 0.0001908, {"\u22120.0001", "0", "0.0001"}, 0},
+        {-0.00018, 0.00018, 5, -0.0001908, 0.0001908, {"\u22120.0001", "0.0000", "0.0001"}, 0},
         {-0.000018, 0.000018, 5, -0.00001908, 0.00001908, {"\u22121", "0", "1"}, -5},
         {1e200, 7e200, 8, 8.2e199, 7.18e200, {"1", "2", "3", "4", "5", "6", "7"}, 200},
         {-1.7976931348623157e308,
@@ -175,7 +334,7 @@ TEST(Plot, AxesHugTheirValuesInOneNotation) {
          {"\u22121", "0", "1"},
          308},
         // One value: widened around it.
-        {5, 5, 8, 3.94, 6.06, {"4", "4.5", "5", "5.5", "6"}, 0},
+        {5, 5, 8, 3.94, 6.06, {"4.0", "4.5", "5.0", "5.5", "6.0"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
@@ -192,6 +351,167 @@ TEST(Plot, AxesHugTheirValuesInOneNotation) {
         EXPECT_EQ(axis.scaled, c.power != 0);
         EXPECT_EQ(axis.power, c.power);
     }
+}
+
+double label_value(const axis_scale& axis, const std::string& label);
+
+// Every label of an axis has its step's decimals, and values far larger than their range are
+// told from an offset shown once at the axis.
+TEST(Plot, AxesWithEqualDecimalsAndOffsets) {
+    const struct {
+        double low, high;
+        int ticks;
+        std::vector<std::string> labels;
+        std::string note;
+    } cases[] = {
+        {5.0, 5.1, 3, {"5.00", "5.05", "5.10"}, ""},
+        {0.2, 1.0, 5, {"0.2", "0.4", "0.6", "0.8", "1.0"}, ""},
+        {1000000.2, 1000001.2, 6, {"0.2", "0.4", "0.6", "0.8", "1.0", "1.2"}, "+1\u00d710\u2076"},
+        {-1000001.2,
+         -1000000.2,
+         6,
+         {"\u22121.2", "\u22121.0", "\u22120.8", "\u22120.6", "\u22120.4", "\u22120.2"},
+         "\u22121\u00d710\u2076"},
+        {1234500.01,
+         1234500.05,
+         5,
+         {"0.01", "0.02", "0.03", "0.04", "0.05"},
+         "+1.2345\u00d710\u2076"},
+        {1.0 + 2e-9, 1.0 + 8e-9, 4, {"2", "4", "6", "8"}, "\u00d710\u207b\u2079 +1"},
+        // Six significant digits or fewer stay plain, or scaled.
+        {100000, 100500, 6, {"100000", "100100", "100200", "100300", "100400", "100500"}, ""},
+        {1000000,
+         1005000,
+         6,
+         {"1.000", "1.001", "1.002", "1.003", "1.004", "1.005"},
+         "\u00d710\u2076"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.low << " " << c.high);
+        const axis_scale axis = make_axis(c.low, c.high, c.ticks);
+        std::vector<std::string> labels;
+        for (int i = 0; i < axis.tick_count; ++i) {
+            labels.push_back(axis.ticks[i].label);
+            EXPECT_EQ(label_value(axis, axis.ticks[i].label), axis.ticks[i].value);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(axis.note, c.note);
+    }
+}
+
+// A logarithmic axis: ticks at powers of ten every few decades, minor ticks between them, and
+// plain round values when fewer than two decades lie inside.
+TEST(Plot, LogarithmicAxisTicks) {
+    const struct {
+        double low, high;
+        int ticks;
+        std::vector<std::string> labels;
+        int minor_count;
+    } cases[] = {
+        // Six decades, each labelled, their minor ticks reaching into the margins.
+        {1e-3,
+         1e3,
+         8,
+         {"10\u207b\u00b3", "10\u207b\u00b2", "10\u207b\u00b9", "10\u2070", "10\u00b9", "10\u00b2",
+          "10\u00b3"},
+         51},
+        // Every second decade labelled, the others minor.
+        {1e-3, 1e3, 4, {"10\u207b\u00b2", "10\u2070", "10\u00b2"}, 4},
+        // Every 50 decades: too far apart for minor ticks.
+        {2e-200,
+         5e100,
+         8,
+         {"10\u207b\u00b2\u2070\u2070", "10\u207b\u00b9\u2075\u2070", "10\u207b\u00b9\u2070\u2070",
+          "10\u207b\u2075\u2070", "10\u2070", "10\u2075\u2070", "10\u00b9\u2070\u2070"},
+         0},
+        // Fewer than two decades inside: a linear axis's ticks.
+        {3, 70, 8, {"10", "20", "30", "40", "50", "60", "70"}, 0},
+        {1.5, 1.9, 8, {"1.5", "1.6", "1.7", "1.8", "1.9"}, 0},
+        // From the smallest subnormal to the largest double.
+        {4.9e-324,
+         1.7976931348623157e308,
+         8,
+         {"10\u207b\u00b3\u2070\u2070", "10\u207b\u00b2\u2070\u2070", "10\u207b\u00b9\u2070\u2070",
+          "10\u2070", "10\u00b9\u2070\u2070", "10\u00b2\u2070\u2070", "10\u00b3\u2070\u2070"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << c.ticks);
+        const axis_scale axis = make_log_axis(c.low, c.high, c.ticks);
+        EXPECT_TRUE(axis.logarithmic);
+        EXPECT_EQ(axis.note, "log scale");
+        std::vector<std::string> labels;
+        double previous = 0.0;
+        for (int i = 0; i < axis.tick_count; ++i) {
+            labels.push_back(axis.ticks[i].label);
+            const double at = axis_fraction(axis, axis.ticks[i].value);
+            EXPECT_GE(at, 0.0);
+            EXPECT_LE(at, 1.0);
+            EXPECT_GT(at, previous - (i == 0));
+            previous = at;
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(axis.minor_count, c.minor_count);
+        EXPECT_LT(axis_fraction(axis, c.low), 0.05);
+        EXPECT_GT(axis_fraction(axis, c.high), 0.95);
+        EXPECT_EQ(axis_fraction(axis, 0.0), -std::numeric_limits<double>::infinity());
+    }
+}
+
+// A logarithmic axis from any ends above 0: at least two ascending ticks within it, every
+// label shown, the ends within it.
+TEST(Plot, LogarithmicAxesFromAnyEnds) {
+    const double largest = std::numeric_limits<double>::max();
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double low;
+        double high;
+    } CASES[] = {
+        {1, 1},           {5, 5},         {1e-300, 1e-300}, {largest, largest}, {smallest, largest},
+        {1e-310, 1e-300}, {0.999, 1.001}, {1, 1 + 1e-12},   {7e307, largest},   {2, 3}};
+    for (const auto& c : CASES) {
+        for (int ticks = 2; ticks <= MAX_TICKS; ++ticks) {
+            SCOPED_TRACE(::testing::Message() << c.low << " " << c.high << " " << ticks);
+            const axis_scale axis = make_log_axis(c.low, c.high, ticks);
+            ASSERT_GE(axis.tick_count, 2);
+            ASSERT_LE(axis.tick_count, MAX_TICKS);
+            double previous = -1.0;
+            for (int t = 0; t < axis.tick_count; ++t) {
+                const double at = axis_fraction(axis, axis.ticks[t].value);
+                EXPECT_GE(at, 0.0);
+                EXPECT_LE(at, 1.0);
+                EXPECT_GT(at, previous);
+                EXPECT_FALSE(axis.ticks[t].label.empty());
+                previous = at;
+            }
+            EXPECT_LE(axis_fraction(axis, c.low), 0.5);
+            EXPECT_GE(axis_fraction(axis, c.high), 0.5);
+        }
+    }
+    // Among the few smallest subnormals no two round values stand apart: an axis without
+    // labels, and nothing worse.
+    const axis_scale tiniest = make_log_axis(smallest, smallest, MAX_TICKS);
+    EXPECT_LE(tiniest.tick_count, MAX_TICKS);
+    EXPECT_TRUE(std::isfinite(tiniest.log_low) && std::isfinite(tiniest.log_high));
+}
+
+// The common logarithm and powers of ten the logarithmic axes are placed by, from the four
+// exactly rounded operations: within a few units in the last place of the library's.
+TEST(Plot, CommonLogarithmsAndPowersOfTen) {
+    for (double value : {1.0, 2.0, 10.0, 0.3, 7.5e-300, 4.9e-324, 1.7976931348623157e308,
+                         123456.789, 0.70710678118654752}) {
+        SCOPED_TRACE(value);
+        EXPECT_NEAR(common_log(value), std::log10(value),
+                    4e-16 * std::fabs(std::log10(value)) + 4e-16);
+    }
+    for (double exponent : {0.0, 1.0, -1.0, 0.5, 2.25, -307.5, 308.2, -320.0}) {
+        SCOPED_TRACE(exponent);
+        EXPECT_NEAR(ten_to(exponent), std::pow(10.0, exponent), 1e-13 * std::pow(10.0, exponent));
+    }
+    EXPECT_EQ(common_log(0.0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(common_log(-1.0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ten_to(-400.0), 0.0);
+    EXPECT_EQ(ten_to(400.0), std::numeric_limits<double>::infinity());
 }
 
 TEST(Plot, NumbersOfThePicture) {
@@ -376,7 +696,7 @@ double label_value(const axis_scale& axis, const std::string& label) {
         text += 'e';
         text += std::to_string(axis.power);
     }
-    return std::strtod(text.c_str(), nullptr);
+    return std::strtod(text.c_str(), nullptr) + axis.offset;
 }
 
 // Every axis, from any ends, has at least two ascending ticks whose labels read back as
@@ -477,10 +797,12 @@ TEST(Plot, VerdictIsTheSearchsStopTest) {
     }
 }
 
-// Near a pole the curves stop short of it, on both sides, rather than run down its length.
+// Near a pole the curves stop short of it, on both sides, rather than run down its length; a
+// side with a point nearer the pole runs up to that point's X, where its fitted value lies.
 TEST(Plot, CurvesLeaveAGapAtThePole) {
     // pole_approach: the least-squares curve of X^-1 to X^2 falls and rises to the pole within
-    // a pixel of it; pole: both curves leave the panel long before.
+    // a pixel of it, and a point stands at X = 0.01, 0.92 px from it; pole: both curves leave
+    // the panel long before.
     for (const char* name : {"pole_approach", "pole"}) {
         SCOPED_TRACE(name);
         const plotted picture =
@@ -493,10 +815,19 @@ TEST(Plot, CurvesLeaveAGapAtThePole) {
         ASSERT_NE(label, std::string::npos);
         const std::size_t x_at = picture.svg.rfind("x=\"", label) + 3;
         const double zero = std::stod(picture.svg.substr(x_at, label - x_at));
+        double nearest_point = 1.49;
+        for (std::size_t at = picture.svg.find("r=\"3.5\""); at != std::string::npos;
+             at = picture.svg.find("r=\"3.5\"", at + 1)) {
+            const std::size_t cx = picture.svg.rfind("cx=\"", at) + 4;
+            nearest_point =
+                std::fmin(nearest_point, std::fabs(std::stod(picture.svg.substr(cx)) - zero));
+        }
         for (std::string_view colour : {CURVE_COLOUR, REFERENCE_COLOUR}) {
             const auto points = path_points(picture.svg, colour);
             ASSERT_FALSE(points.empty());
-            for (const auto& [x, y] : points) EXPECT_GE(std::fabs(x - zero), 1.49) << colour;
+            for (const auto& [x, y] : points) {
+                EXPECT_GE(std::fabs(x - zero), nearest_point - 0.005) << colour;
+            }
         }
     }
 }
@@ -626,6 +957,24 @@ class PlotCommand : public ::testing::Test {
     std::string err;
 };
 
+// The pictures of the options, each written to standard output, against their goldens;
+// CURVFIT_REGENERATE=1 rewrites them.
+TEST_F(PlotCommand, PicturesOfTheOptionsMatchTheGoldenFiles) {
+    for (const option_picture& c : option_pictures()) {
+        SCOPED_TRACE(c.golden);
+        std::vector<std::string> args = c.options;
+        args.push_back((fs::path(CURVFIT_TEST_DATA) / "plot" / c.report).string());
+        args.push_back("-");
+        ASSERT_EQ(run(args), 0) << err;
+        const fs::path golden = fs::path(CURVFIT_TEST_DATA) / "expected" / "plot" / c.golden;
+        if (testing::regenerating()) {
+            write_file(golden, out);
+        } else {
+            EXPECT_EQ(out, read_bytes(golden));
+        }
+    }
+}
+
 TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
     EXPECT_EQ(run({"@line.report"}), 0);
     EXPECT_EQ(err, "");
@@ -637,6 +986,53 @@ TEST_F(PlotCommand, WritesThePictureBesideTheReport) {
 
 // The command line alone, no file touched: what each form asks for, or the problem a usage
 // error names.
+// The options of the picture's view, in any order: --linear leaves an axis named by --log-x
+// or --log-y logarithmic; a level is a percentage, "%" after it allowed.
+TEST(PlotOptions, ReadsTheView) {
+    const auto automatic = axis_choice::automatic;
+    const auto linear = axis_choice::linear;
+    const auto logarithmic = axis_choice::logarithmic;
+    const struct {
+        std::vector<const char*> args;
+        axis_choice x, y;
+        band_choice band;
+        double level;
+        bool least_squares_only;
+    } cases[] = {
+        {{"r"}, automatic, automatic, band_choice::none, 0.95, false},
+        {{"--log-x", "r"}, logarithmic, automatic, band_choice::none, 0.95, false},
+        {{"--linear", "--log-y", "r"}, linear, logarithmic, band_choice::none, 0.95, false},
+        {{"--log-y", "--linear", "r"}, linear, logarithmic, band_choice::none, 0.95, false},
+        {{"--band", "confidence", "r"}, automatic, automatic, band_choice::confidence, 0.95, false},
+        {{"--band=prediction", "--level", "99.9", "r"},
+         automatic,
+         automatic,
+         band_choice::prediction,
+         0.999,
+         false},
+        {{"--level=90%", "r"}, automatic, automatic, band_choice::none, 0.9, false},
+        {{"--view", "least-squares", "r"}, automatic, automatic, band_choice::none, 0.95, true},
+        {{"--view=least-squares", "--view=both", "r"},
+         automatic,
+         automatic,
+         band_choice::none,
+         0.95,
+         false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"curvfit-plot"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(argv[1]);
+        const plot_options options = read_plot_options(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(options.outcome, options_outcome::run) << options.problem;
+        EXPECT_EQ(options.view.x, c.x);
+        EXPECT_EQ(options.view.y, c.y);
+        EXPECT_EQ(options.view.band, c.band);
+        EXPECT_DOUBLE_EQ(options.view.level, c.level);
+        EXPECT_EQ(options.view.least_squares_only, c.least_squares_only);
+    }
+}
+
 TEST(PlotOptions, ReadsEachFormOrNamesTheProblem) {
     const struct {
         std::vector<const char*> args;
@@ -726,7 +1122,9 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
     write_file(folder / "too_large.report", std::string((16u << 20) + 1, 'x'));
     const std::string usage =
         "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel "
-        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT [SVG]\n";
+        "TEXT]\n                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] "
+        "[--log-y]\n"
+        "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -736,6 +1134,23 @@ TEST_F(PlotCommand, MessagesAndStatuses) {
         {{"a", "b", "c"}, 1, "curvfit-plot: too many arguments\n" + usage},
         {{"-x"}, 1, "curvfit-plot: unknown option -x\n" + usage},
         {{"@line.report", "--title"}, 1, "curvfit-plot: option --title needs a text\n" + usage},
+        {{"--band"}, 1, "curvfit-plot: option --band needs confidence or prediction\n" + usage},
+        {{"--band=both", "@line.report"},
+         1,
+         "curvfit-plot: option --band needs confidence or prediction\n" + usage},
+        {{"--level", "100", "@line.report"},
+         1,
+         "curvfit-plot: option --level needs a percentage above 0 and below 100\n" + usage},
+        {{"--level=95x", "@line.report"},
+         1,
+         "curvfit-plot: option --level needs a percentage above 0 and below 100\n" + usage},
+        {{"--view", "fit", "@line.report"},
+         1,
+         "curvfit-plot: option --view needs least-squares or both\n" + usage},
+        // A logarithmic axis needs every value above 0.
+        {{"--log-y", (fs::path(CURVFIT_TEST_DATA) / "plot" / "negative.report").string()},
+         1,
+         "curvfit-plot: cannot draw Y on a log scale: point 1 has Y -5191710, not above 0\n"},
         {{"@missing.report"},
          1,
          "curvfit-plot: cannot open report " + (folder / "missing.report").string() +

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "picture/axis_scale.h"
 #include "picture/curve_sampling.h"
@@ -139,20 +140,22 @@ TEST(SvgWriter, DocumentStartsWithItsSizeAndNames) {
               "<rect width=\"300\" height=\"200\" fill=\"#ffffff\"/>\n</svg>\n");
 }
 
-// The powers of a panel's samples are kept for the next curve: a curve is drawn the same
-// whether it is the panel's first, follows curves over the same range, or follows one over
-// another range (whose samples stand at other X), with and without a pole at X = 0.
-TEST(CurveSampling, ACurveIsTheSameWhateverWasDrawnBefore) {
+// A panel's samples serve every curve of it: a curve is drawn the same each time, with and
+// without a pole at X = 0, and two curves are one only where they are drawn alike. Every data
+// X within the range is a sample, so a fitted value lies on the path, also within a pixel or
+// two of a pole.
+TEST(CurveSampling, ACurveIsTheSameAndPassesEveryDataX) {
     struct sampling_case {
         int min_index;
         double low;
         double high;
-        double other_low;
+        std::vector<double> data_x;
     };
     const sampling_case cases[] = {
-        {0, -2.0, 3.0, -1.0},
-        {-2, -2.0, 3.0, 0.5},
-        {-1, 0.25, 4.0, -4.0},
+        {0, -2.0, 3.0, {-2.0, -0.123456789, 1.0 / 3.0, 3.0}},
+        {-2, -2.0, 3.0, {-2.0, -0.5, 0.4, 3.0}},
+        {-1, 0.25, 4.0, {0.25, 0.2500001, 1.7, 4.0}},
+        {-1, 0.001, 1000.0, {0.001, 0.002, 0.5, 1000.0}},
     };
     const double coefficients[] = {0.5, -1.25, 0.75, 0.125};
     const double others[] = {2.0, 1.0, -0.5, 0.25};
@@ -161,17 +164,40 @@ TEST(CurveSampling, ACurveIsTheSameWhateverWasDrawnBefore) {
         const axis_scale x = make_axis(c.low, c.high, 8);
         const axis_scale y = make_axis(-10.0, 10.0, 7);
         const panel_axes axes{{96, 84, 512, 272}, &x, &y};
-        sampled_powers fresh(c.min_index, 4);
-        const std::string first = curve_data(axes, coefficients, fresh, c.low, c.high).data();
+        const curve_samples samples(axes, c.min_index, 4, c.low, c.high, c.data_x.data(),
+                                    static_cast<int>(c.data_x.size()));
+        const std::string first = curve_data(axes, coefficients, samples).data();
         ASSERT_FALSE(first.empty());
-        EXPECT_EQ(curve_data(axes, coefficients, fresh, c.low, c.high).data(), first);
-
-        sampled_powers used(c.min_index, 4);
-        curve_data(axes, others, used, c.other_low, c.high);
-        EXPECT_FALSE(same_curve(axes, coefficients, others, used, c.other_low, c.high));
-        EXPECT_EQ(curve_data(axes, coefficients, used, c.low, c.high).data(), first);
-        EXPECT_TRUE(same_curve(axes, coefficients, coefficients, used, c.low, c.high));
+        EXPECT_EQ(curve_data(axes, coefficients, samples).data(), first);
+        EXPECT_FALSE(same_curve(axes, coefficients, others, samples));
+        EXPECT_TRUE(same_curve(axes, coefficients, coefficients, samples));
+        for (double at : c.data_x) {
+            bool sampled = false;
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                sampled = sampled || samples.x(i) == at;
+            EXPECT_TRUE(sampled) << at;
+        }
     }
+}
+
+// Two curves that part only near the end of the range nearest a pole are not one: 2/X + 3
+// and 3.0002 agree within a pixel from X = 6 on, but at the data X = 0.001 they stand 2000
+// apart, and a picture whose panel holds Y up to 2000 shows it.
+TEST(CurveSampling, CurvesPartingNearThePoleAreNotOne) {
+    const axis_scale x = make_axis(0.001, 1000.0, 8);
+    const axis_scale y = make_axis(0.0, 2003.0, 7);
+    const panel_axes axes{{96, 84, 512, 272}, &x, &y};
+    const double data_x[] = {0.001, 0.01, 1.0, 10.0, 100.0, 1000.0};
+    const curve_samples samples(axes, -1, 2, 0.001, 1000.0, data_x, 6);
+    const double parting[] = {2.0, 3.0};
+    const double flat[] = {0.0, 3.0002};
+    EXPECT_FALSE(same_curve(axes, parting, flat, samples));
+    EXPECT_EQ(samples.x(0), 0.001);
+    // Both show in the panel; a curve far above it does not.
+    EXPECT_TRUE(curve_shows(axes, parting, samples));
+    EXPECT_TRUE(curve_shows(axes, flat, samples));
+    const double far_above[] = {0.0, 1e6};
+    EXPECT_FALSE(curve_shows(axes, far_above, samples));
 }
 
 }  // namespace

@@ -23,9 +23,21 @@ std::string output_is_the_data(std::string_view what, std::string_view name) {
     return joined({"cannot write ", what, " ", name, ": it is the data file"});
 }
 
-std::string picture_over_other_file(std::string_view picture_name) {
+std::string picture_over_other_file(std::string_view picture_name, std::string_view format) {
+    return joined({"cannot write picture ", picture_name, ": the file exists and is not ",
+                   format == "SVG" ? "an " : "a ", format, " picture"});
+}
+
+std::string picture_format_not_built_in(std::string_view picture_name, std::string_view format,
+                                        std::string_view library) {
+    return joined({"cannot write picture ", picture_name, ": built without ", library, ", which ",
+                   format, " needs; write an .svg instead"});
+}
+
+std::string cannot_render(std::string_view picture_name, std::string_view format,
+                          std::string_view reason) {
     return joined(
-        {"cannot write picture ", picture_name, ": the file exists and is not an SVG picture"});
+        {"cannot write picture ", picture_name, ": cannot render it as ", format, ": ", reason});
 }
 
 std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason) {

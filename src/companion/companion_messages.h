@@ -25,7 +25,15 @@ inline constexpr std::string_view PICTURE = "picture";
 
 // An output that names the data file: "cannot write picture x: it is the data file".
 std::string output_is_the_data(std::string_view what, std::string_view name);
-std::string picture_over_other_file(std::string_view picture_name);
+// A picture named over a file that is no picture of its format ("SVG", "PNG", "PDF").
+std::string picture_over_other_file(std::string_view picture_name, std::string_view format);
+// A PNG or PDF name in a build without the renderer: "cannot write picture fit.png: built
+// without librsvg, which PNG needs; write an .svg instead".
+std::string picture_format_not_built_in(std::string_view picture_name, std::string_view format,
+                                        std::string_view library);
+// The renderer could not make the PNG or PDF file of the picture drawn.
+std::string cannot_render(std::string_view picture_name, std::string_view format,
+                          std::string_view reason);
 // An output that could not be written, with the system's reason.
 std::string cannot_write(std::string_view what, std::string_view name, std::string_view reason);
 

@@ -16,8 +16,9 @@ enum class output_place {
 
 output_place output_place_of(std::string_view utf8_name);
 
-// The refusal of a picture file named over a file that is no SVG picture, or one that cannot
-// be read to tell; empty when the picture may be written there.
+// The refusal of a picture file named over a file that is no picture of the format its name
+// asks for (an SVG document, or a PNG or PDF file by its first bytes), or one that cannot be
+// read to tell; empty when the picture may be written there.
 std::string picture_target_refusal(std::string_view picture_name);
 
 }  // namespace curvfit

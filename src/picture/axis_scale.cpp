@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "picture/number_text.h"
 #include "text/plain_numbers.h"
 
 namespace curvfit {
@@ -38,6 +39,9 @@ constexpr double WIDENED_LEAST = 1.0;
 // Labels with a digit below 10^-6 or above 10^6 are never plain, whatever their length: the
 // axis is scaled at once.
 constexpr int PLAIN_EXPONENT_REACH = 6;
+// Labels whose largest would carry this many digits beyond the step's are told from an offset:
+// six significant digits or more are hard to tell apart at a glance.
+constexpr int OFFSET_DIGITS = 5;
 
 // Reads text as a double, correctly rounded; false when it lies beyond the largest double.
 bool finite_decimal(const std::string& text, double& value) {
@@ -50,25 +54,25 @@ std::string scientific(std::int64_t multiple, int exponent) {
     return std::to_string(multiple) + "e" + std::to_string(exponent);
 }
 
-// The plain decimal text of multiple * 10^exponent, in fixed style, with U+2212 for a minus.
-std::string fixed_text(std::int64_t multiple, int exponent) {
-    if (multiple == 0) return "0";
+std::uint64_t magnitude_of(std::int64_t multiple) {
+    return multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
+                        : static_cast<std::uint64_t>(multiple);
+}
+
+// The plain decimal text of multiple * 10^exponent in fixed style with decimals digits after
+// the point (exponent >= -decimals), with U+2212 for a minus.
+std::string fixed_text(std::int64_t multiple, int exponent, int decimals) {
     std::string text = multiple < 0 ? std::string(MINUS_SIGN) : std::string();
-    std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
-                                           : static_cast<std::uint64_t>(multiple);
-    while (magnitude % 10 == 0) {
-        magnitude /= 10;
-        ++exponent;
-    }
-    const std::string digits = std::to_string(magnitude);
-    const int length = static_cast<int>(digits.size());
-    if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
-    const int point = length + exponent;  // digits before the point
-    if (point > 0) {
-        return text + digits.substr(0, static_cast<std::size_t>(point)) + '.' +
-               digits.substr(static_cast<std::size_t>(point));
-    }
-    return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    std::string digits = std::to_string(magnitude_of(multiple));
+    if (multiple != 0) digits += std::string(static_cast<std::size_t>(exponent + decimals), '0');
+    if (decimals == 0) return text + digits;
+    const auto point = static_cast<std::size_t>(decimals);
+    const std::size_t whole = digits.size() > point ? digits.size() - point : 0;
+    text += whole == 0 ? std::string("0") : digits.substr(0, whole);
+    text += '.';
+    if (whole == 0) text.append(point - digits.size(), '0');
+    text.append(digits, whole, std::string::npos);
+    return text;
 }
 
 std::size_t length_without_sign(const std::string& label) {
@@ -78,9 +82,7 @@ std::size_t length_without_sign(const std::string& label) {
 
 // The decimal exponent of the first digit of multiple * 10^exponent (multiple not 0).
 int leading_exponent(std::int64_t multiple, int exponent) {
-    std::uint64_t magnitude = multiple < 0 ? 0 - static_cast<std::uint64_t>(multiple)
-                                           : static_cast<std::uint64_t>(multiple);
-    return static_cast<int>(std::to_string(magnitude).size()) - 1 + exponent;
+    return static_cast<int>(std::to_string(magnitude_of(multiple)).size()) - 1 + exponent;
 }
 
 // Ends that are not finite numbers: a NaN end takes the other end, infinities are held at
@@ -150,37 +152,87 @@ tick_step step_for(double low, double high, int most_ticks) {
 }
 
 // The axis's ticks at the step's multiples that are finite doubles, at most MAX_TICKS of
-// them, labelled plainly; multiples gets each tick's multiple of 10^exponent, and the
-// multiple of the largest magnitude is returned.
-std::int64_t place_ticks(axis_scale& axis, const tick_step& step, std::int64_t* multiples) {
-    std::int64_t largest = 0;
+// them; multiples gets each tick's multiple of 10^exponent.
+void place_ticks(axis_scale& axis, const tick_step& step, std::int64_t* multiples) {
     for (std::int64_t n = step.first; n <= step.last && axis.tick_count < MAX_TICKS; ++n) {
         const std::int64_t multiple = n * step.factor;
         axis_tick tick{};
         // A multiple beyond the largest double is no tick.
         if (!finite_decimal(scientific(multiple, step.exponent), tick.value)) continue;
-        tick.label = fixed_text(multiple, step.exponent);
         multiples[axis.tick_count] = multiple;
-        if (std::llabs(n) > std::llabs(largest / step.factor)) largest = multiple;
         axis.ticks[axis.tick_count++] = tick;
+    }
+}
+
+// The multiple of the largest magnitude among the ticks'.
+std::int64_t largest_multiple(const axis_scale& axis, const std::int64_t* multiples) {
+    std::int64_t largest = 0;
+    for (int i = 0; i < axis.tick_count; ++i) {
+        if (magnitude_of(multiples[i]) > magnitude_of(largest)) largest = multiples[i];
     }
     return largest;
 }
 
-// One notation for the axis: plain when every label is short, else mantissas of the power of
-// ten of the largest tick.
-void choose_notation(axis_scale& axis, int exponent, const std::int64_t* multiples,
-                     std::int64_t largest) {
+// The offset the labels are told from, as a multiple of 10^exponent, or 0 for none: the
+// tick nearest 0 cut, towards 0, to a round value below the ticks' own digits, when the
+// labels would carry OFFSET_DIGITS or more digits beyond the step's.
+std::int64_t offset_multiple(const axis_scale& axis, int exponent, const std::int64_t* multiples) {
+    const std::int64_t largest = largest_multiple(axis, multiples);
+    if (largest == 0 || leading_exponent(largest, exponent) - exponent < OFFSET_DIGITS) return 0;
+    std::int64_t nearest = multiples[0];
+    for (int i = 0; i < axis.tick_count; ++i) {
+        if (magnitude_of(multiples[i]) < magnitude_of(nearest)) nearest = multiples[i];
+    }
+    // Both ends share a sign here: the range is far smaller than the values.
+    const std::uint64_t span = magnitude_of(multiples[axis.tick_count - 1] - multiples[0]);
+    std::int64_t unit = 1;
+    for (std::uint64_t left = span; left > 0; left /= 10) unit *= 10;
+    return nearest / unit * unit;
+}
+
+// "+1×10⁶", "−2.5×10⁻⁴" or "+3": the offset multiple * 10^exponent, shown once at the axis.
+std::string offset_text(std::int64_t multiple, int exponent) {
+    std::string digits = std::to_string(magnitude_of(multiple));
+    const int power = static_cast<int>(digits.size()) - 1 + exponent;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string text = multiple < 0 ? std::string(MINUS_SIGN) : std::string("+");
+    text += digits[0];
+    if (digits.size() > 1) {
+        text += '.';
+        text.append(digits, 1, std::string::npos);
+    }
+    return power == 0 ? text : text + power_of_ten_text(power);
+}
+
+// The labels of the ticks less the offset: plain when every label is short, else mantissas
+// of the power of ten of the largest; each with as many decimals as the step. Says the power
+// and the offset in the axis's note.
+void label_ticks(axis_scale& axis, int exponent, const std::int64_t* multiples) {
+    const std::int64_t offset = offset_multiple(axis, exponent, multiples);
+    std::int64_t told[MAX_TICKS];
+    for (int i = 0; i < axis.tick_count; ++i) told[i] = multiples[i] - offset;
+    const std::int64_t largest = largest_multiple(axis, told);
+    const int decimals = exponent < 0 ? -exponent : 0;
     bool plain = largest == 0 || (exponent >= -PLAIN_EXPONENT_REACH &&
                                   leading_exponent(largest, exponent) <= PLAIN_EXPONENT_REACH);
-    for (int i = 0; plain && i < axis.tick_count; ++i) {
-        plain = length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
-    }
-    if (plain) return;
-    axis.scaled = true;
-    axis.power = leading_exponent(largest, exponent);
     for (int i = 0; i < axis.tick_count; ++i) {
-        axis.ticks[i].label = fixed_text(multiples[i], exponent - axis.power);
+        axis.ticks[i].label = fixed_text(told[i], exponent, decimals);
+        plain = plain && length_without_sign(axis.ticks[i].label) <= LONGEST_PLAIN_LABEL;
+    }
+    if (!plain) {
+        axis.scaled = true;
+        axis.power = leading_exponent(largest, exponent);
+        const int scaled_exponent = exponent - axis.power;
+        for (int i = 0; i < axis.tick_count; ++i) {
+            axis.ticks[i].label =
+                fixed_text(told[i], scaled_exponent, scaled_exponent < 0 ? -scaled_exponent : 0);
+        }
+        axis.note = power_of_ten_text(axis.power);
+    }
+    if (offset != 0) {
+        finite_decimal(scientific(offset, exponent), axis.offset);
+        if (!axis.note.empty()) axis.note += ' ';
+        axis.note += offset_text(offset, exponent);
     }
 }
 
@@ -195,13 +247,16 @@ axis_scale make_axis(double low, double high, int most_ticks) {
     axis.high = std::fmin(LARGEST, high + pad);
     const tick_step step = step_for(axis.low, axis.high, most_ticks);
     std::int64_t multiples[MAX_TICKS];
-    const std::int64_t largest = place_ticks(axis, step, multiples);
+    place_ticks(axis, step, multiples);
     assert(axis.tick_count >= 1);
-    choose_notation(axis, step.exponent, multiples, largest);
+    label_ticks(axis, step.exponent, multiples);
     return axis;
 }
 
 double axis_fraction(const axis_scale& axis, double value) {
+    if (axis.logarithmic) {
+        return (common_log(value) - axis.log_low) / (axis.log_high - axis.log_low);
+    }
     return (value / 2 - axis.low / 2) / (axis.high / 2 - axis.low / 2);
 }
 

@@ -70,13 +70,19 @@ bool begins_an_svg_document(std::string_view start) {
 }
 
 picture_target check_picture_target(std::string_view utf8_name, std::string& reason) {
+    return check_picture_target(utf8_name, begins_an_svg_document, reason);
+}
+
+picture_target check_picture_target(std::string_view utf8_name,
+                                    bool (*begins_a_picture)(std::string_view start),
+                                    std::string& reason) {
     std::string start;
     switch (read_file_start(utf8_name, PICTURE_START_LENGTH, start, reason)) {
         case file_start::none:
             return picture_target::free;
         case file_start::read:
-            return start.empty() || begins_an_svg_document(start) ? picture_target::free
-                                                                  : picture_target::another_file;
+            return start.empty() || begins_a_picture(start) ? picture_target::free
+                                                            : picture_target::another_file;
         case file_start::unreadable:
             break;
     }

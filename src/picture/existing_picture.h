@@ -22,7 +22,8 @@ bool begins_an_svg_document(std::string_view start);
 
 enum class picture_target {
     free,          // nothing is there, or no regular file (a device, a FIFO: written in
-                   // place), or an empty file, or a file that begins an SVG document
+                   // place), or an empty file, or a file that begins an SVG document (or a
+                   // picture of the format asked for)
     another_file,  // a file that is no picture: not to be replaced
     unreadable,    // a file that cannot be read to tell: not to be replaced, for the reason
 };
@@ -30,5 +31,12 @@ enum class picture_target {
 // What the name holds for a picture to be written there, following symbolic links; for an
 // unreadable file the system's words for why in reason.
 picture_target check_picture_target(std::string_view utf8_name, std::string& reason);
+
+// The same for a picture in another format, whose files begins_a_picture knows by their first
+// PICTURE_START_LENGTH bytes (a PNG's signature, a PDF's header): only such a file, an empty
+// one or none is free.
+picture_target check_picture_target(std::string_view utf8_name,
+                                    bool (*begins_a_picture)(std::string_view start),
+                                    std::string& reason);
 
 }  // namespace curvfit

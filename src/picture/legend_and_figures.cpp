@@ -10,6 +10,7 @@
 #include "picture/figure_text.h"
 #include "picture/picture_layout.h"
 #include "picture/picture_wording.h"
+#include "picture/svg_text.h"
 
 namespace curvfit {
 namespace {
@@ -27,12 +28,42 @@ enum class legend_mark {
     difference,
     reference_difference,
     beyond,
+    band,
+    error_bar,
 };
 
 struct legend_row {
     legend_mark mark;
     std::string_view label;
 };
+
+// A point with its error bar, for the legend.
+void write_error_bar_mark(svg_writer& svg, svg_point at) {
+    const auto [x, y] = at;
+    svg_path bar;
+    bar.move_to({x, y - LEGEND_STEM_FOOT});
+    bar.line_to({x, y + LEGEND_STEM_FOOT});
+    bar.move_to({x - ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
+    bar.line_to({x + ERROR_BAR_CAP, y - LEGEND_STEM_FOOT});
+    bar.move_to({x - ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
+    bar.line_to({x + ERROR_BAR_CAP, y + LEGEND_STEM_FOOT});
+    svg.start_line();
+    svg.curve({.stroke = POINT_COLOUR}, bar);
+    svg.circle(at, POINT_RADIUS, {.fill = POINT_COLOUR});
+    svg.end_line();
+}
+
+// The dashed least-squares curve over its band, for the legend.
+void write_band_mark(svg_writer& svg, svg_point at) {
+    const auto [x, y] = at;
+    svg.start_line();
+    svg.rect({x - LEGEND_LINE_HALF, y - FITTED_HALF_SIDE}, 2 * LEGEND_LINE_HALF,
+             2 * FITTED_HALF_SIDE, {.fill = BAND_COLOUR});
+    svg.line(
+        {x - LEGEND_LINE_HALF, y}, {x + LEGEND_LINE_HALF, y},
+        {.stroke = REFERENCE_COLOUR, .stroke_width = CURVE_STROKE, .dashes = REFERENCE_DASHES});
+    svg.end_line();
+}
 
 // The sample of a mark, centred on the legend's mark column at the row's middle.
 void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
@@ -62,6 +93,12 @@ void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
                      {.stroke = POINT_COLOUR});
             svg.circle({x, y - LEGEND_STEM_HEAD}, DIFFERENCE_RADIUS, {.fill = POINT_COLOUR});
             svg.end_line();
+            return;
+        case legend_mark::error_bar:
+            write_error_bar_mark(svg, at);
+            return;
+        case legend_mark::band:
+            write_band_mark(svg, at);
             return;
         case legend_mark::reference_difference:
             svg.circle(at, DIFFERENCE_RADIUS, {.fill = "none", .stroke = REFERENCE_COLOUR});
@@ -118,26 +155,47 @@ class figures_rows {
 
 }  // namespace
 
-void write_legend(svg_writer& svg, bool curves_coincide, bool markers) {
+void write_legend(svg_writer& svg, bool curves_coincide, bool markers, bool least_squares_only,
+                  std::string_view band_label, bool error_bars) {
     const picture_box& box = LEGEND_BOX;
-    const legend_row rows[] = {
-        {legend_mark::point, "given points (X-given, Y-given)"},
-        {legend_mark::fitted, "fitted values (Y-calculated)"},
-        {legend_mark::model, "model from the report\u2019s coefficients"},
-        {legend_mark::reference, curves_coincide ? "least squares, same powers: on the model"
-                                                 : "least squares, same powers"},
-        {legend_mark::difference, "difference Y-given \u2212 Y-calculated"},
-        {legend_mark::reference_difference, "difference from least squares"},
-        {legend_mark::beyond, "beyond the panel\u2019s edge (counted above it)"},
-    };
-    const std::size_t count = markers ? std::size(rows) : std::size(rows) - 1;
+    // The error bars and the band share the rows of the marks they belong to, so that the
+    // legend keeps its height.
+    std::vector<legend_row> rows = {
+        error_bars
+            ? legend_row{legend_mark::error_bar, "given points \u00b1 one standard deviation"}
+            : legend_row{legend_mark::point, "given points (X-given, Y-given)"}};
+    if (!least_squares_only) {
+        rows.push_back({legend_mark::fitted, "fitted values (Y-calculated)"});
+        rows.push_back({legend_mark::model, "model from the report\u2019s coefficients"});
+    }
+    std::string banded;  // the least-squares row's words with the band's
+    if (!band_label.empty()) {
+        banded =
+            std::string(curves_coincide ? "least squares (on the model), " : "least squares, ") +
+            std::string(band_label);
+        rows.push_back({legend_mark::band, banded});
+    } else {
+        rows.push_back({legend_mark::reference, curves_coincide
+                                                    ? "least squares, same powers: on the model"
+                                                    : "least squares, same powers"});
+    }
+    if (!least_squares_only) {
+        rows.push_back({legend_mark::difference, "difference Y-given \u2212 Y-calculated"});
+    }
+    rows.push_back({legend_mark::reference_difference, "difference from least squares"});
+    if (markers) {
+        rows.push_back({legend_mark::beyond, "beyond the panel\u2019s edge (counted above it)"});
+    }
+    const std::size_t count = rows.size();
     svg.frame(box, FRAME_COLOUR);
     const double mark = box.left + LEGEND_MARK_COLUMN;
     const double first = box.top + LEGEND_FIRST_ROW;
     svg.text_group({.size = LEGEND_FONT, .fill = TEXT_COLOUR});
     for (std::size_t i = 0; i < count; ++i) {
         const double middle = first + static_cast<double>(i) * LEGEND_ROW_STEP;
-        svg.text({box.left + LEGEND_TEXT_COLUMN, middle + CENTRING_DROP}, {}, rows[i].label);
+        svg.text({box.left + LEGEND_TEXT_COLUMN, middle + CENTRING_DROP}, {},
+                 shortened_to_width(rows[i].label, box.width - LEGEND_TEXT_COLUMN - BOX_PADDING,
+                                    LEGEND_FONT));
     }
     svg.end_group();
     for (std::size_t i = 0; i < count; ++i) {

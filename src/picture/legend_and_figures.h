@@ -3,6 +3,8 @@
 // least-squares reference side by side, and the notes below them.
 #pragma once
 
+#include <string_view>
+
 #include "picture/report_analysis.h"
 #include "picture/svg_writer.h"
 #include "report/report_parser.h"
@@ -12,7 +14,12 @@ namespace curvfit {
 // The legend in LEGEND_BOX: a sample of each mark and what it stands for, saying when the
 // least-squares curve lies on the model's (curves_coincide); the edge markers' row only when
 // the picture has some (markers).
-void write_legend(svg_writer& svg, bool curves_coincide, bool markers);
+// In the least-squares view the fit's rows are left out; a band's row (band_label) stands
+// after the least-squares curve's when there is a band, and the error bars' after the
+// points' when there are some.
+void write_legend(svg_writer& svg, bool curves_coincide, bool markers,
+                  bool least_squares_only = false, std::string_view band_label = {},
+                  bool error_bars = false);
 
 // The figures in FIGURES_BOX: mean deviation, rms and largest difference (where and at which
 // X), R² of the fit and of the reference, then each coefficient of both, the reference's with

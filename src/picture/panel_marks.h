@@ -21,8 +21,9 @@ struct edge_counts {
     }
 };
 
-// Grid lines at the ticks of both axes, the Y tick labels left of the panel, and the X tick
-// labels below it when asked.
+// Grid lines at the ticks of both axes, short marks at the minor ticks of a logarithmic axis,
+// the Y tick labels left of the panel (every second or third only where they would stand
+// closer than a label's height, counted from 0), and the X tick labels below it when asked.
 void write_grid(svg_writer& svg, const panel_axes& axes, bool x_labels);
 
 // A marker at the panel's edge pointing outwards, for a value above (side 1) or below (-1) at
@@ -34,9 +35,11 @@ void write_edge_marker(svg_writer& svg, const panel_axes& axes, double x, int si
 void write_values(svg_writer& svg, const panel_axes& axes, const double* x, const double* y,
                   int count, double radius, edge_counts& beyond);
 
-// The notes above a panel: the Y axis's power of ten at the left, and at the right counts
-// (what its edge markers stand for), shortened to the room left.
-void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts);
+// The notes above a panel: what it holds (part, when given) and the Y axis's note (its power
+// of ten, offset or scale) at the left, and at the right counts (what its edge markers stand
+// for), shortened to the room left.
+void write_panel_notes(svg_writer& svg, const panel_axes& axes, const std::string& counts,
+                       std::string_view part = {});
 
 // A title running upwards, centred on the panel's height, left of the tick labels, shortened
 // to the panel's height.

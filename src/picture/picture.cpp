@@ -48,15 +48,17 @@ std::string shown_or(std::string_view given, std::string_view own) {
 }  // namespace
 
 void write_picture(std::ostream& stream, const parsed_report& report,
-                   const report_analysis& analysis, const picture_texts& texts) {
+                   const report_analysis& analysis, const picture_texts& texts,
+                   const picture_view& view) {
     const point_differences differences = differences_of(report, analysis);
-    const picture_scales scales = scales_for(report, analysis, differences);
+    const picture_scales scales = scales_for(report, analysis, differences, view);
     const panel_axes main{MAIN_PANEL, &scales.x, &scales.y};
-    const panel_axes residual{RESIDUAL_PANEL, &scales.x, &scales.residual};
-    sampled_powers powers(report.min_index, report.term_count);
-    const bool coincide = analysis.reference.ok &&
-                          same_curve(main, report.coefficients, analysis.reference.coefficients,
-                                     powers, scales.x_low, scales.x_high);
+    const curve_samples samples(main, report.min_index, report.term_count, scales.x_low,
+                                scales.x_high, report.x, report.point_count);
+    const bool coincide =
+        analysis.reference.ok && !view.least_squares_only &&
+        same_curve(main, report.coefficients, analysis.reference.coefficients, samples);
+    const std::string y_title = shown_or(texts.y_label, "Y");
 
     const std::string name = shown_text(report.data_file_name);
     const std::string own_title = shown_text(texts.title);
@@ -64,18 +66,19 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     svg.start(PICTURE_WIDTH, PICTURE_HEIGHT, accessible_title(name, own_title),
               description(name, report, analysis));
     svg.start_definitions();
-    write_panel_clips(svg);
+    write_panel_clips(svg, scales.split);
     svg.end_definitions();
     svg.background(BACKGROUND_COLOUR);
     write_heading(svg, name, own_title, report, analysis);
     const edge_counts fitted =
-        write_main_panel(svg, main, report, analysis, scales, powers, shown_or(texts.y_label, "Y"));
-    const residual_marks differences_beyond =
-        write_residual_panel(svg, residual, report, analysis, differences);
+        write_main_panel(svg, main, report, analysis, view, samples, y_title);
+    const residual_marks differences_beyond = write_residual_panels(
+        svg, report, analysis, view, scales, differences, residual_title(y_title));
     write_x_title(svg, scales.x, shown_or(texts.x_label, "X"));
     write_legend(
         svg, coincide,
-        fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0);
+        fitted.total() + differences_beyond.fit.total() + differences_beyond.reference.total() > 0,
+        view.least_squares_only, band_text(view, analysis.reference), analysis.has_sigma);
     write_figures_box(svg, report, analysis);
     write_reference_notes(svg, analysis);
     svg.end();

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "picture/picture_view.h"
 #include "picture/report_analysis.h"
 #include "report/report_parser.h"
 
@@ -33,7 +34,9 @@ struct picture_texts {
 // the rest. A value outside its panel is drawn as a marker at the edge pointing outwards, and
 // the panel says how many there are. Values that are not finite are left out. The same report
 // gives the same bytes on every platform. Write errors are left in the stream's state.
+// The view chooses each axis's scale, the band about the least-squares curve and whether the
+// search's fit is shown (see picture_view).
 void write_picture(std::ostream& out, const parsed_report& report, const report_analysis& analysis,
-                   const picture_texts& texts = {});
+                   const picture_texts& texts = {}, const picture_view& view = {});
 
 }  // namespace curvfit

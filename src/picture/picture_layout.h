@@ -43,6 +43,8 @@ inline constexpr double LEGEND_FONT = 12;
 inline constexpr double FIGURES_FONT = 11;
 // Least room between two texts on one line.
 inline constexpr double TEXT_GAP = 6;
+// The height a tick label takes: the 11 px font's line, ascent to descent.
+inline constexpr double TICK_LABEL_HEIGHT = 13;
 // A baseline this far below a line or a mark's middle centres 11 or 12 px text on it.
 inline constexpr double CENTRING_DROP = 4;
 
@@ -69,6 +71,13 @@ inline constexpr std::string_view REFERENCE_DASHES = "6 4";
 // each side of its X. A difference's stem ends at the triangle's base.
 inline constexpr double MARKER_DEPTH = 7;
 inline constexpr double MARKER_HALF_WIDTH = 4;
+// An error bar's caps reach this far each side of its X.
+inline constexpr double ERROR_BAR_CAP = 3;
+// The residual panel split in two (the differences from the fit above, from least squares
+// below) leaves this gap between its parts, room for the lower part's notes.
+inline constexpr int RESIDUAL_SPLIT_GAP = 18;
+// A minor tick of a logarithmic axis: a mark this long inwards from the panel's edge.
+inline constexpr double MINOR_TICK_LENGTH = 4;
 
 // The legend: one row per mark, its middle the first LEGEND_FIRST_ROW below the box's top,
 // then every LEGEND_ROW_STEP; the marks centred in a column of their own, the words after
@@ -111,6 +120,7 @@ inline constexpr std::string_view TEXT_COLOUR = "#202020";        // every word 
 inline constexpr std::string_view FRAME_COLOUR = "#404040";       // the panels' and boxes' frames
 inline constexpr std::string_view GRID_COLOUR = "#e4e4e4";        // faint: behind the marks
 inline constexpr std::string_view ZERO_COLOUR = "#808080";        // the residual panel's zero
+inline constexpr std::string_view BAND_COLOUR = "#cfe8cf";        // band about least squares
 inline constexpr std::string_view BACKGROUND_COLOUR = "#ffffff";  // opaque in any viewer
 
 }  // namespace curvfit

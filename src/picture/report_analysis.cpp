@@ -3,9 +3,11 @@
 #include "picture/report_analysis.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "fit/simplex_search.h"
+#include "picture/search_coefficients.h"
 
 namespace curvfit {
 
@@ -22,6 +24,9 @@ report_analysis analyse_report(const parsed_report& report, point_weights weight
     analysis.within_one_percent = meets_stop_test(report.mean_deviation, y_range);
     analysis.full_precision = false;
     analysis.left_out = -1;
+    analysis.has_sigma = false;
+    analysis.printed_zeros = printed_zero_coefficients(report);
+    analysis.search_coefficients = false;
     analysis.fit = compute_fit_figures(report.x, report.y, report.fitted, report.point_count);
     // One mean deviation per report: its own, not one recomputed from its 7-digit columns.
     analysis.fit.mean_deviation = report.mean_deviation;
@@ -31,7 +36,8 @@ report_analysis analyse_report(const parsed_report& report, point_weights weight
         // The fitted values of the least-squares solution itself, whose residuals were computed
         // with twice a double's precision.
         for (int p = 0; p < report.point_count; ++p) {
-            analysis.reference_fitted[p] = report.y[p] - analysis.reference.residuals[p];
+            analysis.reference_fitted[p] =
+                report.y[p] - analysis.reference.residuals[static_cast<std::size_t>(p)];
         }
         analysis.reference_figures = analysis.reference.figures;
     }

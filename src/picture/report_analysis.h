@@ -26,12 +26,23 @@ struct report_analysis {
     // Pairs the data file's reader left out for an X practically zero; -1 when unknown (no
     // data file was read).
     std::int64_t left_out;
+    // Whether the data carry a standard deviation for each Y (a SIGMA column), in sigma.
+    bool has_sigma;
+    double sigma[MAX_POINTS];
+    // How many of the report's coefficients are printed as 0 (printed_zero_coefficients):
+    // each may stand for a value below the smallest the report prints.
+    int printed_zeros;
+    // Whether the coefficients (and the fitted values from them) are the search's own, every
+    // digit, found by running it again on the data file's values (search_coefficients),
+    // because some printed as 0.
+    bool search_coefficients;
 };
 
 // The analysis of a parsed report (point_count >= 1), from its X, Y and Y-calculated columns
 // as they stand (the printed values, or the data file's put in their place), full_precision
-// false and left_out -1 until the caller says otherwise. The least-squares reference weighs
-// the points by weights (weights.sigma, when given, one per point of the report).
+// false, left_out -1, has_sigma and search_coefficients false until the caller says otherwise.
+// The least-squares reference weighs the points by weights (weights.sigma, when given, one per
+// point of the report).
 report_analysis analyse_report(const parsed_report& report, point_weights weights = {});
 
 }  // namespace curvfit

@@ -8,6 +8,7 @@
 #include "picture/figures_json.h"
 #include "picture/picture.h"
 #include "picture/report_analysis.h"
+#include "picture/search_coefficients.h"
 #include "reference/power_model.h"
 #include "report/number_format.h"
 #include "report/report_parser.h"
@@ -20,6 +21,8 @@ std::string trimmed(const std::string& field) {
     const std::size_t first = field.find_first_not_of(' ');
     return first == std::string::npos ? field : field.substr(first);
 }
+
+void fit_again(parsed_report& report);
 
 // Puts the data file's values in place of the report's columns, or says which point differs.
 bool take_data(const plot_data& data, std::string_view report_name, parsed_report& report,
@@ -50,20 +53,46 @@ bool take_data(const plot_data& data, std::string_view report_name, parsed_repor
         report.x[p] = data.x[p];
         report.y[p] = data.y[p];
     }
+    fit_again(report);
+    return true;
+}
+
+// The fitted values and differences from the report's coefficients at its X.
+void fit_again(parsed_report& report) {
     model_values(report.coefficients, report.min_index, report.term_count, report.x,
                  report.point_count, report.fitted);
     for (int p = 0; p < report.point_count; ++p) {
         report.difference[p] = report.y[p] - report.fitted[p];
         if (report.difference[p] < 0) report.difference[p] = -report.difference[p];
     }
+}
+
+// Whether every given value of a logarithmic axis is above 0; else message names the first
+// that is not.
+bool fits_log_axis(const double* values, int count, std::string_view column, std::string& message) {
+    for (int p = 0; p < count; ++p) {
+        if (values[p] > 0.0) continue;
+        message = "cannot draw " + std::string(column) + " on a log scale: point " +
+                  std::to_string(p + 1) + " has " + std::string(column) + " " +
+                  trimmed(format_field(values[p])) + ", not above 0";
+        return false;
+    }
     return true;
+}
+
+bool fits_view(const parsed_report& report, const picture_view& view, std::string& message) {
+    return (view.x != axis_choice::logarithmic ||
+            fits_log_axis(report.x, report.point_count, "X", message)) &&
+           (view.y != axis_choice::logarithmic ||
+            fits_log_axis(report.y, report.point_count, "Y", message));
 }
 
 }  // namespace
 
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
-                 std::ostream& figures, std::vector<std::string>& notes, std::string& message) {
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message,
+                 const picture_view& view) {
     // Both records hold several arrays of MAX_POINTS values: kept off the stack.
     const auto report = std::make_unique<parsed_report>();
     std::string columns_disagree;
@@ -71,13 +100,25 @@ bool plot_report(std::string_view report_text, std::string_view report_name, con
         return false;
     }
     if (data != nullptr && !take_data(*data, report_name, *report, message)) return false;
+    if (!fits_view(*report, view, message)) return false;
+    const int printed_zeros = printed_zero_coefficients(*report);
+    const bool from_search =
+        data != nullptr &&
+        search_coefficients(*report, data->x, data->y, data->point_count, report->coefficients);
+    if (from_search) fit_again(*report);
     const auto analysis = std::make_unique<report_analysis>(
         analyse_report(*report, data != nullptr ? data->weights : point_weights{}));
+    analysis->printed_zeros = printed_zeros;
+    analysis->search_coefficients = from_search;
     if (data != nullptr) {
         analysis->full_precision = true;
         analysis->left_out = data->left_out;
+        analysis->has_sigma = data->weights.sigma != nullptr;
+        for (int p = 0; analysis->has_sigma && p < data->point_count; ++p) {
+            analysis->sigma[p] = data->weights.sigma[p];
+        }
     }
-    write_picture(svg, *report, *analysis, texts);
+    write_picture(svg, *report, *analysis, texts, view);
     if (form == figures_form::json) {
         write_figures_json(figures, report_name, *report, *analysis);
     } else {

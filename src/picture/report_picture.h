@@ -21,8 +21,9 @@ struct plot_data {
     int point_count;
     std::int64_t left_out;  // pairs dropped for an X practically zero
     std::string_view file_name;
-    // The standard deviation of each Y (point_count of them) that weighs the least-squares
-    // fit, or nullptr to weigh every point alike; the search's own figures never use it.
+    // The standard deviation of each Y (point_count of them, a SIGMA column) that weighs the
+    // least-squares fit and is drawn as error bars, or nullptr to weigh every point alike; the
+    // search's own figures never use it.
     point_weights weights = {};
 };
 
@@ -41,10 +42,17 @@ enum class figures_form { text, json };
 // X-given and Y-given. When the report is not one, or the data do not match it, writes nothing
 // and returns false with message set to one line saying why (naming report_name, and the line
 // and column and what is wrong there, or data->file_name and the first point that differs).
+// Where some coefficients are printed as 0, the data's values are run through the search
+// again, and when the rerun is the report's run its full-precision coefficients stand in for
+// the printed ones (search_coefficients in picture/search_coefficients.h).
+// The view chooses the axes' scales, the band and what is drawn (see picture_view); a
+// logarithmic axis asked for where a given X or Y is not above 0 is refused with message
+// naming the first such point.
 // Write errors are left in the streams' states for the caller to check.
 bool plot_report(std::string_view report_text, std::string_view report_name, const plot_data* data,
                  figures_form form, const picture_texts& texts, std::ostream& svg,
-                 std::ostream& figures, std::vector<std::string>& notes, std::string& message);
+                 std::ostream& figures, std::vector<std::string>& notes, std::string& message,
+                 const picture_view& view = {});
 
 // The same without a data file, figures as text, notes dropped.
 bool plot_report(std::string_view report_text, std::string_view report_name, std::ostream& svg,

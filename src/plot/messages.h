@@ -24,7 +24,8 @@ inline constexpr std::string_view PREFIX = "curvfit-plot: ";
 
 inline constexpr std::string_view USAGE =
     "Usage: curvfit-plot [--data DATA] [--json] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] REPORT [SVG]\n";
+    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] [--log-x] [--log-y]\n"
+    "                    [--linear] [--band KIND] [--level P] [--view VIEW] REPORT [SVG]\n";
 inline constexpr std::string_view HELP =
     "Draws a report written by curvfit as an SVG picture: the given points, the fitted\n"
     "values, the model curve, the least-squares curve for the same powers and the\n"
@@ -36,7 +37,8 @@ inline constexpr std::string_view HELP =
     "or REPORT.svg when it has none. An existing SVG file is replaced only by a whole new\n"
     "picture, and a file that is no SVG picture is never replaced. SVG - writes the\n"
     "picture to standard output, and the figures then to standard error; with --json\n"
-    "the picture needs a file.\n"
+    "the picture needs a file. An SVG name ending in .png or .pdf gives a PNG or PDF\n"
+    "picture instead, rendered from the SVG by librsvg (where the build has it).\n"
     "\n"
     "  --data DATA     compute every figure from the data file the report was made\n"
     "                  from, at full precision, instead of the report's 7-digit columns;\n"
@@ -53,7 +55,17 @@ inline constexpr std::string_view HELP =
     "  --json          print the figures as one JSON document instead of text\n"
     "  --title TEXT    the picture's title (the data file's name follows it)\n"
     "  --xlabel TEXT   the title of the X axis (default X)\n"
-    "  --ylabel TEXT   the title of the Y axis (default Y)\n"
+    "  --ylabel TEXT   the title of the Y axis (default Y); units in brackets at\n"
+    "                  its end also name the differences' axis (Y - fit (mV))\n"
+    "  --log-x, --log-y  draw X or Y on a logarithmic scale (every value above 0);\n"
+    "                  an axis whose values are all above 0 and span more than 3\n"
+    "                  decades is logarithmic by itself\n"
+    "  --linear        keep the axes not named by --log-x or --log-y linear\n"
+    "  --band KIND     shade the confidence or the prediction band about the\n"
+    "                  least-squares curve (KIND confidence or prediction)\n"
+    "  --level P       the band's level in percent (default 95)\n"
+    "  --view VIEW     least-squares: only the data, the least-squares curve with\n"
+    "                  its band and its differences; both (the default): both fits\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -67,6 +79,11 @@ inline constexpr std::string_view TOO_MANY_ARGUMENTS = "too many arguments";
 inline constexpr std::string_view DATA_NEEDS_A_FILE = "option --data needs a data file";
 inline constexpr std::string_view COLUMNS_NEED_DATA = "option --columns needs --data DATA";
 inline constexpr std::string_view COLUMNS_NEED_A_LIST = "option --columns needs the columns X,Y";
+inline constexpr std::string_view BAND_NEEDS_A_KIND =
+    "option --band needs confidence or prediction";
+inline constexpr std::string_view LEVEL_NEEDS_A_PERCENTAGE =
+    "option --level needs a percentage above 0 and below 100";
+inline constexpr std::string_view VIEW_NEEDS_A_KIND = "option --view needs least-squares or both";
 inline constexpr std::string_view JSON_AND_PICTURE_ON_STANDARD_OUTPUT =
     "--json cannot be combined with SVG -: the figures would share standard error with the "
     "messages";

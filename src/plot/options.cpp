@@ -2,6 +2,8 @@
 // curvfit-plot's command line read into its options record.
 #include "plot/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "companion/companion_data.h"
@@ -51,6 +53,53 @@ bool refused(plot_options& options, std::string problem) {
     return false;
 }
 
+// The level of --level P: a percentage strictly between 0 and 100, "%" after it allowed; as
+// a share of 1, or 0 when the text is none.
+double band_level(std::string_view text) {
+    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+    double percent = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), percent);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return 0.0;
+    }
+    return percent > 0.0 && percent < 100.0 ? percent / 100.0 : 0.0;
+}
+
+// Takes one option of the picture's view into options: true when argument is one. Its
+// outcome (false on a problem) in taken.
+bool take_view_option(std::string_view argument, argument_reading& reading, plot_options& options,
+                      bool& taken) {
+    bool missing = false;
+    std::string_view text;
+    picture_view& view = options.view;
+    taken = true;
+    if (argument == "--log-x" || argument == "--log-y") {
+        (argument == "--log-x" ? view.x : view.y) = axis_choice::logarithmic;
+    } else if (argument == "--linear") {
+        if (view.x == axis_choice::automatic) view.x = axis_choice::linear;
+        if (view.y == axis_choice::automatic) view.y = axis_choice::linear;
+    } else if (option_text(argument, "--band", reading, text, missing)) {
+        if (missing || (text != "confidence" && text != "prediction")) {
+            taken = refused(options, std::string(says::BAND_NEEDS_A_KIND));
+        } else {
+            view.band = text == "confidence" ? band_choice::confidence : band_choice::prediction;
+        }
+    } else if (option_text(argument, "--level", reading, text, missing)) {
+        view.level = missing ? 0.0 : band_level(text);
+        if (!(view.level > 0.0))
+            taken = refused(options, std::string(says::LEVEL_NEEDS_A_PERCENTAGE));
+    } else if (option_text(argument, "--view", reading, text, missing)) {
+        if (missing || (text != "least-squares" && text != "both")) {
+            taken = refused(options, std::string(says::VIEW_NEEDS_A_KIND));
+        } else {
+            view.least_squares_only = text == "least-squares";
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Takes one option into options. False when the reading ends there.
 bool take_option(std::string_view argument, argument_reading& reading, plot_options& options) {
     bool missing = false;
@@ -74,6 +123,8 @@ bool take_option(std::string_view argument, argument_reading& reading, plot_opti
         options.have_columns = true;
         return true;
     }
+    bool taken = false;
+    if (take_view_option(argument, reading, options, taken)) return taken;
     if (argument == "--json") {
         options.json = true;
     } else if (argument == "--absolute-sigma") {

@@ -23,6 +23,7 @@ struct plot_options {
     column_list columns;
     bool absolute_sigma = false;  // --absolute-sigma: SIGMA is absolute, not only relative
     picture_texts texts;          // --title, --xlabel, --ylabel: views of the arguments
+    picture_view view;            // --log-x, --log-y, --linear, --band, --level, --view
 };
 
 // The picture's file name when none is given: the report's name with the extension of its

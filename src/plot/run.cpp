@@ -11,6 +11,7 @@
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
 #include "companion/output_places.h"
+#include "companion/picture_formats.h"
 #include "data/point_table.h"
 #include "data/refusals.h"
 #include "picture/report_picture.h"
@@ -60,18 +61,13 @@ struct drawing {
     std::vector<std::string> notes;
 };
 
-// Writes the picture where its name says and the figures after it: to standard output the
-// picture, the figures then to standard error; else the picture's file, the figures to out.
+// Writes the picture where its name says, in the format it asks for, and the figures after
+// it: to standard output the picture, the figures then to standard error; else the picture's
+// file, the figures to out.
 int write_drawing(const plot_options& options, output_place place, const drawing& drawn,
                   std::string& out, std::string& err) {
     const message_log log{err, says::PREFIX};
     const std::string& picture_name = options.picture_name;
-    if (place == output_place::standard_output) {
-        for (const std::string& note : drawn.notes) log.note(note);
-        out += drawn.picture.str();
-        err += drawn.figures.str();
-        return PLOT_DONE;
-    }
     if (place == output_place::file) {
         if (is_same_file(options.report_name, picture_name)) {
             return log.refuse(says::picture_is_the_report(picture_name));
@@ -79,7 +75,16 @@ int write_drawing(const plot_options& options, output_place place, const drawing
         const std::string refusal = picture_target_refusal(picture_name);
         if (!refusal.empty()) return log.refuse(refusal);
     }
-    const output_result written = write_output_file(picture_name, drawn.picture.str());
+    std::string picture = drawn.picture.str();
+    std::string message;
+    if (!picture_in_its_format(picture_name, picture, message)) return log.refuse(message);
+    if (place == output_place::standard_output) {
+        for (const std::string& note : drawn.notes) log.note(note);
+        out += picture;
+        err += drawn.figures.str();
+        return PLOT_DONE;
+    }
+    const output_result written = write_output_file(picture_name, picture);
     if (written.outcome != output_outcome::written) {
         return log.refuse(says::cannot_write(says::PICTURE, picture_name, written.reason));
     }
@@ -97,6 +102,8 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     if (options.json && place == output_place::standard_output) {
         return log.refuse(says::usage_error(says::JSON_AND_PICTURE_ON_STANDARD_OUTPUT));
     }
+    const std::string format_refusal = picture_format_refusal(options.picture_name);
+    if (!format_refusal.empty()) return log.refuse(format_refusal);
     std::string text;
     std::string message;
     if (!read_whole_file(options.report_name, text, message)) return log.refuse(message);
@@ -126,7 +133,7 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
     drawing drawn;
     if (!plot_report(text, options.report_name, options.have_data ? &values : nullptr,
                      options.json ? figures_form::json : figures_form::text, options.texts,
-                     drawn.picture, drawn.figures, drawn.notes, message)) {
+                     drawn.picture, drawn.figures, drawn.notes, message, options.view)) {
         return log.refuse(message);
     }
     // A string stream that could not get memory only says so in its state.

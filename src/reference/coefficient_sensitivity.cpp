@@ -68,9 +68,13 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
         for (int k = i; k < n; ++k) gram[i][k] = {0.0, 0.0};
     }
     for (std::int64_t r = 0; r < d.rows; ++r) {
+        dd_number halves[MAX_TERMS];  // each power's split, once for all its products
+        for (int i = 0; i < n; ++i) halves[i] = dd_split(d.power[r][i].high);
         for (int i = 0; i < n; ++i) {
             for (int k = i; k < n; ++k) {
-                gram[i][k] = dd_add(gram[i][k], dd_multiply(d.power[r][i], d.power[r][k]));
+                const dd_number product =
+                    dd_multiply_split(d.power[r][i], halves[i], d.power[r][k], halves[k]);
+                gram[i][k] = dd_add(gram[i][k], product);
             }
         }
     }

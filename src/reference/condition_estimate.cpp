@@ -21,6 +21,23 @@ constexpr int MAX_SWEEPS = 60;
 // 1 / (|zeta| + sqrt(1 + zeta^2)) is 0.5 / |zeta| to the last bit long before.
 constexpr double LARGEST_SQUARED_RATIO = 1e150;
 
+// Whether |gamma| <= ORTHOGONAL_SHARE sqrt(alpha) sqrt(beta) holds, or fails, far beyond the
+// few roundings either side carries: compared as squares, which need no square root, with a
+// margin of a millionth, and only where the squares are normal doubles. Neither says anything
+// near the boundary; the test itself decides there.
+constexpr double SQUARE_MARGIN = 1e-6;
+constexpr double SMALLEST_SAFE_SQUARE = 1e-290;
+
+bool clearly_orthogonal(double alpha, double beta, double gamma) {
+    const double bound = ORTHOGONAL_SHARE * ORTHOGONAL_SHARE * alpha * beta;
+    return bound > SMALLEST_SAFE_SQUARE && gamma * gamma < bound * (1.0 - SQUARE_MARGIN);
+}
+
+bool clearly_not_orthogonal(double alpha, double beta, double gamma) {
+    const double bound = ORTHOGONAL_SHARE * ORTHOGONAL_SHARE * alpha * beta;
+    return bound > SMALLEST_SAFE_SQUARE && gamma * gamma > bound * (1.0 + SQUARE_MARGIN);
+}
+
 // Rotates columns i and j of b (n rows each) to be orthogonal; false when they already are.
 bool rotate_pair(double (*b)[MAX_TERMS], int i, int j, int n) {
     double alpha = 0.0;
@@ -31,7 +48,11 @@ bool rotate_pair(double (*b)[MAX_TERMS], int i, int j, int n) {
         beta += b[j][r] * b[j][r];
         gamma += b[i][r] * b[j][r];
     }
-    if (std::fabs(gamma) <= ORTHOGONAL_SHARE * std::sqrt(alpha) * std::sqrt(beta)) return false;
+    if (clearly_orthogonal(alpha, beta, gamma)) return false;
+    if (!clearly_not_orthogonal(alpha, beta, gamma) &&
+        std::fabs(gamma) <= ORTHOGONAL_SHARE * std::sqrt(alpha) * std::sqrt(beta)) {
+        return false;
+    }
     const double zeta = (beta - alpha) / (2.0 * gamma);
     const double t =
         std::fabs(zeta) > LARGEST_SQUARED_RATIO

@@ -46,6 +46,16 @@ inline dd_number dd_two_product(double a, double b) {
     return {product, error};
 }
 
+// dd_two_product(a, b) for a and b already split (a_halves = dd_split(a), b_halves =
+// dd_split(b)): the same bits, for products that reuse a factor's split.
+inline dd_number dd_two_product_split(double a, dd_number a_halves, double b, dd_number b_halves) {
+    const double product = a * b;
+    const double error = ((a_halves.high * b_halves.high - product) + a_halves.high * b_halves.low +
+                          a_halves.low * b_halves.high) +
+                         a_halves.low * b_halves.low;
+    return {product, error};
+}
+
 // a + b, within about 2^-104 of it, relative to |a| + |b|.
 inline dd_number dd_add(dd_number a, dd_number b) {
     const dd_number sum = dd_two_sum(a.high, b.high);
@@ -63,6 +73,13 @@ inline dd_number dd_add(dd_number a, double b) {
 inline dd_number dd_multiply(dd_number a, double b) {
     const dd_number product = dd_two_product(a.high, b);
     return dd_fast_two_sum(product.high, product.low + a.low * b);
+}
+
+// dd_multiply(a, b) with the splits of a.high and b.high given: the same bits.
+inline dd_number dd_multiply_split(dd_number a, dd_number a_halves, dd_number b,
+                                   dd_number b_halves) {
+    const dd_number product = dd_two_product_split(a.high, a_halves, b.high, b_halves);
+    return dd_fast_two_sum(product.high, product.low + (a.high * b.low + a.low * b.high));
 }
 
 // a * b, within about 2^-104 of it, relative.

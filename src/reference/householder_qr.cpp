@@ -40,9 +40,10 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
         scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
         divisor[c] = scalable[c] ? largest[c] : 1.0;
     }
+    // The divisions are most of the work: only the places from k on.
     double sum[MAX_TERMS] = {};
     for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = 0; c < MAX_TERMS; ++c) {
+        for (int c = k; c < MAX_TERMS; ++c) {
             const double ratio = d.a[r][c] / divisor[c];
             sum[c] += ratio * ratio;
         }
@@ -75,16 +76,13 @@ void make_reflector(scaled_design& d, int k, double length) {
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
     // Each column's product with v in one pass over the rows for all columns, side by side,
-    // over every place of a row (vector lanes); only the places after k are changed.
-    bool changed[MAX_TERMS];
-    double t[MAX_TERMS];
-    for (int c = 0; c < MAX_TERMS; ++c) {
-        changed[c] = c > k && c < d.columns;
-        t[c] = d.a[k][c];
-    }
+    // over the places after k to the row's end (vector lanes): those from d.columns on hold 0
+    // and stay 0.
+    double t[MAX_TERMS] = {};
+    for (int c = k + 1; c < MAX_TERMS; ++c) t[c] = d.a[k][c];
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
-        for (int c = 0; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
+        for (int c = k + 1; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
     }
     for (int c = k + 1; c < d.columns; ++c) {
         t[c] *= d.tau[k];
@@ -92,10 +90,7 @@ void make_reflector(scaled_design& d, int k, double length) {
     }
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
-        for (int c = 0; c < MAX_TERMS; ++c) {
-            const double updated = d.a[r][c] - t[c] * v;
-            d.a[r][c] = changed[c] ? updated : d.a[r][c];
-        }
+        for (int c = k + 1; c < MAX_TERMS; ++c) d.a[r][c] -= t[c] * v;
     }
 }
 

@@ -29,7 +29,7 @@ enum class least_squares_refusal {
 // (A^T W A)^-1 itself (scipy's curve_fit convention).
 struct point_weights {
     const double* sigma = nullptr;  // point_count of them, or nullptr
-    bool absolute_sigma = false;
+    bool absolute_sigma = false;    // without sigma it is not looked at
 };
 
 // The condition estimate above which the coefficients are called unreliable.

@@ -58,14 +58,18 @@ std::vector<std::string> least_squares_warnings(const least_squares_result& fit)
     if (fit.no_freedom) {
         const std::string counts = count_text(fit.point_count, "point", "points") + " for " +
                                    count_text(fit.term_count, "term", "terms");
-        warnings.push_back(fit.rank == fit.point_count
-                               ? counts +
-                                     ": the least-squares curve passes through every point, so "
-                                     "its residual standard deviation and standard errors are "
-                                     "undefined"
-                               : counts +
-                                     ": as many terms as points or more, so not every "
-                                     "power can be determined");
+        // With absolute sigmas the standard errors come from the sigmas alone and exist.
+        const char* undefined = fit.absolute_sigma
+                                    ? "its residual standard deviation is undefined (the "
+                                      "standard errors come from the sigmas alone)"
+                                    : "its residual standard deviation and standard errors are "
+                                      "undefined";
+        warnings.push_back(
+            fit.rank == fit.point_count
+                ? counts + ": the least-squares curve passes through every point, so " + undefined
+                : counts +
+                      ": as many terms as points or more, so not every "
+                      "power can be determined");
     }
     if (fit.ill_conditioned) {
         std::string reliable = fit.reliable_digits == 0
@@ -107,9 +111,10 @@ std::vector<std::string> least_squares_short_warnings(const least_squares_result
         warnings.push_back(left_out + " left out: dependent on the other powers");
     }
     if (fit.no_freedom) {
-        warnings.push_back(fit.rank == fit.point_count
-                               ? "passes through every point: s and errors undefined"
-                               : "as many terms as points or more");
+        warnings.push_back(fit.rank != fit.point_count ? "as many terms as points or more"
+                           : fit.absolute_sigma
+                               ? "passes through every point: s undefined"
+                               : "passes through every point: s and errors undefined");
     }
     if (fit.ill_conditioned) {
         warnings.push_back("nearly dependent powers (condition " + condition_text(fit.condition) +

@@ -2,8 +2,6 @@
 // The orthogonal factor of a factorised design, and the hat matrix's diagonal it gives.
 #pragma once
 
-#include <array>
-
 #include "reference/point_array.h"
 #include "reference/scaled_design.h"
 
@@ -11,7 +9,7 @@ namespace curvfit {
 
 // The first rank columns of the QR's orthogonal factor, Q1: row r (working order) holds
 // entry r of Q1 e_k in place k, for k < rank.
-using orthogonal_rows = point_array<std::array<double, MAX_TERMS>>;
+using orthogonal_rows = point_array<term_row<double>>;
 
 // q := Q1 of the factorised d, from its reflectors.
 void orthogonal_factor(const scaled_design& d, orthogonal_rows& q);

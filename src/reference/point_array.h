@@ -6,7 +6,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "fit/workspace.h"
+
 namespace curvfit {
+
+// One entry per power of the model, as a row of the design holds them: a plain array indexed
+// by the power's place, value-initialised to zeros.
+template <class T>
+struct term_row {
+    T entries[MAX_TERMS];
+
+    T& operator[](int c) {
+        return entries[c];
+    }
+    const T& operator[](int c) const {
+        return entries[c];
+    }
+    T* data() {
+        return entries;
+    }
+    const T* data() const {
+        return entries;
+    }
+};
 
 // One entry per point (or per working row), any number of them: a std::vector whose index is
 // the signed point number the loops over points use.

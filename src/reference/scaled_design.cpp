@@ -35,7 +35,7 @@ void powers_of_point(double large, double small, int min_index, int max_index, d
 
 // The binary exponent of the 2-norm of each of the first terms columns of values (rows of
 // MAX_TERMS), as length_of gives it, the columns side by side.
-void column_length_exponents(const point_array<std::array<double, MAX_TERMS>>& values, int terms,
+void column_length_exponents(const point_array<term_row<double>>& values, int terms,
                              int* exponents) {
     double largest[MAX_TERMS] = {};
     for (std::int64_t p = 0; p < values.size(); ++p) {
@@ -163,7 +163,7 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    point_array<std::array<dd_number, MAX_TERMS>> power(d.rows);
+    point_array<term_row<dd_number>> power(d.rows);
     point_array<double> b(d.rows);
     point_array<double> b_low(d.rows);
     for (int c = 0; c < d.columns; ++c) {
@@ -206,7 +206,7 @@ void subtract_kept_columns(const scaled_design& d, const dd_number* solution, do
 }
 
 void put_in_point_order(scaled_design& d) {
-    const point_array<std::array<dd_number, MAX_TERMS>> power = d.power;
+    const point_array<term_row<dd_number>> power = d.power;
     const point_array<double> b = d.b;
     const point_array<double> b_low = d.b_low;
     for (std::int64_t r = 0; r < d.rows; ++r) {

@@ -3,7 +3,6 @@
 // 1, in double for the factorisation and in double-double for the residuals.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "fit/workspace.h"
@@ -18,12 +17,12 @@ namespace curvfit {
 struct scaled_design {
     std::int64_t rows;
     int columns;
-    int min_index;                                        // power j is X^(min_index + j)
-    point_array<std::int64_t> row_of;                     // the point held in working row i
-    point_array<std::array<double, MAX_TERMS>> a;         // QR in place: R above, reflectors below
-    point_array<std::array<dd_number, MAX_TERMS>> power;  // the scaled powers, kept by the QR
-    point_array<double> b;                                // the scaled Y
-    point_array<double> b_low;                            // its low part (0 without sigmas)
+    int min_index;                           // power j is X^(min_index + j)
+    point_array<std::int64_t> row_of;        // the point held in working row i
+    point_array<term_row<double>> a;         // QR in place: R above, reflectors below
+    point_array<term_row<dd_number>> power;  // the scaled powers, kept by the QR
+    point_array<double> b;                   // the scaled Y
+    point_array<double> b_low;               // its low part (0 without sigmas)
     // The scaled powers again, column by column in working order (put_in_pivot_order makes
     // them), so that the residuals of every row are worked out side by side.
     point_array<double> column_high[MAX_TERMS];

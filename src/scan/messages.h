@@ -44,6 +44,7 @@ inline constexpr std::string_view HELP =
     "                    or loo (leave-one-out RMS), or by the search's fits (search)\n"
     "  --report FILE     write the best range's report, as curvfit writes it\n"
     "  --plot FILE       write the best range's picture, as curvfit-plot draws it\n"
+    "                    (a PNG or PDF for a FILE ending in .png or .pdf)\n"
     "  --threads N       run N searches at a time (default: one per processor)\n"
     "  --columns X,Y[,SIGMA]\n"
     "                    read DATA as a delimited lab file (CSV, semicolons, tabs or\n"

@@ -11,6 +11,7 @@
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
 #include "companion/output_places.h"
+#include "companion/picture_formats.h"
 #include "data/point_table.h"
 #include "data/refusals.h"
 #include "fit/workspace.h"
@@ -68,10 +69,14 @@ bool names_a_file(const char* name) {
     return name != nullptr && output_place_of(name) == output_place::file;
 }
 
-// Why the outputs named cannot all be written, or empty when they can: one over the data
-// file, both on one file or stream, a picture over a file that is no picture. Checked before
-// the scan, so that nothing is written.
+// Why the outputs named cannot all be written, or empty when they can: a picture in a format
+// this build cannot write, one over the data file, both on one file or stream, a picture over
+// a file that is no picture. Checked before the scan, so that nothing is written.
 std::string outputs_refusal(const scan_options& options) {
+    if (options.plot_name != nullptr) {
+        std::string refusal = picture_format_refusal(options.plot_name);
+        if (!refusal.empty()) return refusal;
+    }
     const std::string_view data_name = options.data_name;
     const bool report_to_file = names_a_file(options.report_name);
     const bool plot_to_file = names_a_file(options.plot_name);
@@ -148,7 +153,13 @@ int write_best_range(const scan_options& options, const fit_workspace& data, std
         }
         if (!picture) return refuse_companion_memory(out, err, says::PREFIX);
     }
-    const std::string refusal = write_made_files(options, report.str(), picture.str(), out);
+    std::string picture_file = picture.str();
+    std::string message;
+    if (options.plot_name != nullptr &&
+        !picture_in_its_format(options.plot_name, picture_file, message)) {
+        return log.refuse(message);
+    }
+    const std::string refusal = write_made_files(options, report.str(), picture_file, out);
     return refusal.empty() ? status : log.refuse(refusal);
 }
 
