@@ -14,6 +14,7 @@
 
 #include "data/data_reader.h"
 #include "ranges/range_scan.h"
+#include "ranges/range_scores.h"
 
 namespace curvfit {
 namespace {
@@ -72,6 +73,23 @@ void scan_in_process(benchmark::State& state) {
     state.SetLabel(std::to_string(threads) + " threads");
 }
 
+// What the scan adds to each range's least-squares fit to rank it: the scores of the fit of
+// X^-2..X^5 to the 100 points, from the residuals and leverages the fit gives.
+void scores_of_one_range(benchmark::State& state) {
+    fit_workspace data{};
+    std::ifstream file(DATA_FILE, std::ios::binary);
+    if (read_data_file(file, data) != read_outcome::complete) {
+        state.SkipWithError("cannot read the data file");
+        return;
+    }
+    const least_squares_result fit = fit_least_squares(
+        data.data_set.x, data.data_set.y, data.point_count, LOWEST_INDEX, HIGHEST_INDEX);
+    for (auto _ : state) {
+        const model_scores scores = least_squares_scores(fit, {});
+        benchmark::DoNotOptimize(scores);
+    }
+}
+
 BENCHMARK(scan_program)
     ->Name("all_36_ranges/curvfit-scan")
     ->UseRealTime()
@@ -86,6 +104,9 @@ BENCHMARK(scan_in_process)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(scores_of_one_range)
+    ->Name("one_range/scores_of_the_least_squares_fit")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace curvfit

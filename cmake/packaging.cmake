@@ -75,6 +75,7 @@ set(CPACK_SOURCE_IGNORE_FILES
   "^${source_root}/(build|out|Testing)/"
   "^${source_root}/\\.git(/|$)"
   "^${source_root}/CMakeUserPresets\\.json$"
+  "^${source_root}/node_modules/"
   "^${source_root}/(crash|leak|oom|slow-unit|timeout)-"
   "/(__pycache__|\\.pytest_cache|\\.mypy_cache|\\.cache|\\.vscode|\\.idea)/"
   "\\.(pyc|swp|swo|orig|rej)$"

@@ -9,7 +9,7 @@
 _curvfit_plot_options=(--data=data --columns=columns --absolute-sigma --json --title=text
   --xlabel=text --ylabel=text --log-x --log-y --linear --band=band --level=number --view=view
   --size=text --font-size=number --compact --help --version --)
-_curvfit_scan_options=(--csv --json --powers=powers --report=new-report --plot=new-svg
+_curvfit_scan_options=(--csv --json --powers=powers --rank=rank --report=new-report --plot=new-svg
   --threads=number --columns=columns --absolute-sigma --title=text --xlabel=text
   --ylabel=text --help --version --)
 # What each argument that is no option is, in order.
@@ -95,6 +95,10 @@ _curvfit_offer() {
       done
     done
     mapfile -t COMPREPLY < <(compgen -W "${ranges[*]}" -- "$cur")
+    return
+    ;;
+  rank)
+    mapfile -t COMPREPLY < <(compgen -W "aicc bic loo search" -- "$cur")
     return
     ;;
   *) return ;;

@@ -125,6 +125,11 @@ foreach(name README.md examples/README.md examples/line.xy examples/line.report
     message(FATAL_ERROR "the package holds no usr/share/doc/curvfit/${name}")
   endif()
 endforeach()
+# The page, when the build ships one (CURVFIT_WEB_PAGE): the built page's files as they are.
+if(WEB_PAGE)
+  include("${CMAKE_CURRENT_LIST_DIR}/web/shipped_page.cmake")
+  curvfit_check_shipped_page("${WEB_PAGE}" "${root}/usr/share/curvfit/web" "the package")
+endif()
 
 # The unpacked programs, run in the unpacked examples folder, write the shipped files. Each
 # run: the program, the file it writes, the shipped file that it must equal, its arguments.

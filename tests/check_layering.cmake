@@ -18,6 +18,7 @@
 #   4 companion  what curvfit-plot and curvfit-scan share: data read with warnings, messages
 #   5 curvfit plot scan   the three programs, which never include one another
 #   6 python     the Python module, one more client of the rooms
+#   6 web        the page's WebAssembly module, which runs the three programs
 set(floor_text 0)
 set(floor_platform 1)
 set(floor_fit 1)
@@ -32,6 +33,7 @@ set(floor_curvfit 5)
 set(floor_plot 5)
 set(floor_scan 5)
 set(floor_python 6)
+set(floor_web 6)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src folder> -P check_layering.cmake")

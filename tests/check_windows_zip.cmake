@@ -41,6 +41,11 @@ foreach(file IN LISTS expected)
     message(FATAL_ERROR "the zip holds no ${name}/${file}")
   endif()
 endforeach()
+# The page, when the build ships one (CURVFIT_WEB_PAGE), in the folder web.
+if(WEB_PAGE)
+  include("${CMAKE_CURRENT_LIST_DIR}/web/shipped_page.cmake")
+  curvfit_check_shipped_page("${WEB_PAGE}" "${folder}/web" "the zip")
+endif()
 # Only what a user of the programs needs: no DLL, library, header or CMake package.
 file(GLOB_RECURSE extra RELATIVE "${folder}" "${folder}/*.dll" "${folder}/*.a" "${folder}/*.h"
      "${folder}/*.cmake")

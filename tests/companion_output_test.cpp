@@ -137,7 +137,18 @@ TEST_F(CompanionOutput, PlotJsonHoldsTheNumbersOfTheText) {
         for (const auto& item : ls.items()) keys.push_back(item.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"coefficients", "standard_errors", "residual_sd",
                                                   "rms", "r_squared", "r_squared_kind", "rank",
-                                                  "condition", "warnings"}));
+                                                  "condition", "warnings", "covariance"}));
+        // The covariance: a row per power, symmetric, its diagonal the squared standard errors.
+        ASSERT_EQ(ls["covariance"].size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            ASSERT_EQ(ls["covariance"][i].size(), 5u);
+            const double error = number(ls["standard_errors"][i]);
+            EXPECT_NEAR(number(ls["covariance"][i][i]), error * error, 1e-12 * error * error);
+            for (std::size_t other = 0; other < 5; ++other) {
+                EXPECT_EQ(bits(number(ls["covariance"][i][other])),
+                          bits(number(ls["covariance"][other][i])));
+            }
+        }
         const char* const names[] = {"a (X^-2)", "b (X^-1)", "c (X^0)", "d (X^1)", "e (X^2)"};
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(bits(number(ls["coefficients"][static_cast<std::size_t>(k)])),
@@ -176,8 +187,14 @@ TEST_F(CompanionOutput, PlotWithDataGivesTheScansBits) {
     for (const json& range : s["ranges"]) {
         if (range["min_index"] != -2 || range["max_index"] != 2) continue;
         found = true;
-        // The same object, number for number, so the same bits.
-        EXPECT_EQ(range["least_squares"].dump(), p["least_squares"].dump());
+        // The same object, number for number, so the same bits; the scan adds the scores it
+        // ranks by.
+        json scanned = range["least_squares"];
+        for (const char* score : {"aicc", "bic", "adjusted_r_squared", "loo_rms"}) {
+            EXPECT_TRUE(scanned.contains(score)) << score;
+            scanned.erase(score);
+        }
+        EXPECT_EQ(scanned.dump(), p["least_squares"].dump());
     }
     EXPECT_TRUE(found);
     // The CSV's figures are the JSON's.
@@ -196,7 +213,7 @@ TEST_F(CompanionOutput, PlotWithDataGivesTheScansBits) {
                 fields.back() += c;
             }
         }
-        ASSERT_EQ(fields.size(), 17u);
+        ASSERT_EQ(fields.size(), 29u);
         EXPECT_EQ(fields[0], std::to_string(range["min_index"].get<int>()));
         const json& ls = range["least_squares"];
         const std::string rms = ls.is_null() || ls["rms"].is_null() ? "" : fields[8];
@@ -207,6 +224,16 @@ TEST_F(CompanionOutput, PlotWithDataGivesTheScansBits) {
                 const std::string& field = fields[static_cast<std::size_t>(9 + k + 2)];
                 EXPECT_EQ(bits(std::stod(field)),
                           bits(number(ls["coefficients"][static_cast<std::size_t>(k - lo)])));
+            }
+            // The scores, which JSON gives as null where they are infinite.
+            const char* scores[] = {"aicc", "bic", "adjusted_r_squared", "loo_rms"};
+            for (std::size_t f = 0; f < 4; ++f) {
+                const std::string& field = fields[17 + f];
+                if (ls[scores[f]].is_null()) {
+                    EXPECT_TRUE(field.empty() || field == "inf" || field == "-inf") << field;
+                } else {
+                    EXPECT_EQ(bits(std::stod(field)), bits(number(ls[scores[f]]))) << scores[f];
+                }
             }
         }
     }

@@ -181,9 +181,9 @@ TEST(JsonBesideStandardOutput, IsAUsageError) {
     const std::string scan_refusal =
         "curvfit-scan: --json cannot be combined with --report - or --plot -: the table would "
         "share standard error with the messages\n"
-        "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-        "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-        "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
+        "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--rank HOW] [--report FILE]\n"
+        "                    [--plot FILE] [--threads N] [--title TEXT] [--xlabel TEXT]\n"
+        "                    [--ylabel TEXT] [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
         "Try 'curvfit-scan --help' for more information.\n";
     const struct {
         const char* binary;

@@ -42,6 +42,8 @@ NORMAL_LOW = Fraction(2) ** -1022
 NORMAL_HIGH = Fraction(sys.float_info.max)
 LEAST_SQUARES_KEYS = ["coefficients", "standard_errors", "residual_sd", "rms", "r_squared",
                       "r_squared_kind", "rank", "condition", "warnings"]
+# What the scan's least-squares objects hold after them: the covariance and the scores.
+SCAN_KEYS = ["covariance", "aicc", "bic", "adjusted_r_squared", "loo_rms"]
 
 
 def reject_constant(name):
@@ -185,14 +187,14 @@ def check_document(document, kept, left_out, failures, label):
         failures.append(f"{label}: points {document['points']}, left out "
                         f"{document['points_left_out']}")
     best = document["best"]
-    assert set(best) == {"min_index", "max_index", "fits", "reason"}, best
+    assert set(best) == {"min_index", "max_index", "fits", "reason", "runs_test"}, best
     for row in document["ranges"]:
         ls = row["least_squares"]
         if row["iterations"] is None:
             if ls is not None:
                 failures.append(f"{label}: a refused range has a least-squares fit")
             continue
-        if ls is None or list(ls) != LEAST_SQUARES_KEYS:
+        if ls is None or list(ls) != LEAST_SQUARES_KEYS + SCAN_KEYS:
             failures.append(f"{label}: range {row['min_index']}..{row['max_index']} "
                             f"has no least-squares object of the documented keys")
             continue

@@ -282,9 +282,9 @@ TEST(PictureTarget, AWriteOnlyPictureIsRefusedWithTheSystemsReason) {
 }
 
 const std::string SCAN_USAGE =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--rank HOW] [--report FILE]\n"
+    "                    [--plot FILE] [--threads N] [--title TEXT] [--xlabel TEXT]\n"
+    "                    [--ylabel TEXT] [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 std::string scan_usage_error(const std::string& message) {

@@ -658,8 +658,11 @@ TEST(OutputPolicyRaces, ConcurrentWritersLeaveOneRunsWholeFile) {
         {CURVFIT_BINARY, {"-2", "5", "decay.xy", "{}"}},
     };
 #ifdef CURVFIT_SCAN_BINARY
-    kinds.push_back({CURVFIT_SCAN_BINARY, {"--threads", "1", "--report", "{}", "decay.xy"}});
-    kinds.push_back({CURVFIT_SCAN_BINARY, {"--threads", "1", "--report", "{}", "quadratic.xy"}});
+    // Ranked by the search, whose best ranges are none of curvfit's runs above.
+    kinds.push_back({CURVFIT_SCAN_BINARY,
+                     {"--rank", "search", "--threads", "1", "--report", "{}", "decay.xy"}});
+    kinds.push_back({CURVFIT_SCAN_BINARY,
+                     {"--rank", "search", "--threads", "1", "--report", "{}", "quadratic.xy"}});
 #endif
     // Each kind of run alone first, for the reports there may be.
     std::set<std::string> reports;

@@ -24,6 +24,7 @@
 #include "fit/simplex_search.h"
 #include "process_runner.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_ranking.h"
 #include "ranges/scan_table.h"
 #include "report/report_writer.h"
 #include "test_files.h"
@@ -126,7 +127,8 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
     std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
     scan_ranges(data, ranges_within(LOWEST_INDEX, HIGHEST_INDEX), 7, workspaces, results);
-    const std::vector<int> ranked = rank_results(results);
+    const scan_ranking ranking = rank_scan(results, DEFAULT_CRITERION);
+    ASSERT_GE(ranking.best, 0);
 
     bool any_fit = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -145,7 +147,8 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
             case 0:
                 EXPECT_EQ(result.verdict, range_verdict::fits);
                 EXPECT_EQ(alone.out, "");
-                any_fit = true;
+                // A curve through every point fits by itself: no reason for status 0.
+                any_fit = any_fit || !result.interpolates;
                 break;
             case 2:
                 EXPECT_EQ(alone.out, "No fit within 1% of the Y range after " +
@@ -173,7 +176,7 @@ TEST_P(ScanAgainstCurvfit, EveryRangeAsCurvfitRunsIt) {
                                       " iterations\r\n"),
                   std::string::npos);
         EXPECT_EQ(scanned.str(), curvfit_report);
-        if (static_cast<int>(i) == ranked.front()) {
+        if (static_cast<int>(i) == ranking.best) {
             EXPECT_EQ(read_bytes(best_report), curvfit_report);
             const fs::path picture = scratch.path() / "range.svg";
             const program_run plot = run_program(
@@ -271,9 +274,9 @@ struct refusal_case {
 };
 
 const char* const USAGE_LINES =
-    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--report FILE] [--plot FILE]\n"
-    "                    [--threads N] [--title TEXT] [--xlabel TEXT] [--ylabel TEXT]\n"
-    "                    [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
+    "Usage: curvfit-scan [--csv | --json] [--powers LO..HI] [--rank HOW] [--report FILE]\n"
+    "                    [--plot FILE] [--threads N] [--title TEXT] [--xlabel TEXT]\n"
+    "                    [--ylabel TEXT] [--columns X,Y[,SIGMA] [--absolute-sigma]] DATA\n"
     "Try 'curvfit-scan --help' for more information.\n";
 
 const refusal_case REFUSALS[] = {
@@ -297,6 +300,16 @@ const refusal_case REFUSALS[] = {
      {"--powers", "0..1.5", "line.xy"},
      "--powers needs LO..HI with -2 <= LO <= HI <= 5, not 0..1.5",
      true},
+    {"rank_unknown",
+     {"--rank", "aic", "line.xy"},
+     "--rank needs aicc, bic, loo or search, not aic",
+     true},
+    {"rank_in_capitals",
+     {"--rank=AICc", "line.xy"},
+     "--rank needs aicc, bic, loo or search, not AICc",
+     true},
+    {"rank_empty", {"--rank=", "line.xy"}, "--rank needs aicc, bic, loo or search, not ", true},
+    {"rank_without_value", {"line.xy", "--rank"}, "option --rank needs a value", true},
     {"threads_zero",
      {"--threads", "0", "line.xy"},
      "--threads needs a whole number of at least 1, not 0",
@@ -523,23 +536,35 @@ TEST(ScanCommand, RangesThatInterpolateAreNeverTheBest) {
     EXPECT_LT(high - low + 1, 3) << best_line;
     EXPECT_NE(run.out.find("\n0..4        5*        130 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n* as many terms as points or more"), std::string::npos);
-    // Every marked row comes after every unmarked one.
+    // In each part, every marked row comes after every unmarked one.
     std::istringstream lines(run.out);
     std::string line;
     bool marked_seen = false;
     int marked = 0;
     while (std::getline(lines, line)) {
+        // Each part of the table ranks the ranges anew.
+        if (line.starts_with("Search (specified method)")) marked_seen = false;
         if (line.size() < 14 || line.find("..") > 2) continue;
         const bool is_marked = line[13] == '*';
         EXPECT_FALSE(marked_seen && !is_marked) << line;
         marked_seen = marked_seen || is_marked;
         marked += is_marked;
     }
-    EXPECT_EQ(marked, 6);
+    // In the least-squares part and in the search's.
+    EXPECT_EQ(marked, 12);
 
-    EXPECT_NE(run.out.find("\nBest: powers 2..2, the smallest RMS difference of the 3 ranges "
-                           "that fit within 1% of the Y range\n"),
-              std::string::npos);
+    EXPECT_NE(run.out.find("\nBest: powers 2..2, the smallest least-squares RMS of the 5 ranges "
+                           "of 1 term: 3 points are too few for AICc; the search fits it within "
+                           "1% of the Y range\n"),
+              std::string::npos)
+        << run.out;
+    const program_run by_search =
+        run_program(CURVFIT_SCAN_BINARY, {"--rank", "search", "--powers", "0..4", "three.xy"},
+                    scratch.path(), scratch.path());
+    EXPECT_NE(by_search.out.find("\nBest: powers 2..2, the smallest RMS difference of the 3 "
+                                 "ranges that fit within 1% of the Y range\n"),
+              std::string::npos)
+        << by_search.out;
 }
 
 TEST(ScanCommand, HelpAndVersionGoToStandardOutput) {

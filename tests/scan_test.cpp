@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "data/data_reader.h"
+#include "ranges/best_range.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_csv.h"
 #include "ranges/scan_json.h"
+#include "ranges/scan_ranking.h"
 #include "ranges/scan_table.h"
 #include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
@@ -112,7 +115,8 @@ TEST(RangeScan, NamesTheOnePowerOfAnExactPowerLawTheBest) {
         EXPECT_EQ(best.range.min_index, c.power);
         EXPECT_EQ(best.range.max_index, c.power);
         EXPECT_EQ(best.rms_difference, 0.0);
-        const std::string line = best_range_line(results, ranked);
+        const std::string line =
+            best_range_line(results, rank_scan(results, rank_criterion::search));
         const std::string power = std::to_string(c.power);
         EXPECT_EQ(line.rfind("Best: powers " + power + ".." + power +
                                  ", the smallest RMS difference of the ",
@@ -126,6 +130,7 @@ range_result made_result(int min_index, int max_index, range_verdict verdict, do
     range_result result{};
     result.range = {min_index, max_index};
     result.term_count = max_index - min_index + 1;
+    result.point_count = 20;
     result.verdict = verdict;
     result.search = verdict == range_verdict::refused ? search_outcome::values_too_large
                     : verdict == range_verdict::fits  ? search_outcome::converged
@@ -158,23 +163,27 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
     std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
     scan_ranges(data, ranges_within(-1, 2), 3, workspaces, results);
-    const std::vector<int> ranked = rank_results(results);
+    const scan_ranking ranking = rank_scan(results, rank_criterion::search);
+    const std::vector<int>& ranked = ranking.order;
 
-    const std::string text = table_text("line.xy", data.point_count, results, ranked);
+    const std::string text = table_text("line.xy", data.point_count, results, ranking);
     EXPECT_EQ(text.rfind("Scan of data file line.xy: 10 points, 10 power ranges\n", 0), 0u);
     EXPECT_NE(text.find("\n\nBest: powers 0..1, the only range that fits within 1% of the Y "
                         "range\n"),
               std::string::npos)
         << text;
 
-    std::istringstream csv(table_csv(results, ranked));
+    std::istringstream csv(table_csv(results, ranking));
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line,
               "min_index,max_index,terms,outcome,iterations,deviation_share,rms_difference,"
               "largest_difference,least_squares_rms,least_squares_x-2,least_squares_x-1,"
               "least_squares_x0,least_squares_x1,least_squares_x2,least_squares_x3,"
-              "least_squares_x4,least_squares_x5");
+              "least_squares_x4,least_squares_x5,least_squares_aicc,least_squares_bic,"
+              "least_squares_adjusted_r_squared,least_squares_loo_rms,least_squares_se_x-2,"
+              "least_squares_se_x-1,least_squares_se_x0,least_squares_se_x1,"
+              "least_squares_se_x2,least_squares_se_x3,least_squares_se_x4,least_squares_se_x5");
     for (const int i : ranked) {
         const range_result& result = results[static_cast<std::size_t>(i)];
         ASSERT_TRUE(std::getline(csv, line));
@@ -186,7 +195,7 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
                 fields.back() += c;
             }
         }
-        ASSERT_EQ(fields.size(), 17u) << line;
+        ASSERT_EQ(fields.size(), 29u) << line;
         EXPECT_EQ(fields[0], std::to_string(result.range.min_index));
         EXPECT_EQ(fields[1], std::to_string(result.range.max_index));
         EXPECT_EQ(fields[3], outcome_text(result));
@@ -215,6 +224,29 @@ TEST(ScanTable, NamesTheBestAndWritesEveryFigureAtFullPrecisionInCsv) {
             ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
             EXPECT_EQ(testing::bits(value), testing::bits(fit.coefficients[k - fit.min_index]));
         }
+        // After them the scores and then a standard error per power.
+        const double scores[] = {result.scores.aicc, result.scores.bic,
+                                 result.scores.adjusted_r_squared, result.scores.loo_rms};
+        for (int f = 0; f < 4; ++f) {
+            const std::string& field = fields[static_cast<std::size_t>(17 + f)];
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
+            EXPECT_EQ(testing::bits(value), testing::bits(scores[f])) << field;
+        }
+        for (int k = LOWEST_INDEX; k <= HIGHEST_INDEX; ++k) {
+            const std::string& field = fields[static_cast<std::size_t>(21 + k - LOWEST_INDEX)];
+            if (k < fit.min_index || k > fit.max_index) {
+                EXPECT_EQ(field, "") << k;
+                continue;
+            }
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            ASSERT_TRUE(error == std::errc{} && end == field.data() + field.size()) << field;
+            EXPECT_EQ(testing::bits(value), testing::bits(fit.standard_errors[k - fit.min_index]));
+        }
     }
     EXPECT_FALSE(std::getline(csv, line));
 }
@@ -224,14 +256,19 @@ TEST(ScanTable, RefusedRangesHaveNoFigures) {
     std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
     scan_ranges(data, ranges_within(3, 5), 2, workspaces, results);
-    const std::vector<int> ranked = rank_results(results);
-    const std::string csv = table_csv(results, ranked);
-    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,\n"),
+    const scan_ranking ranking = rank_scan(results, DEFAULT_CRITERION);
+    const std::string csv = table_csv(results, ranking);
+    EXPECT_NE(csv.find("\n5,5,1,refused: values too large to fit,,,,,,,,,,,,,,,,,,,,,,,,,\n"),
               std::string::npos)
         << csv;
-    const std::string text = table_text("wide_x.xy", data.point_count, results, ranked);
+    const std::string text = table_text("wide_x.xy", data.point_count, results, ranking);
+    // In both parts of the table.
+    EXPECT_NE(text.find("\n5..5        1              -             -             -             "
+                        "-             -  -\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\n5..5        1           -             -             -             -"
-                        "             -  refused: values too large to fit\n"),
+                        "  refused: values too large to fit\n"),
               std::string::npos)
         << text;
 }
@@ -243,8 +280,8 @@ TEST(ScanTable, CountsLeftOutPairsBeyondAnInt) {
     std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
     scan_ranges(data, ranges_within(0, 1), 1, workspaces, results);
-    const std::string json =
-        table_json("q.xy", data.point_count, LEFT_OUT, results, rank_results(results));
+    const std::string json = table_json("q.xy", data.point_count, LEFT_OUT, results,
+                                        rank_scan(results, DEFAULT_CRITERION));
     EXPECT_NE(json.find("\"points_left_out\": 2147483651,"), std::string::npos) << json;
     EXPECT_EQ(left_out_text(LEFT_OUT),
               "2147483651 points with X = 0 left out, as curvfit leaves them out");
@@ -361,6 +398,12 @@ TEST(ScanOptions, ReadsEachFormOrNamesTheProblem) {
          0,
          0,
          0},
+        {{"--rank", "fast", "d"},
+         options_outcome::usage_error,
+         "--rank needs aicc, bic, loo or search, not fast",
+         0,
+         0,
+         0},
         {{"--columns", "1,2,3", "d"}, options_outcome::run, "", -2, 5, ONE_THREAD_PER_PROCESSOR},
         {{"--absolute-sigma", "--columns=t,s,e", "d"},
          options_outcome::run,
@@ -398,6 +441,24 @@ TEST(ScanOptions, ReadsEachFormOrNamesTheProblem) {
         EXPECT_EQ(options.lowest, c.lowest);
         EXPECT_EQ(options.highest, c.highest);
         EXPECT_EQ(options.thread_count, c.threads);
+        EXPECT_EQ(options.criterion, DEFAULT_CRITERION);
+    }
+    // Each criterion by its word, the last one given counting.
+    const struct {
+        std::vector<const char*> args;
+        rank_criterion criterion;
+    } rankings[] = {
+        {{"--rank", "aicc", "d"}, rank_criterion::aicc},
+        {{"--rank=bic", "d"}, rank_criterion::bic},
+        {{"d", "--rank", "loo"}, rank_criterion::loo},
+        {{"--rank", "loo", "--rank=search", "d"}, rank_criterion::search},
+    };
+    for (const auto& c : rankings) {
+        std::vector<const char*> argv{"curvfit-scan"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const scan_options options = read_scan_options(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(options.outcome, options_outcome::run) << options.problem;
+        EXPECT_EQ(options.criterion, c.criterion) << argv[1];
     }
 }
 

@@ -106,16 +106,86 @@ TEST(WeightedRanges, RowsNotSearchedFitEveryPointWithTheWeights) {
                             fit_least_squares(points.x.data(), points.y.data(), count,
                                               ranges[i].min_index, ranges[i].max_index, weights));
         }
-        // Ranked by the least-squares RMS in Y's units, so that the best fits come first.
-        const std::vector<int> ranked = rank_results(results);
-        for (std::size_t k = 1; k < ranked.size(); ++k) {
-            const least_squares_result& before =
-                results[static_cast<std::size_t>(ranked[k - 1])].least_squares;
-            const least_squares_result& after =
-                results[static_cast<std::size_t>(ranked[k])].least_squares;
-            EXPECT_LE(before.figures.rms_difference, after.figures.rms_difference) << k;
+        // Scored and tested as a searched row is, so that a score ranks them: nothing left at 0.
+        const scan_ranking by_aicc = rank_scan(results, rank_criterion::aicc);
+        ASSERT_GE(by_aicc.best, 0);
+        for (std::size_t k = 1; k < by_aicc.order.size(); ++k) {
+            const range_result& before = results[static_cast<std::size_t>(by_aicc.order[k - 1])];
+            const range_result& after = results[static_cast<std::size_t>(by_aicc.order[k])];
+            EXPECT_TRUE(std::isfinite(before.scores.aicc) && std::isfinite(before.scores.bic));
+            EXPECT_LE(before.scores.aicc, after.scores.aicc) << k;
         }
+        for (const range_result& result : results) {
+            EXPECT_EQ(result.runs.positives + result.runs.negatives + result.runs.left_out, count);
+            EXPECT_GT(result.runs.runs, 0);
+        }
+        // The search ranks nothing it did not run.
+        EXPECT_EQ(rank_scan(results, rank_criterion::search).best, -1);
     }
+}
+
+// A weighted row's leave-one-out RMS is that of refits without each point, with the same
+// weights, each error weighing 1 / sigma^2: the leverages are the weighted fit's.
+TEST(WeightedRanges, TheLeaveOneOutRmsOfRowsNotSearchedIsThatOfRefits) {
+    const weighted_points points = make_points(MAX_POINTS + 20);
+    const auto count = static_cast<std::int64_t>(points.x.size());
+    const std::vector<power_range> ranges{{0, 2}};
+    for (const bool absolute : {false, true}) {
+        const point_weights weights{points.sigma.data(), absolute};
+        std::vector<range_result> results;
+        fit_ranges_unsearched(points.x.data(), points.y.data(), count, ranges, results, weights);
+        double error_sum = 0.0;
+        double weight_sum = 0.0;
+        for (std::int64_t left = 0; left < count; ++left) {
+            weighted_points rest = points;
+            const auto at = static_cast<std::ptrdiff_t>(left);
+            rest.x.erase(rest.x.begin() + at);
+            rest.y.erase(rest.y.begin() + at);
+            rest.sigma.erase(rest.sigma.begin() + at);
+            const least_squares_result without =
+                fit_least_squares(rest.x.data(), rest.y.data(), count - 1, 0, 2,
+                                  point_weights{rest.sigma.data(), absolute});
+            const double x = points.x[static_cast<std::size_t>(left)];
+            const double fitted = without.coefficients[0] + without.coefficients[1] * x +
+                                  without.coefficients[2] * x * x;
+            const double error = points.y[static_cast<std::size_t>(left)] - fitted;
+            const double weight = 1.0 / (points.sigma[static_cast<std::size_t>(left)] *
+                                         points.sigma[static_cast<std::size_t>(left)]);
+            error_sum += weight * error * error;
+            weight_sum += weight;
+        }
+        const double refitted = std::sqrt(error_sum / weight_sum);
+        EXPECT_NEAR(results[0].scores.loo_rms, refitted, 1e-9 * refitted) << absolute;
+    }
+}
+
+// A weighted row's AICc and BIC are those of its chi-square: relative sigmas all alike give the
+// unweighted scores, relative sigmas scaled together give the same ones, and absolute sigmas,
+// whose size is the data's own spread, give others.
+TEST(WeightedRanges, WeightedScoresAreThoseOfTheChiSquare) {
+    const weighted_points points = make_points(MAX_POINTS + 20);
+    const auto count = static_cast<std::int64_t>(points.x.size());
+    const std::vector<power_range> ranges{{0, 2}};
+    const std::vector<double> alike(points.x.size(), 0.3);
+    std::vector<double> scaled = points.sigma;
+    for (double& sigma : scaled) sigma *= 4.0;
+    const auto scores_of = [&](point_weights weights) {
+        std::vector<range_result> results;
+        fit_ranges_unsearched(points.x.data(), points.y.data(), count, ranges, results, weights);
+        return results[0].scores;
+    };
+    const model_scores plain = scores_of({});
+    const model_scores even = scores_of({alike.data(), false});
+    const model_scores relative = scores_of({points.sigma.data(), false});
+    const model_scores relative_scaled = scores_of({scaled.data(), false});
+    const model_scores absolute = scores_of({points.sigma.data(), true});
+    const double margin = 1e-9 * std::fabs(plain.aicc);
+    EXPECT_NEAR(even.aicc, plain.aicc, margin);
+    EXPECT_NEAR(even.bic, plain.bic, margin);
+    EXPECT_NEAR(relative_scaled.aicc, relative.aicc, margin);
+    EXPECT_NEAR(relative_scaled.bic, relative.bic, margin);
+    EXPECT_GT(std::fabs(relative.aicc - plain.aicc), 1.0);
+    EXPECT_GT(std::fabs(absolute.aicc - relative.aicc), 1.0);
 }
 
 }  // namespace

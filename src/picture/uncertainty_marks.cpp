@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "fit/exact_power.h"
@@ -46,7 +47,7 @@ band_scale band_scale_of(const least_squares_result& fit, const double* sigma) {
     double sum = 0.0;
     for (std::int64_t p = 0; p < fit.point_count; ++p) sum += sigma[p] * sigma[p];
     const double mean_square = sum / static_cast<double>(fit.point_count);
-    if (fit.absolute_sigma) return {mean_square, INFINITY};
+    if (fit.absolute_sigma) return {mean_square, std::numeric_limits<double>::infinity()};
     return {s_square * mean_square, freedom};
 }
 

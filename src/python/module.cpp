@@ -18,6 +18,7 @@
 #include "python/python_input.h"
 #include "python/python_reference.h"
 #include "python/python_scan.h"
+#include "ranges/scan_ranking.h"
 
 namespace curvfit {
 namespace py = pybind11;
@@ -99,7 +100,9 @@ PYBIND11_MODULE(_curvfit, module) {
                py::arg("sigma") = py::none(), py::arg("absolute_sigma") = false,
                "curvfit.least_squares()'s work.");
     module.def("_scan", &run_scan, py::arg("x"), py::arg("y"), py::arg("threads") = py::none(),
-               py::arg("powers") = py::none(), py::arg("data_file_name") = py::none(),
+               py::arg("powers") = py::none(),
+               py::arg("rank") = std::string(criterion_word(DEFAULT_CRITERION)),
+               py::arg("data_file_name") = py::none(),
                "curvfit.scan()'s work, its rows as plain tuples.");
     module.def("_plot_svg", &plot_svg, py::arg("report"), py::arg("report_name") = "report",
                py::arg("title") = py::none(), py::arg("xlabel") = py::none(),

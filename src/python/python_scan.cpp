@@ -20,10 +20,18 @@ namespace {
 
 constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
-// A figure that exists, or None for one that does not (a refused range has none).
+// A figure that exists, or None for one that does not (a refused range has none). An infinite
+// score (a leave-one-out RMS where a point decides its own fit) stays an infinity.
 py::object figure(double value) {
     if (std::isnan(value)) return py::none();
     return py::float_(value);
+}
+
+bool every_range_refused(const std::vector<range_result>& results) {
+    for (const range_result& result : results) {
+        if (result.verdict != range_verdict::refused) return false;
+    }
+    return true;
 }
 
 int thread_count_from(py::handle threads) {
@@ -37,7 +45,11 @@ int thread_count_from(py::handle threads) {
 }  // namespace
 
 py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle powers,
-                  py::handle data_file_name) {
+                  const std::string& rank, py::handle data_file_name) {
+    rank_criterion criterion = DEFAULT_CRITERION;
+    if (!read_rank_criterion(rank, criterion)) {
+        throw py::value_error("rank must be 'aicc', 'bic', 'loo' or 'search'");
+    }
     int lowest = LOWEST_INDEX;
     int highest = HIGHEST_INDEX;
     if (!powers.is_none()) {
@@ -68,13 +80,12 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
         const py::gil_scoped_release unlocked;
         scan_ranges(*data, ranges, thread_count, searched, results);
     }
-    const std::vector<int> ranked = rank_results(results);
-    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
-    if (best.verdict == range_verdict::refused) {
-        throw refused_error{search_refusal_message(best.search, name)};
+    if (every_range_refused(results)) {
+        throw refused_error{search_refusal_message(results.front().search, name)};
     }
+    const scan_ranking ranking = rank_scan(results, criterion);
     py::list rows;
-    for (const int index : ranked) {
+    for (const int index : ranking.order) {
         const range_result& result = results[static_cast<std::size_t>(index)];
         const bool refused = result.verdict == range_verdict::refused;
         rows.append(py::make_tuple(
@@ -83,7 +94,9 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
             figure(result.deviation_share), figure(result.rms_difference),
             figure(result.largest_difference),
             figure(result.least_squares.ok ? result.least_squares.rms : NOT_A_FIGURE),
-            least_squares_record(result.least_squares, data->data_set.x, data->data_set.y)));
+            least_squares_record(result.least_squares, data->data_set.x, data->data_set.y),
+            figure(result.scores.aicc), figure(result.scores.bic),
+            figure(result.scores.adjusted_r_squared), figure(result.scores.loo_rms)));
     }
     return rows;
 }

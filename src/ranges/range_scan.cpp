@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fit/power_range.h"
+#include "ranges/range_scores.h"
 #include "reference/fit_figures.h"
 
 namespace curvfit {
@@ -32,6 +33,15 @@ range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
     return range_verdict::refused;
 }
 
+// The scores of the result's least-squares fit, weighed as it was, and the runs test on the signs
+// of its residuals along x (the fit's own X values); no scores and no runs when it is not ok.
+void judge_least_squares(range_result& result, const double* x, point_weights weights) {
+    const least_squares_result& fit = result.least_squares;
+    result.scores = least_squares_scores(fit, weights);
+    result.runs = fit.ok ? residual_runs_test(x, fit.residuals.data(), result.point_count)
+                         : residual_runs_test(nullptr, nullptr, 0);
+}
+
 // A result without the search's figures: refused or not searched.
 void clear_search_figures(range_result& result) {
     result.iteration_count = 0;
@@ -46,6 +56,7 @@ range_result search_range(fit_workspace& workspace, point_weights weights) {
     range_result result{};
     result.range = {workspace.min_index, workspace.max_index};
     result.term_count = workspace.term_count;
+    result.point_count = workspace.point_count;
     result.interpolates = workspace.term_count >= workspace.point_count;
     result.search = simplex_search(workspace);
     result.verdict = verdict_of(result.search, workspace.iteration_count);
@@ -53,6 +64,7 @@ range_result search_range(fit_workspace& workspace, point_weights weights) {
         clear_search_figures(result);
         result.least_squares = least_squares_result{};
         result.least_squares.refusal = least_squares_refusal::no_points;
+        judge_least_squares(result, nullptr, weights);
         return result;
     }
     result.iteration_count = workspace.iteration_count;
@@ -67,6 +79,7 @@ range_result search_range(fit_workspace& workspace, point_weights weights) {
     result.least_squares =
         fit_least_squares(workspace.data_set.x, workspace.data_set.y, workspace.point_count,
                           workspace.min_index, workspace.max_index, weights);
+    judge_least_squares(result, workspace.data_set.x, weights);
     return result;
 }
 
@@ -102,7 +115,6 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         set_power_range(workspaces[i], ranges[i].min_index, ranges[i].max_index);
     }
-
     // Each thread takes the next range not yet taken until none is left. Which thread runs
     // a range changes only when it runs, never what the search computes.
     std::atomic<int> next_range{0};
@@ -131,18 +143,20 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
 void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
                            const std::vector<power_range>& ranges,
                            std::vector<range_result>& results, point_weights weights) {
-    assert(point_count > MAX_POINTS);
+    assert(point_count > MAX_POINTS && point_count <= std::numeric_limits<int>::max());
     results.assign(ranges.size(), range_result{});
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         range_result& result = results[i];
         result.range = ranges[i];
         result.term_count = ranges[i].max_index - ranges[i].min_index + 1;
+        result.point_count = static_cast<int>(point_count);
         result.interpolates = result.term_count >= point_count;
         result.search = search_outcome::not_converged;
         result.verdict = range_verdict::not_searched;
         clear_search_figures(result);
         result.least_squares =
             fit_least_squares(x, y, point_count, ranges[i].min_index, ranges[i].max_index, weights);
+        judge_least_squares(result, x, weights);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "fit/simplex_search.h"
 #include "fit/workspace.h"
 #include "reference/least_squares.h"
+#include "reference/model_scores.h"
+#include "reference/runs_test.h"
 
 namespace curvfit {
 
@@ -35,6 +37,7 @@ enum class range_verdict {
 struct range_result {
     power_range range;
     int term_count;
+    int point_count;  // of the data set
     // As many terms as points or more: the curve can pass through every point, so how well it
     // fits says nothing. Such a range is ranked after every other that is not refused.
     bool interpolates;
@@ -46,9 +49,15 @@ struct range_result {
     double deviation_share;     // the reported mean deviation divided by the Y range
     double rms_difference;      // root-mean-square of (given Y - fitted)
     double largest_difference;  // largest |given Y - fitted|
-    // The least-squares fit of the same powers to the same points, at full precision;
-    // not ok (refusal no_points) when the verdict is refused.
+    // The least-squares fit of the same powers to the same points, at full precision, weighed
+    // as the scan's weights say; not ok (refusal no_points) when the verdict is refused.
     least_squares_result least_squares;
+    // The scores of that fit (least_squares_scores, with the same weights); NaN when it is not
+    // ok. Ranges not searched have them too: they are what ranks those ranges.
+    model_scores scores;
+    // The runs test on the signs of that fit's residuals along X; no runs and p 1 when it is
+    // not ok.
+    runs_test_result runs;
 };
 
 // The ranges within lo..hi (LOWEST_INDEX <= lo <= hi <= HIGHEST_INDEX), by ascending MIN, then
@@ -77,9 +86,10 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
                  std::vector<range_result>& results, point_weights weights = {});
 
 // The least-squares fit of every range to points the search cannot take, more than MAX_POINTS
-// of them (x, y and weights.sigma, when given, each point_count values): results[i], resized to
-// the number of ranges, is range i's with verdict not_searched (search not_converged, which no
-// search returned), no iterations and NaN for the search's figures.
+// of them (x, y and weights.sigma, when given, each point_count values, at most INT_MAX for
+// the scores' counts): results[i], resized to the number of ranges, is range i's with verdict
+// not_searched (search not_converged, which no search returned), no iterations and NaN for
+// the search's figures, and the fit's scores and runs test as a searched range has them.
 void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,
                            const std::vector<power_range>& ranges,
                            std::vector<range_result>& results, point_weights weights = {});

@@ -7,7 +7,8 @@
 
 namespace curvfit {
 
-void append_least_squares_json(std::string& out, const least_squares_result& fit) {
+void append_least_squares_json(std::string& out, const least_squares_result& fit,
+                               const model_scores* scores) {
     if (!fit.ok) {
         out += "null";
         return;
@@ -35,7 +36,27 @@ void append_least_squares_json(std::string& out, const least_squares_result& fit
         first = false;
         append_json_string(out, warning);
     }
-    out += "]}";
+    out += "], \"covariance\": [";
+    for (int j = 0; j < fit.term_count; ++j) {
+        if (j > 0) out += ", ";
+        append_json_numbers(out, fit.covariance[j], fit.term_count);
+    }
+    out += ']';
+    if (fit.weighted) {
+        out += ", \"weighted\": true, \"absolute_sigma\": ";
+        out += fit.absolute_sigma ? "true" : "false";
+    }
+    if (scores != nullptr) {
+        out += ", \"aicc\": ";
+        append_json_number(out, scores->aicc);
+        out += ", \"bic\": ";
+        append_json_number(out, scores->bic);
+        out += ", \"adjusted_r_squared\": ";
+        append_json_number(out, scores->adjusted_r_squared);
+        out += ", \"loo_rms\": ";
+        append_json_number(out, scores->loo_rms);
+    }
+    out += '}';
 }
 
 }  // namespace curvfit

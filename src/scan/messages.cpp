@@ -27,6 +27,10 @@ std::string bad_thread_count(std::string_view value) {
     return joined({"--threads needs a whole number of at least 1, not ", value});
 }
 
+std::string bad_rank(std::string_view value) {
+    return joined({"--rank needs aicc, bic, loo or search, not ", value});
+}
+
 std::string range_warning(int min_index, int max_index, std::string_view warning) {
     return joined({"powers ", std::to_string(min_index), "..", std::to_string(max_index),
                    ": warning: ", warning});
@@ -41,8 +45,10 @@ std::string table_and_output_name_one_file(std::string_view option) {
     return joined({option, " and the table name the same file, standard error"});
 }
 
-std::string not_searched_no_files() {
-    return joined({"no best range, so no report or picture is written: the search takes at most ",
+std::string not_searched_no_files(bool best_named) {
+    return joined({best_named ? "the best range has no report or picture: the search takes at most "
+                              : "no best range, so no report or picture is written: the search "
+                                "takes at most ",
                    std::to_string(MAX_POINTS), " points"});
 }
 

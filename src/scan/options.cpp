@@ -46,14 +46,19 @@ bool refused(scan_options& options, std::string problem) {
 }
 
 bool takes_a_value(std::string_view name) {
-    return name == "--powers" || name == "--report" || name == "--plot" || name == "--threads" ||
-           name == "--title" || name == "--xlabel" || name == "--ylabel" || name == "--columns";
+    return name == "--powers" || name == "--rank" || name == "--report" || name == "--plot" ||
+           name == "--threads" || name == "--title" || name == "--xlabel" || name == "--ylabel" ||
+           name == "--columns";
 }
 
 // Takes the value of the option name into options. False when the reading ends there.
 bool take_value(std::string_view name, const char* value, scan_options& options) {
     if (name == "--powers") {
         return read_powers(value, options) || refused(options, says::bad_powers(value));
+    }
+    if (name == "--rank") {
+        return read_rank_criterion(value, options.criterion) ||
+               refused(options, says::bad_rank(value));
     }
     if (name == "--threads") {
         return (read_integer(value, options.thread_count) && options.thread_count >= 1) ||

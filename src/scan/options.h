@@ -9,6 +9,7 @@
 #include "fit/workspace.h"
 #include "picture/report_picture.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_ranking.h"
 
 namespace curvfit {
 
@@ -19,8 +20,9 @@ struct scan_options {
     bool json = false;
     int lowest = LOWEST_INDEX;  // --powers LO..HI
     int highest = HIGHEST_INDEX;
-    const char* report_name = nullptr;  // --report, or none
-    const char* plot_name = nullptr;    // --plot, or none
+    rank_criterion criterion = DEFAULT_CRITERION;  // --rank
+    const char* report_name = nullptr;             // --report, or none
+    const char* plot_name = nullptr;               // --plot, or none
     int thread_count = ONE_THREAD_PER_PROCESSOR;
     const char* data_name = nullptr;
     bool have_columns = false;  // --columns: DATA is a delimited lab file

@@ -18,8 +18,11 @@
 #include "picture/report_picture.h"
 #include "platform/file_names.h"
 #include "platform/output_file.h"
+#include "ranges/best_range.h"
 #include "ranges/range_scan.h"
+#include "ranges/scan_csv.h"
 #include "ranges/scan_json.h"
+#include "ranges/scan_ranking.h"
 #include "ranges/scan_table.h"
 #include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
@@ -37,8 +40,8 @@ bool names_standard_output(const char* name) {
     return name != nullptr && output_place_of(name) == output_place::standard_output;
 }
 
-// The lines for standard error after the table: the points the reader left out, the best
-// range's least-squares warnings, and how many other ranges have warnings of their own.
+// The lines for standard error after the table: the points the reader left out, the first
+// ranked range's least-squares warnings, and how many other ranges have warnings of their own.
 void write_notes(const message_log& log, std::int64_t left_out,
                  const std::vector<range_result>& results, const std::vector<int>& ranked) {
     if (left_out > 0) log.note(left_out_text(left_out));
@@ -165,33 +168,41 @@ int write_best_range(const scan_options& options, const fit_workspace& data,
 // notes after it.
 void write_table(const scan_options& options, bool table_to_error, std::int64_t point_count,
                  std::int64_t left_out, const std::vector<range_result>& results,
-                 const std::vector<int>& ranked, std::string& out, std::string& err) {
+                 const scan_ranking& ranking, std::string& out, std::string& err) {
     const std::string_view data_name = options.data_name;
     std::string& table = table_to_error ? err : out;
     if (options.json) {
-        table += table_json(data_name, point_count, left_out, results, ranked);
+        table += table_json(data_name, point_count, left_out, results, ranking);
     } else {
-        table += options.csv ? table_csv(results, ranked)
-                             : table_text(data_name, point_count, results, ranked);
+        table += options.csv ? table_csv(results, ranking)
+                             : table_text(data_name, point_count, results, ranking);
     }
-    write_notes(message_log{err, says::PREFIX}, left_out, results, ranked);
+    write_notes(message_log{err, says::PREFIX}, left_out, results, ranking.order);
 }
 
-// The scan of points too many for the search: every range's least-squares fit, no best range
-// and so no file written.
+// The scan of points too many for the search: every range's least-squares fit, ranked by its
+// scores, and no file written, for a report is of the search's fit.
 int scan_unsearched(const scan_options& options, bool table_to_error, const point_table& points,
                     std::int64_t left_out, point_weights weights, std::string& out,
                     std::string& err) {
     std::vector<range_result> results;
     fit_ranges_unsearched(points.x.data(), points.y.data(), point_count_of(points),
                           ranges_within(options.lowest, options.highest), results, weights);
-    const std::vector<int> ranked = rank_results(results);
-    write_table(options, table_to_error, point_count_of(points), left_out, results, ranked, out,
+    const scan_ranking ranking = rank_scan(results, options.criterion);
+    write_table(options, table_to_error, point_count_of(points), left_out, results, ranking, out,
                 err);
     if (options.report_name != nullptr || options.plot_name != nullptr) {
-        message_log{err, says::PREFIX}.note(says::not_searched_no_files());
+        message_log{err, says::PREFIX}.note(says::not_searched_no_files(ranking.best >= 0));
     }
     return SCAN_FOUND_NO_FIT;
+}
+
+// Whether the search refused the data for every range: then there is no table to print.
+bool every_range_refused(const std::vector<range_result>& results) {
+    for (const range_result& result : results) {
+        if (result.verdict != range_verdict::refused) return false;
+    }
+    return true;
 }
 
 // The run once the options are read: the outputs checked, the data read, every range
@@ -230,26 +241,27 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     std::vector<range_result> results;
     scan_ranges(data, ranges, search_thread_count(options.thread_count), searched, results,
                 weights);
-    const std::vector<int> ranked = rank_results(results);
-    const range_result& best = results[static_cast<std::size_t>(ranked.front())];
-    if (best.verdict == range_verdict::refused) {
-        // Every range was refused: the data cannot be fitted at all, and curvfit would have
-        // refused each range with this message.
+    const scan_ranking ranking = rank_scan(results, options.criterion);
+    if (every_range_refused(results)) {
+        // The data cannot be fitted at all, and curvfit would have refused each range with
+        // this message.
         return log.refuse(
-            companion_refusal_message(search_refusal_message(best.search, data_name)));
+            companion_refusal_message(search_refusal_message(results.front().search, data_name)));
     }
-    write_table(options, table_to_error, data.point_count, read.left_out, results, ranked, out,
+    write_table(options, table_to_error, data.point_count, read.left_out, results, ranking, out,
                 err);
 
-    if (best.interpolates) {
-        // Not one range has fewer terms than points: none is the best, and none is written.
+    // The status is the search's verdict on the ranges that can say something, whichever
+    // range the ranking names the best.
+    const int status = search_fits_a_range(results) ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
+    if (ranking.best < 0) {
+        // No range may be the best, and none is written.
         if (options.report_name != nullptr || options.plot_name != nullptr) {
             log.note(says::NO_BEST_RANGE);
         }
-        return SCAN_FOUND_NO_FIT;
+        return status;
     }
-    const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranked.front())];
-    const int status = best.verdict == range_verdict::fits ? SCAN_FOUND_FIT : SCAN_FOUND_NO_FIT;
+    const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranking.best)];
     return write_best_range(options, data, read, weights, best_workspace, status, out, err);
 }
 

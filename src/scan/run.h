@@ -7,8 +7,10 @@
 namespace curvfit {
 
 // Exit statuses of a scan; every refusal's is REFUSED_STATUS.
-inline constexpr int SCAN_FOUND_FIT = 0;     // at least one range fits within 1% of the Y range
-inline constexpr int SCAN_FOUND_NO_FIT = 2;  // the table was printed; no range fits within 1%
+// The search fits a range with fewer terms than points within 1% of the Y range.
+inline constexpr int SCAN_FOUND_FIT = 0;
+// The table was printed; the search fits no range with fewer terms than points within 1%.
+inline constexpr int SCAN_FOUND_NO_FIT = 2;
 
 // Runs curvfit-scan on its argument vector (argv[0] the program's name). What belongs on
 // standard output (the table, the help, the version) is appended to out, messages to err,

@@ -13,8 +13,13 @@ FILES = ["examples/decay.xy", "examples/line.xy", "data/hundred.xy", "data/huge_
          "data/noisy_quadratic.xy", "data/wide_x.xy"]
 
 
+SCORE_COLUMNS = ["least_squares_aicc", "least_squares_bic", "least_squares_adjusted_r_squared",
+                 "least_squares_loo_rms"]
+
+
 def csv_rows(scan_binary, folder, name, *options):
-    done = subprocess.run([str(scan_binary), "--csv", *options, name], cwd=folder,
+    done = subprocess.run([str(scan_binary), "--csv", *options, name],
+                          cwd=folder,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     assert done.returncode in (0, 2), done.stderr
     return list(csv.DictReader(io.StringIO(done.stdout.decode())))
@@ -34,11 +39,15 @@ def same_rows(rows, expected):
         # the CSV's last columns, one per power.
         coefficients = {int(k[len("least_squares_x"):]): v for k, v in fields.items()
                         if k.startswith("least_squares_x")}
-        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")}
-        assert list(row._fields) == [*figures.keys(), "least_squares"]
+        # The standard errors in the columns after them are the record's own; the scores are
+        # the row's last fields.
+        figures = {k: v for k, v in fields.items() if not k.startswith("least_squares_x")
+                   and not k.startswith("least_squares_se_x") and k not in SCORE_COLUMNS}
+        scores = {k[len("least_squares_"):]: fields[k] for k in SCORE_COLUMNS}
+        assert list(row._fields) == [*figures.keys(), "least_squares", *scores.keys()]
         values = row._asdict()
         fit = values.pop("least_squares")
-        assert values == {k: read_field(row, k, v) for k, v in figures.items()}
+        assert values == {k: read_field(row, k, v) for k, v in {**figures, **scores}.items()}
         for power, text in coefficients.items():
             if fit is None or power not in fit.powers:
                 assert text == ""
@@ -46,14 +55,27 @@ def same_rows(rows, expected):
                 assert float(text) == fit.coefficients[fit.powers.index(power)]
 
 
+# The search's order, as curvfit-scan --rank search gives it.
 @pytest.mark.parametrize("name", FILES)
 def test_scan_equals_curvfit_scan(name, scan_binary, examples, test_data, tmp_path):
     folder, file_name = name.split("/")
     shutil.copy((examples if folder == "examples" else test_data) / file_name, tmp_path)
-    expected = csv_rows(scan_binary, tmp_path, file_name)
+    expected = csv_rows(scan_binary, tmp_path, file_name, "--rank", "search")
     x, y, _ = curvfit.read_data(tmp_path / file_name)
-    rows = curvfit.scan(x, y)
+    rows = curvfit.scan(x, y, rank="search")
     same_rows(rows, expected)
+
+
+# Without rank, the program's default order, by AICc; with it, each order the program gives.
+@pytest.mark.parametrize("name", FILES)
+def test_each_ranking_equals_curvfit_scan(name, scan_binary, examples, test_data, tmp_path):
+    folder, file_name = name.split("/")
+    shutil.copy((examples if folder == "examples" else test_data) / file_name, tmp_path)
+    x, y, _ = curvfit.read_data(tmp_path / file_name)
+    same_rows(curvfit.scan(x, y), csv_rows(scan_binary, tmp_path, file_name))
+    for rank in ("aicc", "bic", "loo"):
+        expected = csv_rows(scan_binary, tmp_path, file_name, "--rank", rank)
+        same_rows(curvfit.scan(x, y, rank=rank), expected)
 
 
 def test_powers_limit_the_ranges(scan_binary, examples, tmp_path):
@@ -62,6 +84,12 @@ def test_powers_limit_the_ranges(scan_binary, examples, tmp_path):
     x, y, _ = curvfit.read_data(tmp_path / "decay.xy")
     rows = curvfit.scan(x, y, powers=(-1, 2))
     same_rows(rows, expected)
+
+
+def test_an_unknown_rank_is_refused():
+    for rank in ("AICC", "", "fast"):
+        with pytest.raises(ValueError, match="^rank must be 'aicc', 'bic', 'loo' or 'search'$"):
+            curvfit.scan([1, 2, 3], [1, 2, 4], rank=rank)
 
 
 def test_every_range_refused(test_data):

@@ -188,32 +188,45 @@ class ScanRow(_typing.NamedTuple):
     largest_difference: _typing.Optional[float]
     least_squares_rms: _typing.Optional[float]
     least_squares: _typing.Optional[LeastSquares]
+    aicc: _typing.Optional[float]
+    bic: _typing.Optional[float]
+    adjusted_r_squared: _typing.Optional[float]
+    loo_rms: _typing.Optional[float]
 
 
-def scan(x, y, threads=None, *, powers=None, data_file_name=None):
+def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None):
     """Searches every power range as curvfit-scan does, and returns its rows, best first.
 
     Every range MIN..MAX (-2 <= MIN <= MAX <= 5) is searched exactly as
-    'curvfit MIN MAX DATA REPORT' would search it. The rows come best first: ranges that fit
-    within 1% of the Y range, then those that do not, then the refused ones; within each by the
-    RMS difference, then fewer terms, then the lower MIN.
+    'curvfit MIN MAX DATA REPORT' would search it, and fitted by least squares. The rows come
+    best first as 'curvfit-scan --rank RANK' ranks them: by default (rank='aicc') by the AICc
+    of each range's least-squares fit, lowest first, 'bic' by its BIC, 'loo' by its
+    leave-one-out RMS (ties to fewer terms; ranges with as many terms as points or more, then
+    the refused ones, last); 'search' by the search: ranges that fit within 1% of the Y range,
+    then those that do not, then the refused ones, within each by the RMS difference, then
+    fewer terms, then the lower MIN.
 
     x, y: as for fit(). threads: at most this many searches at a time (None: one per
     processor); the rows are the same for every count. powers: (lo, hi) to scan only the
-    ranges within lo..hi. data_file_name: the name a refusal gives (default 'data').
+    ranges within lo..hi. rank: 'aicc', 'bic', 'loo' or 'search'. data_file_name: the name a
+    refusal gives (default 'data').
 
     Each row is a curvfit.ScanRow, a named tuple of the scan's fields in the order of
     'curvfit-scan --csv': min_index, max_index, terms, outcome (the table's words),
     iterations, deviation_share (the mean deviation / the Y range: below 0.01 it fits),
     rms_difference and largest_difference (of given Y - fitted Y), least_squares_rms (of the
     least-squares fit of the same powers), then least_squares, that fit's
-    curvfit.LeastSquares; None where a figure does not exist (a refused range has neither
-    iterations nor figures).
+    curvfit.LeastSquares, then its scores aicc, bic, adjusted_r_squared and loo_rms (the
+    CSV's least_squares_aicc .. least_squares_loo_rms); None where a figure does not exist (a
+    refused range has neither iterations nor figures nor scores; AICc needs two points more
+    than its parameters).
 
-    Raises curvfit.Refused with curvfit's message when every range is refused (all Y equal,
-    values too large), and the errors of fit() for the points.
+    Raises ValueError for a rank not named above, curvfit.Refused with curvfit's message when
+    every range is refused (all Y equal, values too large), and the errors of fit() for the
+    points.
     """
-    return [ScanRow._make(row) for row in _curvfit._scan(x, y, threads, powers, data_file_name)]
+    rows = _curvfit._scan(x, y, threads, powers, rank, data_file_name)
+    return [ScanRow._make(row) for row in rows]
 
 
 def plot_svg(report, *, report_name="report", title=None, xlabel=None, ylabel=None,

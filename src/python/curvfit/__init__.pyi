@@ -129,6 +129,10 @@ class ScanRow(NamedTuple):
     largest_difference: Optional[float]
     least_squares_rms: Optional[float]
     least_squares: Optional[LeastSquares]
+    aicc: Optional[float]
+    bic: Optional[float]
+    adjusted_r_squared: Optional[float]
+    loo_rms: Optional[float]
 
 # Without columns, curvfit's pairs: (x, y, left_out); with columns, a delimited lab file:
 # (x, y, sigma, left_out), sigma None unless SIGMA is chosen.
@@ -153,6 +157,7 @@ def least_squares(x: _Numbers, y: _Numbers, min_index: int, max_index: int, *,
                   absolute_sigma: bool = False) -> LeastSquares: ...
 def scan(x: _Numbers, y: _Numbers, threads: Optional[int] = None, *,
          powers: Optional[Tuple[int, int]] = None,
+         rank: Literal["aicc", "bic", "loo", "search"] = "aicc",
          data_file_name: Optional[_FileName] = None) -> list[ScanRow]: ...
 def plot_svg(report: Union[bytes, bytearray, memoryview, str], *, report_name: _FileName = "report",
              title: Optional[str] = None, xlabel: Optional[str] = None,
