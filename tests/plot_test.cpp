@@ -193,7 +193,7 @@ TEST(Plot, ErrorBarsWhereTheDataCarrySigmas) {
     }
     const std::vector<double> sigma(x.size(), 1.5);
     const std::string name = data.string();
-    const plot_data values{x.data(), y.data(), static_cast<int>(x.size()), 0, name, sigma.data()};
+    const plot_data values{x.data(), y.data(), static_cast<int>(x.size()), 0, name, {sigma.data()}};
     std::ostringstream svg;
     std::ostringstream figures;
     std::vector<std::string> notes;
