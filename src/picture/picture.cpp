@@ -2,7 +2,6 @@
 // The picture of a report as an SVG image: its parts put together.
 #include "picture/picture.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,19 +66,6 @@ void write_heading(svg_writer& svg, const picture_frame& frame, const std::strin
         verdict_font, verdict);
 }
 
-// Whether every fitted value that is drawn at all stands beyond the main panel's edges: the
-// model is nowhere to be seen.
-bool wholly_outside(const panel_axes& main, const parsed_report& report) {
-    int drawn = 0;
-    int beyond = 0;
-    for (int p = 0; p < report.point_count; ++p) {
-        if (!std::isfinite(report.x[p]) || !std::isfinite(report.fitted[p])) continue;
-        ++drawn;
-        beyond += main.side(report.fitted[p]) != 0;
-    }
-    return drawn > 0 && beyond == drawn;
-}
-
 // The side column: the legend, the figures box and the notes; in a compact picture only the
 // legend, below the panels, the figures and notes being the run's standard output.
 void write_legend_and_figures(svg_writer& svg, const picture_frame& frame,
@@ -117,7 +103,8 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     const std::string y_title = shown_or(texts.y_label, "Y");
 
     // The model is not drawn in the least-squares view: nothing of it to miss there.
-    const bool model_outside = !view.least_squares_only && wholly_outside(main, report);
+    const bool model_outside =
+        !view.least_squares_only && !curve_shows(main, report.coefficients, samples);
 
     const std::string name = shown_text(report.data_file_name);
     const std::string own_title = shown_text(texts.title);

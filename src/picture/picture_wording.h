@@ -70,8 +70,9 @@ std::string in_picture_style(std::string_view words);
 // What a reader of the picture must not miss, each marked with ⚠ and drawn to stand out: a
 // coefficient printed as 0 that is not (hidden_coefficients: saying whether the model is drawn
 // from the search's own coefficients found again, search_coefficients), R² of the search's fit
-// below 0, every fitted value beyond the main panel (model_outside), a power the least squares left
-// out, and the data file reader's warning. Empty when all is well.
+// below 0, the model's curve nowhere within the main panel, and so every fitted value beyond
+// it (model_outside: curve_shows false), a power the least squares left out, and the data
+// file reader's warning. Empty when all is well.
 std::vector<std::string> status_notes(const report_analysis& analysis, bool model_outside,
                                       bool with_left_out_powers = true);
 
