@@ -41,17 +41,23 @@ void column_length_exponents(const point_array<term_row<double>>& values, int te
     for (std::int64_t p = 0; p < values.size(); ++p) {
         for (int j = 0; j < terms; ++j) largest[j] = larger(largest[j], std::fabs(values[p][j]));
     }
+    // A column of zeros or with an infinity has its largest magnitude as its length: its
+    // sum, over a divisor of 1, is not used, so that the loop has no branch.
+    bool plain[MAX_TERMS];
+    double divisor[MAX_TERMS];
+    for (int j = 0; j < terms; ++j) {
+        plain[j] = largest[j] == 0.0 || !std::isfinite(largest[j]);
+        divisor[j] = plain[j] ? 1.0 : largest[j];
+    }
     double sum[MAX_TERMS] = {};
     for (std::int64_t p = 0; p < values.size(); ++p) {
         for (int j = 0; j < terms; ++j) {
-            if (largest[j] == 0.0 || !std::isfinite(largest[j])) continue;
-            const double ratio = values[p][j] / largest[j];
+            const double ratio = values[p][j] / divisor[j];
             sum[j] += ratio * ratio;
         }
     }
     for (int j = 0; j < terms; ++j) {
-        const bool plain = largest[j] == 0.0 || !std::isfinite(largest[j]);
-        exponents[j] = binary_exponent(plain ? largest[j] : largest[j] * std::sqrt(sum[j]));
+        exponents[j] = binary_exponent(plain[j] ? largest[j] : largest[j] * std::sqrt(sum[j]));
     }
 }
 
