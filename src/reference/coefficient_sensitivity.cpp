@@ -165,12 +165,9 @@ int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q,
             change += entry_change * std::fabs(solution[c].high);
             residual_sum[c] += entry_change * std::fabs(residual[d.row_of[r]]);
         }
-        // Entry c is the sum over k from c on of root[k][c] q[r][k], in the order of k: all
-        // entries side by side, each column of R^-1 read along its length.
-        for (int c = 0; c < n; ++c) pseudo_inverse[c] = 0.0;
-        for (int k = 0; k < n; ++k) {
-            const double q_entry = q[r][k];
-            for (int c = 0; c <= k; ++c) pseudo_inverse[c] += root[k][c] * q_entry;
+        for (int c = 0; c < n; ++c) {
+            pseudo_inverse[c] = 0.0;
+            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[r][k];
         }
         for (int c = 0; c < n; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
     }
