@@ -40,13 +40,9 @@ int digits_within(double error, double size) {
     return digits;
 }
 
-// inverse := R^-1 R^-T, from the QR alone.
-void plain_inverse(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
-    double root[MAX_TERMS][MAX_TERMS];  // root[c]: column c of R^-1
-    for (int c = 0; c < d.rank; ++c) {
-        for (int i = 0; i < d.rank; ++i) root[c][i] = i == c ? 1.0 : 0.0;
-        solve_upper(d, root[c]);
-    }
+// inverse := R^-1 R^-T, from the QR alone (root its R^-1).
+void plain_inverse(const scaled_design& d, const double (*root)[MAX_TERMS],
+                   double (*inverse)[MAX_TERMS]) {
     // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i.
     for (int c = 0; c < d.rank; ++c) {
         for (int i = 0; i < d.rank; ++i) {
@@ -122,9 +118,19 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
 
 }  // namespace
 
-bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[MAX_TERMS]) {
+upper_inverse invert_upper(const scaled_design& d) {
+    upper_inverse root{};
+    for (int k = 0; k < d.rank; ++k) {
+        for (int i = 0; i < d.rank; ++i) root.column[k][i] = i == k ? 1.0 : 0.0;
+        solve_upper(d, root.column[k]);
+    }
+    return root;
+}
+
+bool normal_inverse(const scaled_design& d, const upper_inverse& root, double condition,
+                    double (*inverse)[MAX_TERMS]) {
     const int n = d.rank;
-    plain_inverse(d, inverse);
+    plain_inverse(d, root.column, inverse);
     if (condition <= PLAIN_INVERSE_CONDITION) return true;
     if (condition <= GRAM_INVERSE_CONDITION) return refine_by_gram(d, inverse);
     const point_array<dd_number> zero(d.rows, dd_number{0.0, 0.0});
@@ -137,7 +143,8 @@ bool normal_inverse(const scaled_design& d, double condition, double (*inverse)[
     return settled;
 }
 
-int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q, const dd_number* solution,
+int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q,
+                       const upper_inverse& inverse, const dd_number* solution,
                        const double* residual) {
     const int n = d.rank;
     double weight[MAX_TERMS];  // |k| for power X^k: X^0 is exact
@@ -149,11 +156,7 @@ int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q, const d
     }
     // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
     // condition number is large.
-    double root[MAX_TERMS][MAX_TERMS];  // root[k]: column k of R^-1
-    for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < n; ++i) root[k][i] = i == k ? 1.0 : 0.0;
-        solve_upper(d, root[k]);
-    }
+    const double(*root)[MAX_TERMS] = inverse.column;  // root[k]: column k of R^-1
     for (std::int64_t r = 0; r < d.rows; ++r) {
         double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
         double pseudo_inverse[MAX_TERMS];   // column r of A+
@@ -165,8 +168,8 @@ int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q, const d
         for (int c = 0; c < n; ++c) {
             pseudo_inverse[c] = 0.0;
             for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[r][k];
-            bound[c] += std::fabs(pseudo_inverse[c]) * change;
         }
+        for (int c = 0; c < n; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
     }
     // The residual's part |(A^T A)^-1| v, v = |dA|^T |r|, bounded by |R^-1| |R^-T| v: the
     // small entries of (A^T A)^-1 are not known to their own precision, those of R^-1 are.

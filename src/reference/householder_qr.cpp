@@ -23,17 +23,24 @@ void swap_columns(scaled_design& d, int i, int j) {
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// The column from k on that the rule prefers among those not left out whose remainder (rows k
-// on) is not 0, and that remainder's length in length; -1 when there is none. The lengths are
-// those length_of gives, worked out for all columns in one pass over the rows, so that their
-// sums proceed side by side: over every place of a row, so that the loop runs in vector lanes;
-// the places before k and from d.columns on are worked out and not used.
-int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
-                 double& length_out) {
-    double largest[MAX_TERMS] = {};
+// The largest magnitude of each place's entries from row k on, over every place of a row
+// (vector lanes).
+void largest_entries(const scaled_design& d, int k, double* largest) {
+    for (int c = 0; c < MAX_TERMS; ++c) largest[c] = 0.0;
     for (std::int64_t r = k; r < d.rows; ++r) {
         for (int c = 0; c < MAX_TERMS; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
     }
+}
+
+// The column from k on that the rule prefers among those not left out whose remainder (rows k
+// on) is not 0, that remainder's length in length_out and its largest magnitude in
+// largest_out; -1 when there is none. largest holds each place's largest magnitude from row k
+// on (largest_entries; only the places from k on are read). The lengths are those length_of
+// gives, worked out for all columns in one pass over the rows, so that their sums proceed
+// side by side: over every place of a row, so that the loop runs in vector lanes; the places
+// before k and from d.columns on are worked out and not used.
+int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
+                 const double* largest, double& length_out, double& largest_out) {
     bool scalable[MAX_TERMS];
     double divisor[MAX_TERMS];
     for (int c = 0; c < MAX_TERMS; ++c) {
@@ -58,6 +65,7 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
         if (score > pivot_score) {
             pivot_score = score;
             length_out = length;
+            largest_out = largest[c];
             pivot = c;
         }
     }
@@ -65,8 +73,10 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
 }
 
 // Makes reflector k from column k (of the given length below row k - 1) and applies it to the
-// columns after it.
-void make_reflector(scaled_design& d, int k, double length) {
+// columns after it; next_largest gets the largest magnitudes of the changed places from row
+// k + 1 on as largest_entries would give them (0 for the places up to k, which the next step
+// does not read), in the same pass.
+void make_reflector(scaled_design& d, int k, double length, double* next_largest) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
     const double first = d.a[k][k];
@@ -88,10 +98,23 @@ void make_reflector(scaled_design& d, int k, double length) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
+    for (int c = 0; c < MAX_TERMS; ++c) next_largest[c] = 0.0;
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
-        for (int c = k + 1; c < MAX_TERMS; ++c) d.a[r][c] -= t[c] * v;
+        for (int c = k + 1; c < MAX_TERMS; ++c) {
+            d.a[r][c] -= t[c] * v;
+            next_largest[c] = larger(next_largest[c], std::fabs(d.a[r][c]));
+        }
     }
+}
+
+// The row from k on with the largest entry of column k, the first of equal ones, given that
+// largest magnitude (the pivot's largest, positive and finite, so that some row has it). A
+// search for the first row whose entry has it, which stops there.
+std::int64_t pivot_row_of(const scaled_design& d, int k, double largest) {
+    std::int64_t r = k;
+    while (std::fabs(d.a[r][k]) != largest) ++r;
+    return r;
 }
 
 }  // namespace
@@ -99,25 +122,19 @@ void make_reflector(scaled_design& d, int k, double length) {
 void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
     d.rank = steps;
+    double largest[MAX_TERMS];
+    largest_entries(d, 0, largest);
     for (int k = 0; k < steps; ++k) {
         double length = 0.0;
-        const int pivot = pivot_column(d, k, rule, left_out, length);
+        double pivot_largest = 0.0;
+        const int pivot = pivot_column(d, k, rule, left_out, largest, length, pivot_largest);
         if (pivot < 0) {
             d.rank = k;
             return;
         }
         swap_columns(d, k, pivot);
-        std::int64_t pivot_row = k;
-        double pivot_magnitude = std::fabs(d.a[k][k]);
-        for (std::int64_t r = k + 1; r < d.rows; ++r) {
-            const double magnitude = std::fabs(d.a[r][k]);
-            if (magnitude > pivot_magnitude) {
-                pivot_magnitude = magnitude;
-                pivot_row = r;
-            }
-        }
-        swap_rows(d, k, pivot_row);
-        make_reflector(d, k, length);
+        swap_rows(d, k, pivot_row_of(d, k, pivot_largest));
+        make_reflector(d, k, length, largest);
     }
 }
 

@@ -83,7 +83,8 @@ least_squares_result fit_least_squares(const double* x, const double* y, std::in
     round_solution(d, solution, returned, residual.data());
     set_coefficients(d, returned, result);
     double inverse[MAX_TERMS][MAX_TERMS];
-    const bool inverse_settled = normal_inverse(d, result.condition, inverse);
+    const upper_inverse root = invert_upper(d);
+    const bool inverse_settled = normal_inverse(d, root, result.condition, inverse);
     result.not_converged = !outcome.converged || !inverse_settled;
     point_array<double> y_residual;
     if (d.weighted) {
@@ -101,7 +102,7 @@ least_squares_result fit_least_squares(const double* x, const double* y, std::in
     orthogonal_factor(d, q);
     result.leverages.resize(static_cast<std::size_t>(point_count));
     hat_diagonal(d, q, result.leverages.data());
-    result.reliable_digits = reliable_digits_of(d, q, returned, minimum_residual.data());
+    result.reliable_digits = reliable_digits_of(d, q, root, returned, minimum_residual.data());
     return result;
 }
 

@@ -10,28 +10,42 @@ void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
     // The reflectors applied to e_k from the last to the first, all columns side by side, each
     // as reflect would. Reflectors after k leave e_k as it is: it is 0 in the rows they change.
     // The loops run over the places from i to the row's end (vector lanes); those from rank on
-    // hold 0 and stay 0.
+    // hold 0 and stay 0. Each reflector's change of a row is followed, in the same pass, by
+    // the next one's product with it (taken in the order reflect takes the rows).
     const int n = d.rank;
     q.resize(d.rows);
     for (std::int64_t r = 0; r < d.rows; ++r) {
         for (int k = 0; k < MAX_TERMS; ++k) q[r][k] = r == k && k < n ? 1.0 : 0.0;
     }
+    if (n == 0) return;
+    double t[MAX_TERMS] = {};
+    for (int k = n - 1; k < MAX_TERMS; ++k) t[k] = q[n - 1][k];
+    for (std::int64_t r = n; r < d.rows; ++r) {
+        const double v = d.a[r][n - 1];
+        for (int k = n - 1; k < MAX_TERMS; ++k) t[k] += v * q[r][k];
+    }
     for (int i = n - 1; i >= 0; --i) {
-        double t[MAX_TERMS] = {};
-        for (int k = i; k < MAX_TERMS; ++k) t[k] = q[i][k];
-        for (std::int64_t r = i + 1; r < d.rows; ++r) {
-            const double v = d.a[r][i];
-            for (int k = i; k < MAX_TERMS; ++k) t[k] += v * q[r][k];
-        }
         for (int k = i; k < n; ++k) {
             t[k] *= d.tau[i];
             q[i][k] -= t[k];
         }
         for (int k = n; k < MAX_TERMS; ++k) t[k] = 0.0;
+        // The next reflector, i - 1, reads the places from i - 1 on of rows i on. Place i - 1
+        // of t is 0, so that its change of those rows' place i - 1 (0 there) changes nothing.
+        double next[MAX_TERMS] = {};
+        const int j = i > 0 ? i - 1 : 0;
+        if (i > 0) {
+            for (int k = j; k < MAX_TERMS; ++k) next[k] = q[j][k] + d.a[i][j] * q[i][k];
+        }
         for (std::int64_t r = i + 1; r < d.rows; ++r) {
             const double v = d.a[r][i];
-            for (int k = i; k < MAX_TERMS; ++k) q[r][k] -= t[k] * v;
+            const double w = d.a[r][j];
+            for (int k = j; k < MAX_TERMS; ++k) {
+                q[r][k] -= t[k] * v;
+                next[k] += w * q[r][k];
+            }
         }
+        for (int k = 0; k < MAX_TERMS; ++k) t[k] = next[k];
     }
 }
 

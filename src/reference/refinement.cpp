@@ -50,14 +50,19 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
     for (int c = 0; c < d.rank; ++c) g[c] = dd_value(sums[c]);
 }
 
-// The correction of the solution for the misfits f and g, from the QR; f becomes the
-// correction of the residual.
-void correct(const scaled_design& d, double* f, double* g, double* correction) {
+// The correction of the solution for the misfits f and g, from the QR; f becomes Q^T f and g
+// becomes h = R^-T g, from which correct_residual takes the residual's correction.
+void correct_solution(const scaled_design& d, double* f, double* g, double* correction) {
     reflect_forward(d, f);
     solve_upper_transposed(d, g);  // g is now h
     for (int c = 0; c < d.rank; ++c) correction[c] = f[c] - g[c];
     solve_upper(d, correction);
-    for (int c = 0; c < d.rank; ++c) f[c] = g[c];
+}
+
+// f := the correction of the residual, from Q^T f and h as correct_solution left them. Only
+// a step that is followed by another needs it.
+void correct_residual(const scaled_design& d, double* f, const double* h) {
+    for (int c = 0; c < d.rank; ++c) f[c] = h[c];
     reflect_backward(d, f);
 }
 
@@ -80,7 +85,7 @@ bool refine(const scaled_design& d, const dd_number* b, int unit_column, double 
         } else {
             misfits(d, b, unit_column, residual.data(), solution, f.data(), g);
         }
-        correct(d, f.data(), g, correction);
+        correct_solution(d, f.data(), g, correction);
 
         bool changed = false;
         double largest_step = 0.0;
@@ -92,7 +97,6 @@ bool refine(const scaled_design& d, const dd_number* b, int unit_column, double 
             largest_value = larger(largest_value, std::fabs(updated.high));
             solution[c] = updated;
         }
-        for (std::int64_t r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
         if (!changed || largest_step <= settled_share * largest_value) return true;
         if (!std::isfinite(largest_step)) return false;
         // Steps far below a double's precision that no longer shrink are the rounding of the
@@ -109,6 +113,9 @@ bool refine(const scaled_design& d, const dd_number* b, int unit_column, double 
             return true;
         }
         previous_step = largest_step;
+        if (step + 1 == MAX_REFINEMENTS) break;
+        correct_residual(d, f.data(), g);
+        for (std::int64_t r = 0; r < d.rows; ++r) residual[r] = dd_add(residual[r], f[r]);
     }
     return false;
 }

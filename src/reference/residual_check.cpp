@@ -54,19 +54,25 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     for (int c = 0; c < d.rank; ++c) returned[c] = {dd_value(solution[c]), 0.0};
     bool negligible[MAX_TERMS];
     bool any = false;
-    for (int c = 0; c < d.rank; ++c) negligible[c] = returned[c].high != 0.0;
-    for (std::int64_t r = 0; r < d.rows; ++r) {
+    for (int c = 0; c < d.rank; ++c) {
+        negligible[c] = returned[c].high != 0.0;
+        any = any || negligible[c];
+    }
+    // A coefficient stays negligible only while every point says so: the search over the
+    // points stops once none is left.
+    for (std::int64_t r = 0; any && r < d.rows; ++r) {
         double terms[MAX_TERMS];
         double magnitude = 0.0;  // the sum of the terms' sizes at this point
         for (int c = 0; c < d.rank; ++c) {
             terms[c] = std::fabs(d.power[r][c].high * returned[c].high);
             magnitude += terms[c];
         }
+        any = false;
         for (int c = 0; c < d.rank; ++c) {
             negligible[c] = negligible[c] && terms[c] <= HALF_UNIT * magnitude;
+            any = any || negligible[c];
         }
     }
-    for (int c = 0; c < d.rank; ++c) any = any || negligible[c];
     const residual_check kept = check_residuals(d, returned, residual);
     if (!any) return;
     dd_number tidy[MAX_TERMS];

@@ -18,19 +18,17 @@ namespace {
 // would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
 // are shared.
 void powers_of_point(double large, double small, int min_index, int max_index, dd_number* power) {
-    dd_number positive[HIGHEST_INDEX + 1] = {};
-    dd_number negative[-LOWEST_INDEX + 1] = {};  // negative[m]: x^-m
-    if (max_index >= 1) positive[1] = {large, 0.0};
-    if (max_index >= 2) positive[2] = dd_two_product(large, large);
-    if (max_index >= 3) positive[3] = dd_multiply(positive[2], large);
-    if (max_index >= 4) positive[4] = dd_multiply(positive[2], positive[2]);
-    if (max_index >= 5) positive[5] = dd_multiply(positive[4], large);
-    if (min_index <= 0) negative[0] = {1.0, 0.0};
-    if (min_index <= -1) negative[1] = dd_reciprocal(small);
-    if (min_index <= -2) negative[2] = dd_multiply(negative[1], negative[1]);
-    for (int k = min_index; k <= max_index; ++k) {
-        power[k - min_index] = k > 0 ? positive[k] : negative[-k];
-    }
+    dd_number all[HIGHEST_INDEX - LOWEST_INDEX + 1] = {};  // all[k - LOWEST_INDEX]: x^k
+    dd_number* const of = all - LOWEST_INDEX;              // of[k]: x^k
+    if (max_index >= 1) of[1] = {large, 0.0};
+    if (max_index >= 2) of[2] = dd_two_product(large, large);
+    if (max_index >= 3) of[3] = dd_multiply(of[2], large);
+    if (max_index >= 4) of[4] = dd_multiply(of[2], of[2]);
+    if (max_index >= 5) of[5] = dd_multiply(of[4], large);
+    if (min_index <= 0) of[0] = {1.0, 0.0};
+    if (min_index <= -1) of[-1] = dd_reciprocal(small);
+    if (min_index <= -2) of[-2] = dd_multiply(of[-1], of[-1]);
+    for (int j = 0; j <= max_index - min_index; ++j) power[j] = of[min_index + j];
 }
 
 // The binary exponent of the 2-norm of each of the first terms columns of values (rows of
@@ -41,17 +39,23 @@ void column_length_exponents(const point_array<term_row<double>>& values, int te
     for (std::int64_t p = 0; p < values.size(); ++p) {
         for (int j = 0; j < terms; ++j) largest[j] = larger(largest[j], std::fabs(values[p][j]));
     }
+    // A column of zeros or with an infinity has its largest magnitude as its length: its
+    // sum, over a divisor of 1, is not used, so that the loop has no branch.
+    bool plain[MAX_TERMS];
+    double divisor[MAX_TERMS];
+    for (int j = 0; j < terms; ++j) {
+        plain[j] = largest[j] == 0.0 || !std::isfinite(largest[j]);
+        divisor[j] = plain[j] ? 1.0 : largest[j];
+    }
     double sum[MAX_TERMS] = {};
     for (std::int64_t p = 0; p < values.size(); ++p) {
         for (int j = 0; j < terms; ++j) {
-            if (largest[j] == 0.0 || !std::isfinite(largest[j])) continue;
-            const double ratio = values[p][j] / largest[j];
+            const double ratio = values[p][j] / divisor[j];
             sum[j] += ratio * ratio;
         }
     }
     for (int j = 0; j < terms; ++j) {
-        const bool plain = largest[j] == 0.0 || !std::isfinite(largest[j]);
-        exponents[j] = binary_exponent(plain ? largest[j] : largest[j] * std::sqrt(sum[j]));
+        exponents[j] = binary_exponent(plain[j] ? largest[j] : largest[j] * std::sqrt(sum[j]));
     }
 }
 
@@ -152,10 +156,22 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
         d.column_exponent[j] = (k > 0 ? large_exponent : small_exponent) * k + length_exponent[j];
         d.column_of[j] = j;
     }
+    // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
+    // a length near 1: then each column's factor is made once.
+    double factor[MAX_TERMS];
+    bool by_factor = true;
+    for (int j = 0; j < terms; ++j) {
+        const int c = length_exponent[j];
+        factor[j] = scaled_by(1.0, -c);
+        by_factor = by_factor && -c >= -1022 && -c <= 1023;
+    }
     for (std::int64_t p = 0; p < n; ++p) {
         for (int j = 0; j < terms; ++j) {
             const int c = length_exponent[j];
-            d.power[p][j] = {scaled_by(d.power[p][j].high, -c), scaled_by(d.power[p][j].low, -c)};
+            const dd_number value = d.power[p][j];
+            d.power[p][j] = by_factor
+                                ? dd_number{value.high * factor[j], value.low * factor[j]}
+                                : dd_number{scaled_by(value.high, -c), scaled_by(value.low, -c)};
             d.a[p][j] = dd_value(d.power[p][j]);
         }
     }
