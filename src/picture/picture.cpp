@@ -67,12 +67,14 @@ void write_heading(svg_writer& svg, const picture_frame& frame, const std::strin
 }
 
 // The side column: the legend, the figures box and the notes; in a compact picture only the
-// legend, below the panels, the figures and notes being the run's standard output.
+// legend, inside the main panel or below the panels, the figures and notes being the run's standard
+// output.
 void write_legend_and_figures(svg_writer& svg, const picture_frame& frame,
                               const legend_content& legend, const parsed_report& report,
-                              const report_analysis& analysis, bool model_outside) {
+                              const report_analysis& analysis, const panel_room& room,
+                              bool model_outside) {
     if (frame.compact) {
-        write_compact_legend(svg, frame, legend);
+        write_compact_legend(svg, frame, legend, room);
         return;
     }
     const double legend_bottom = write_legend(svg, frame.side, legend);
@@ -129,7 +131,8 @@ void write_picture(std::ostream& stream, const parsed_report& report,
     legend.least_squares_only = view.least_squares_only;
     legend.band_label = band_text(view, analysis.reference);
     legend.error_bars = analysis.has_sigma;
-    write_legend_and_figures(svg, frame, legend, report, analysis, model_outside);
+    const panel_room room(main, report, analysis, view, samples);
+    write_legend_and_figures(svg, frame, legend, report, analysis, room, model_outside);
     svg.end();
     stream << svg.document();
 }

@@ -130,6 +130,13 @@ inline constexpr double COMPACT_LEGEND_FIRST_ROW = 54;
 inline constexpr double COMPACT_LEGEND_ROW_STEP = 15;
 inline constexpr double COMPACT_LEGEND_TEXT = 30;
 inline constexpr double COMPACT_LEGEND_GAP = 14;
+// The compact legend inside the main panel: its box this far from the panel's edges, its rows
+// this far within the box, the marks kept this far from the box, and the box's paint, opaque
+// enough for the grid behind it to fade.
+inline constexpr double INSET_LEGEND_MARGIN = 6;
+inline constexpr double INSET_LEGEND_PADDING = 6;
+inline constexpr double INSET_LEGEND_CLEARANCE = 3;
+inline constexpr double INSET_LEGEND_OPACITY = 0.85;
 
 // The texts of the figures and notes boxes start this far inside the box's left edge; the
 // figures' last column ends this far inside its right edge.

@@ -2,6 +2,7 @@
 // The picture's legend: a sample of each mark and what it stands for.
 #include "picture/picture_legend.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +160,67 @@ void write_legend_mark(svg_writer& svg, legend_mark mark, svg_point at) {
     }
 }
 
+// The compact legend in two rows below the X title, as many of its items as they hold.
+void write_legend_below(svg_writer& svg, const picture_frame& frame,
+                        const std::vector<legend_row>& rows) {
+    const std::size_t count = rows.size();
+    const double left = frame.residual.left;
+    const double right = frame.width - BOX_PADDING;
+    double x = left;
+    int row = 0;
+    for (std::size_t i = 0; i < count && row < COMPACT_LEGEND_ROWS; ++i) {
+        const double width = COMPACT_LEGEND_TEXT + text_width(rows[i].label, NOTE_FONT);
+        if (x > left && x + width > right) {
+            ++row;
+            x = left;
+            if (row == COMPACT_LEGEND_ROWS) break;
+        }
+        const double middle = frame.residual.top + frame.residual.height +
+                              COMPACT_LEGEND_FIRST_ROW + row * COMPACT_LEGEND_ROW_STEP;
+        write_legend_mark(svg, rows[i].mark, {x + LEGEND_LINE_HALF, middle});
+        svg.text({x + COMPACT_LEGEND_TEXT, middle + CENTRING_DROP},
+                 {.size = NOTE_FONT, .fill = TEXT_COLOUR}, rows[i].label);
+        x += width + COMPACT_LEGEND_GAP;
+    }
+}
+
+// The compact legend in a box at the first corner of the main panel where the box covers no
+// mark; false, and nothing written, when there is none.
+bool write_inset_legend(svg_writer& svg, const picture_box& panel,
+                        const std::vector<legend_row>& rows, const panel_room& room) {
+    double widest = 0;
+    for (const legend_row& row : rows) {
+        widest = std::fmax(widest, COMPACT_LEGEND_TEXT + text_width(row.label, NOTE_FONT));
+    }
+    const double width = widest + 2 * INSET_LEGEND_PADDING;
+    const double height =
+        static_cast<double>(rows.size()) * COMPACT_LEGEND_ROW_STEP + 2 * INSET_LEGEND_PADDING;
+    const double near_left = panel.left + INSET_LEGEND_MARGIN;
+    const double far_left = panel.left + panel.width - INSET_LEGEND_MARGIN - width;
+    const double near_top = panel.top + INSET_LEGEND_MARGIN;
+    const double far_top = panel.top + panel.height - INSET_LEGEND_MARGIN - height;
+    if (far_left < near_left || far_top < near_top) return false;
+    for (const svg_point corner : {svg_point{near_left, near_top}, svg_point{far_left, near_top},
+                                   svg_point{near_left, far_top}, svg_point{far_left, far_top}}) {
+        const pixel_span box{corner.x, corner.y, corner.x + width, corner.y + height};
+        if (!room.free(box, INSET_LEGEND_CLEARANCE)) continue;
+        svg.rect(corner, width, height,
+                 {.fill = BACKGROUND_COLOUR,
+                  .stroke = FRAME_COLOUR,
+                  .fill_opacity = INSET_LEGEND_OPACITY});
+        const double left = corner.x + INSET_LEGEND_PADDING;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double middle = corner.y + INSET_LEGEND_PADDING +
+                                  (static_cast<double>(i) + 0.5) * COMPACT_LEGEND_ROW_STEP;
+            write_legend_mark(svg, rows[i].mark, {left + LEGEND_LINE_HALF, middle});
+            svg.text({left + COMPACT_LEGEND_TEXT, middle + CENTRING_DROP},
+                     {.size = NOTE_FONT, .fill = TEXT_COLOUR}, rows[i].label);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 double write_legend(svg_writer& svg, const picture_box& side, const legend_content& content) {
@@ -186,27 +248,10 @@ double write_legend(svg_writer& svg, const picture_box& side, const legend_conte
 }
 
 void write_compact_legend(svg_writer& svg, const picture_frame& frame,
-                          const legend_content& content) {
+                          const legend_content& content, const panel_room& room) {
     const std::vector<legend_row> rows = legend_rows(content, true);
-    const std::size_t count = rows.size();
-    const double left = frame.residual.left;
-    const double right = frame.width - BOX_PADDING;
-    double x = left;
-    int row = 0;
-    for (std::size_t i = 0; i < count && row < COMPACT_LEGEND_ROWS; ++i) {
-        const double width = COMPACT_LEGEND_TEXT + text_width(rows[i].label, NOTE_FONT);
-        if (x > left && x + width > right) {
-            ++row;
-            x = left;
-            if (row == COMPACT_LEGEND_ROWS) break;
-        }
-        const double middle = frame.residual.top + frame.residual.height +
-                              COMPACT_LEGEND_FIRST_ROW + row * COMPACT_LEGEND_ROW_STEP;
-        write_legend_mark(svg, rows[i].mark, {x + LEGEND_LINE_HALF, middle});
-        svg.text({x + COMPACT_LEGEND_TEXT, middle + CENTRING_DROP},
-                 {.size = NOTE_FONT, .fill = TEXT_COLOUR}, rows[i].label);
-        x += width + COMPACT_LEGEND_GAP;
-    }
+    if (write_inset_legend(svg, frame.main, rows, room)) return;
+    write_legend_below(svg, frame, rows);
 }
 
 }  // namespace curvfit

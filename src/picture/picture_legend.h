@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "picture/panel_room.h"
 #include "picture/picture_frame.h"
 #include "picture/svg_writer.h"
 
@@ -26,11 +27,13 @@ struct legend_content {
 // curve and of the points. Returns the box's bottom.
 double write_legend(svg_writer& svg, const picture_box& side, const legend_content& content);
 
-// The legend of a compact picture, in two rows below its X title: the given points, the
-// fitted values, the model and the least-squares curve (the same rows as write_legend's but
-// the differences, in fewer words), and the edge markers where the picture has some and a
-// row has room for them.
+// The legend of a compact picture: the given points, the fitted values, the model and the
+// least-squares curve (the same rows as write_legend's but the differences, in fewer words),
+// and the edge markers where the picture has some. It stands in a framed box inside the main
+// panel, in the first of its corners (top left, top right, bottom left, bottom right) where the
+// box covers none of the marks in room; where none is free, in two rows below the X title,
+// the edge markers' row only where a row has room for it.
 void write_compact_legend(svg_writer& svg, const picture_frame& frame,
-                          const legend_content& content);
+                          const legend_content& content, const panel_room& room);
 
 }  // namespace curvfit

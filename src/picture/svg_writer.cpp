@@ -74,6 +74,7 @@ void svg_writer::paint_attributes(const svg_paint& paint) {
     if (!paint.stroke.empty()) attribute("stroke", paint.stroke);
     if (paint.stroke_width != 0) attribute("stroke-width", paint.stroke_width);
     if (!paint.dashes.empty()) attribute("stroke-dasharray", paint.dashes);
+    if (paint.fill_opacity != 0) attribute("fill-opacity", paint.fill_opacity);
 }
 
 void svg_writer::font_attributes(const svg_font& font) {

@@ -22,6 +22,7 @@ struct svg_paint {
     std::string_view stroke = {};
     double stroke_width = 0;
     std::string_view dashes = {};  // stroke-dasharray
+    double fill_opacity = 0;       // 0: not written (opaque)
 };
 
 // How a text or a group of texts is set; what is left empty (or a zero size) is not written.
