@@ -602,12 +602,19 @@ TEST(Plot, FiguresOfTheBoxArePlainWhereShort) {
         {9.9996, 0.00996, "10.000(10)"},
         {9.9996, 0.01, "10.000(10)"},
         {1, 1e-14, "1.000000000000000(10)"},
-        // The coefficient alone: no error, one not finite, one below its 17th digit, a value
-        // that is not finite.
+        {-1.2345678901234567, 1.2e-14, "\u22121.234567890123457(12)"},
+        // The error's digits would end below the coefficient's 16th, the last a double holds:
+        // the coefficient alone.
+        {1, 1e-15, "1"},
+        {1, 1e-17, "1"},
+        {1.2345678901234567, 9.9e-15, "1.234568"},
+        {1.2345678901234567, 1e-16, "1.234568"},
+        {9.0000000000000004e-201, 1.4e-216, "9\u00d710\u207b\u00b2\u2070\u00b9"},
+        {-3.3333333333333338e20, 1e5, "\u22123.333333\u00d710\u00b2\u2070"},
+        // The coefficient alone: no error, one not finite, a value that is not finite.
         {2, 0, "2"},
         {2, nan, "2"},
         {2, inf, "2"},
-        {1, 1e-17, "1"},
         {inf, 0.5, "\u221e"},
     };
     for (const auto& c : coefficients) {

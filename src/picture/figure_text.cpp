@@ -15,6 +15,9 @@ namespace {
 
 // Digits of a least-squares coefficient's standard error.
 constexpr int ERROR_DIGITS = 2;
+// The most significant digits a coefficient is shown with beside its error: a double holds
+// every decimal of 15 digits and most of 16; a 17th would be its binary rounding's.
+constexpr int HELD_DIGITS = std::numeric_limits<double>::digits10 + 1;
 // Significant digits that write every double's exact binary value in decimal.
 constexpr int EXACT_DIGITS = 767;
 
@@ -100,7 +103,7 @@ std::string coefficient_with_error_text(double value, double error) {
     int value_exponent = std::numeric_limits<int>::min();
     if (value != 0.0) {
         const decimal_value exact_value = exact_decimal(value);
-        if (exact_value.exponent - place + 1 > MOST_DIGITS) return alone;
+        if (exact_value.exponent - place + 1 > HELD_DIGITS) return alone;
         units = units_of(exact_value, place);
         if (units != "0") value_exponent = place + static_cast<int>(units.size()) - 1;
     }

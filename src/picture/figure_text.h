@@ -25,10 +25,11 @@ std::string figure_text(double value);
 // "−0.00025001(15)", and an error as large as the coefficient or larger shows how little of
 // it is known ("−0.08(16)", "0.2(11)", "0.0(11)"). With a power of ten where the coefficient
 // is not short or the error reaches beyond its units ("1.235(23)×10⁴", "2.50010(15)×10⁻⁷",
-// "0.3(12)×10⁻⁹"), the power that of the larger of the two. The coefficient alone
-// (figure_text) where the error is not a positive finite number, where it lies below the
-// coefficient's 17th digit (the coefficient is then known to a double's precision), and for a
-// coefficient that is not finite.
+// "0.3(12)×10⁻⁹"), the power that of the larger of the two, and never more than the 16
+// significant digits a double holds. The coefficient alone (figure_text) where the error is
+// not a positive finite number, where the error's digits would end below the coefficient's
+// 16th (the coefficient is then known to a double's precision), and for a coefficient that is
+// not finite.
 std::string coefficient_with_error_text(double value, double error);
 
 }  // namespace curvfit
