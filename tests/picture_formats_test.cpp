@@ -103,18 +103,24 @@ TEST(PictureFormat, APngRecordsItsResolutionAfterItsHeader) {
     const std::string rest = from_hex("0000000049454e44ae426082");  // IEND
     const struct {
         std::string png;
-        double pixels_per_inch;
+        double across_per_inch;
+        double down_per_inch;
         std::string expected;  // empty: refused, the bytes unchanged
     } cases[] = {
-        {PNG_START + HEADER_CHUNK + rest, 192, PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK + rest},
-        {PNG_START + HEADER_CHUNK, 192.0001, PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK},
-        {PNG_START + HEADER_CHUNK.substr(0, 20), 192, ""},  // cut short
-        {PNG_START + rest + HEADER_CHUNK, 192, ""},         // no header first
-        {"GIF89a" + std::string(40, '\0'), 192, ""},
+        {PNG_START + HEADER_CHUNK + rest, 192, 192,
+         PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK + rest},
+        {PNG_START + HEADER_CHUNK, 192.0001, 191.9999, PNG_START + HEADER_CHUNK + RESOLUTION_CHUNK},
+        // Across and down apart: 7559 and 7550 pixels per metre.
+        {PNG_START + HEADER_CHUNK, 192, 191.77,
+         PNG_START + HEADER_CHUNK + from_hex("000000097048597300001d8700001d7e014a9bab91")},
+        {PNG_START + HEADER_CHUNK.substr(0, 20), 192, 192, ""},  // cut short
+        {PNG_START + rest + HEADER_CHUNK, 192, 192, ""},         // no header first
+        {"GIF89a" + std::string(40, '\0'), 192, 192, ""},
     };
     for (const auto& c : cases) {
         std::string bytes = c.png;
-        EXPECT_EQ(record_png_resolution(bytes, c.pixels_per_inch), !c.expected.empty());
+        EXPECT_EQ(record_png_resolution(bytes, c.across_per_inch, c.down_per_inch),
+                  !c.expected.empty());
         EXPECT_EQ(bytes, c.expected.empty() ? c.png : c.expected);
     }
 }
@@ -310,6 +316,37 @@ TEST(PictureFormat, CompanionsWriteTheFormatTheNameAsks) {
             EXPECT_EQ(read_bytes(scratch.path() / picture.name), bytes);
             EXPECT_EQ(folder_names(scratch.path()), expected);
         }
+    }
+}
+
+// A picture in millimetres is seldom a whole number of pixels: its PNG is the whole number
+// nearest, filled edge to edge, so opaque (cairo then writes colour type 2, RGB without
+// alpha), its resolution across and down that of those pixels over the millimetres.
+TEST(PictureFormat, APngInMillimetresIsWholePixelsEdgeToEdge) {
+    if (!renderer_built_in()) GTEST_SKIP() << "built without librsvg";
+    const struct {
+        const char* size;
+        std::pair<std::uint32_t, std::uint32_t> pixels;  // of 642.52 x 453.54 and so on
+        std::string resolution;  // 7565 and 7567, 7558 and 7560 pixels per metre
+    } cases[] = {
+        {"85x60mm", {643, 454}, "000000097048597300001d8d00001d8f01e6a7580b"},
+        {"120x100mm", {907, 756}, "000000097048597300001d8600001d8801c3213e0f"},
+        {"750x450", {1500, 900}, "000000097048597300001d8700001d87018fe5f165"},
+    };
+    const unsigned char RGB_WITHOUT_ALPHA = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        testing::temporary_folder scratch;
+        fs::copy_file(fs::path(CURVFIT_EXAMPLES) / "line.report", scratch.path() / "line.report");
+        const program_run run =
+            run_in(scratch.path(), CURVFIT_PLOT_BINARY,
+                   {"--compact", "--size", c.size, "--font-size", "7pt", "line.report", "fit.png"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string bytes = read_bytes(scratch.path() / "fit.png");
+        EXPECT_EQ(png_size(bytes), c.pixels);
+        ASSERT_GT(bytes.size(), 33 + RESOLUTION_CHUNK.size());
+        EXPECT_EQ(static_cast<unsigned char>(bytes[25]), RGB_WITHOUT_ALPHA);
+        EXPECT_EQ(bytes.substr(33, RESOLUTION_CHUNK.size()), from_hex(c.resolution));
     }
 }
 

@@ -37,17 +37,17 @@ void append_big_endian(std::string& bytes, std::uint32_t value) {
 
 }  // namespace
 
-bool record_png_resolution(std::string& png, double pixels_per_inch) {
+bool record_png_resolution(std::string& png, double across_per_inch, double down_per_inch) {
     const std::size_t header_end = SIGNATURE_LENGTH + CHUNK_FRAME + HEADER_DATA_LENGTH;
     if (!begins_a_png(png) || png.size() < header_end ||
         png.compare(SIGNATURE_LENGTH + 4, 4, "IHDR") != 0) {
         return false;
     }
-    const auto per_metre =
-        static_cast<std::uint32_t>(std::lround(pixels_per_inch / METRES_PER_INCH));
     std::string type_and_data = "pHYs";
-    append_big_endian(type_and_data, per_metre);
-    append_big_endian(type_and_data, per_metre);
+    for (const double per_inch : {across_per_inch, down_per_inch}) {
+        append_big_endian(type_and_data,
+                          static_cast<std::uint32_t>(std::lround(per_inch / METRES_PER_INCH)));
+    }
     type_and_data.push_back(static_cast<char>(UNIT_METRE));
     std::string chunk;
     append_big_endian(chunk, static_cast<std::uint32_t>(type_and_data.size() - 4));

@@ -7,9 +7,10 @@
 
 namespace curvfit {
 
-// Gives the PNG file a pHYs chunk of pixels_per_inch (rounded to whole pixels per metre, as
-// the chunk holds them) right after its header chunk, replacing none: cairo writes no such
-// chunk. False, the bytes unchanged, when they are no PNG that starts with its header chunk.
-bool record_png_resolution(std::string& png, double pixels_per_inch);
+// Gives the PNG file a pHYs chunk of its pixels per inch across and down (each rounded to
+// whole pixels per metre, as the chunk holds them) right after its header chunk, replacing
+// none: cairo writes no such chunk. False, the bytes unchanged, when they are no PNG that
+// starts with its header chunk.
+bool record_png_resolution(std::string& png, double across_per_inch, double down_per_inch);
 
 }  // namespace curvfit

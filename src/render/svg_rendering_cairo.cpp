@@ -59,11 +59,8 @@ std::string error_text(const renderer_functions& f, GError* error) {
     return text;
 }
 
-// The SVG's size in CSS pixels: its width and height, or else its viewBox's.
-bool svg_size(const renderer_functions& f, RsvgHandle* handle, double& width, double& height) {
-    if (f.handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0) {
-        return true;
-    }
+// The size of the SVG's viewBox: false, nothing written, when it has none.
+bool view_box_size(const renderer_functions& f, RsvgHandle* handle, double& width, double& height) {
     gboolean has_width = FALSE;
     gboolean has_height = FALSE;
     gboolean has_view_box = FALSE;
@@ -72,9 +69,18 @@ bool svg_size(const renderer_functions& f, RsvgHandle* handle, double& width, do
     RsvgRectangle view_box{};
     f.handle_get_intrinsic_dimensions(handle, &has_width, &given_width, &has_height, &given_height,
                                       &has_view_box, &view_box);
+    if (!has_view_box || !(view_box.width > 0) || !(view_box.height > 0)) return false;
     width = view_box.width;
     height = view_box.height;
-    return has_view_box && width > 0 && height > 0;
+    return true;
+}
+
+// The SVG's size in CSS pixels: its width and height, or else its viewBox's.
+bool svg_size(const renderer_functions& f, RsvgHandle* handle, double& width, double& height) {
+    if (f.handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0) {
+        return true;
+    }
+    return view_box_size(f, handle, width, height);
 }
 
 // Draws the whole document into the context over a viewport of the size given; the reason
@@ -96,8 +102,10 @@ std::string surface_problem(const renderer_functions& f, cairo_surface_t* surfac
 rendered_picture render_png(const renderer_functions& f, RsvgHandle* handle, double width,
                             double height) {
     rendered_picture result;
-    const double pixels_wide = std::ceil(width * PNG_SCALE);
-    const double pixels_high = std::ceil(height * PNG_SCALE);
+    // Whole pixels nearest the size (a picture in millimetres seldom is a whole number of
+    // them), the picture stretched to fill them: no half-covered last column or row.
+    const double pixels_wide = std::fmax(1.0, std::round(width * PNG_SCALE));
+    const double pixels_high = std::fmax(1.0, std::round(height * PNG_SCALE));
     if (pixels_wide > LARGEST_IMAGE_SIDE || pixels_high > LARGEST_IMAGE_SIDE) {
         result.reason = "the picture is too large for a PNG";
         return result;
@@ -107,8 +115,14 @@ rendered_picture render_png(const renderer_functions& f, RsvgHandle* handle, dou
                                static_cast<int>(pixels_high)),
         {&f}};
     {
+        // Drawn over a viewport of the viewBox's own shape, which then fills it edge to edge,
+        // though the size in millimetres has another by a fraction of a pixel.
+        double drawn_wide = width;
+        double drawn_high = height;
+        view_box_size(f, handle, drawn_wide, drawn_high);
         const context_holder context{f.create(surface.get()), {&f}};
-        result.reason = draw(f, handle, context.get(), width * PNG_SCALE, height * PNG_SCALE);
+        f.scale(context.get(), pixels_wide / drawn_wide, pixels_high / drawn_high);
+        result.reason = draw(f, handle, context.get(), drawn_wide, drawn_high);
     }
     if (result.reason.empty()) {
         f.surface_flush(surface.get());
@@ -121,7 +135,8 @@ rendered_picture render_png(const renderer_functions& f, RsvgHandle* handle, dou
         result.reason = f.status_to_string(written);
         return result;
     }
-    result.rendered = record_png_resolution(result.bytes, CSS_PIXELS_PER_INCH * PNG_SCALE);
+    result.rendered = record_png_resolution(result.bytes, CSS_PIXELS_PER_INCH * pixels_wide / width,
+                                            CSS_PIXELS_PER_INCH * pixels_high / height);
     if (!result.rendered) result.reason = "cairo wrote no PNG header";
     return result;
 }
