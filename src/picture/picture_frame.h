@@ -17,7 +17,8 @@ struct picture_size {
     // The pixels of the picture's smallest texts (its tick labels and notes), as shown; the
     // others keep their sizes in proportion.
     double font_pixels = TICK_FONT;
-    // The panels alone, with a legend below them: no figures box, no notes.
+    // The panels alone with the legend, in a corner of the main panel or below them: no
+    // figures box, no notes.
     bool compact = false;
 };
 

@@ -71,7 +71,7 @@ inline constexpr std::string_view HELP =
     "                  the default) or in millimetres (--size 85x60mm)\n"
     "  --font-size PX  the size of the smallest texts, in pixels or points (7pt);\n"
     "                  the others keep their proportions (default 11)\n"
-    "  --compact       the panels alone, with a legend below them: no figures box\n"
+    "  --compact       the panels alone with their legend: no figures box\n"
     "                  and no notes (the figures are printed all the same)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
