@@ -20,18 +20,11 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::write_bytes;
 
-struct run_result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using run_result = testing::captured_run;
 
 run_result run(const char* binary, const std::vector<std::string>& args, const fs::path& folder,
                const fs::path& scratch) {
-    const fs::path out = scratch / "stdout";
-    const fs::path err = scratch / "stderr";
-    const int status = testing::run_process(testing::utf8_path(binary), args, folder, out, err);
-    return {status, read_bytes(out), read_bytes(err)};
+    return testing::run_captured(testing::utf8_path(binary), args, folder, scratch);
 }
 
 // Every occurrence of from in text replaced by to.

@@ -2,6 +2,8 @@
 // Starts a program as a child process: posix_spawn on POSIX systems, CreateProcessW on Windows.
 #include "process_runner.h"
 
+#include "test_files.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -415,5 +417,14 @@ int wait_process(int process) {
 }
 
 #endif
+
+captured_run run_captured(const std::filesystem::path& program,
+                          const std::vector<std::string>& args, const std::filesystem::path& folder,
+                          const std::filesystem::path& scratch) {
+    const std::filesystem::path out = scratch / "stdout";
+    const std::filesystem::path err = scratch / "stderr";
+    const int status = run_process(program, args, folder, out, err);
+    return {status, read_bytes(out), read_bytes(err)};
+}
 
 }  // namespace curvfit::testing

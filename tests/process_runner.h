@@ -20,6 +20,19 @@ int run_process(const std::filesystem::path& program, const std::vector<std::str
                 const std::filesystem::path& folder, const std::filesystem::path& output_file,
                 const std::filesystem::path& error_file = {});
 
+// What a finished program gave: its exit status and the bytes of both its output streams.
+struct captured_run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program as run_process does, its standard output and error captured through the
+// files "stdout" and "stderr" in the scratch folder given.
+captured_run run_captured(const std::filesystem::path& program,
+                          const std::vector<std::string>& args, const std::filesystem::path& folder,
+                          const std::filesystem::path& scratch);
+
 // A file name given as UTF-8 bytes, as the program takes it on every platform, and back.
 std::filesystem::path utf8_path(std::string_view name);
 std::string utf8_name(const std::filesystem::path& path);
