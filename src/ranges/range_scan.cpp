@@ -17,6 +17,22 @@ namespace {
 
 constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
+// A thread costs about as much to start as fitting one range of some tens of points, and
+// threads beyond the work slow the scan down (36 ranges of 100 points: 1.5 ms on one thread,
+// 0.9 ms on 8, 1.8 ms on 15). Each thread is given at least this many ranges, and at least
+// this many points counted once for every range it takes.
+constexpr int RANGES_PER_THREAD = 4;
+constexpr long long POINT_RANGES_PER_THREAD = 400;
+
+// The threads the work of range_count ranges on point_count points is worth: at least 1.
+int threads_worth(int range_count, std::int64_t point_count) {
+    const long long by_ranges = range_count / RANGES_PER_THREAD;
+    const long long by_points =
+        static_cast<long long>(range_count) * point_count / POINT_RANGES_PER_THREAD;
+    const long long worth = by_ranges < by_points ? by_ranges : by_points;
+    return worth < 1 ? 1 : static_cast<int>(worth < range_count ? worth : range_count);
+}
+
 range_verdict verdict_of(search_outcome search, std::uint32_t iteration_count) {
     switch (search) {
         case search_outcome::converged:
@@ -124,7 +140,8 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
             results[slot] = search_range(workspaces[slot], weights);
         }
     };
-    const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
+    const int worth = threads_worth(range_count, data.point_count);
+    const int helpers = (thread_count < worth ? thread_count : worth) - 1;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
     for (int t = 0; t < helpers; ++t) {
