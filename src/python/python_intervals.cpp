@@ -161,15 +161,15 @@ py::tuple interval_values_at(const least_squares_result& fit, bool sigmas_given,
     double* above = upper.mutable_data();
     {
         const py::gil_scoped_release unlocked;
+        const double t = interval_quantile(share, scale.degrees_of_freedom);
         for (py::ssize_t i = 0; i < count; ++i) {
             double row[MAX_TERMS];
             for (int j = 0; j < fit.term_count; ++j) {
                 row[j] = exact_power(given[i], fit.min_index + j);
             }
             const double spread = new_sigma == nullptr ? 1.0 : new_sigma[i] * new_sigma[i];
-            const interval_half_widths half =
-                interval_half_widths_at(covariance, row, fit.term_count, scale.variance * spread,
-                                        share, scale.degrees_of_freedom);
+            const interval_half_widths half = interval_half_widths_for(
+                covariance, row, fit.term_count, scale.variance * spread, t);
             const double width = prediction ? half.prediction : half.confidence;
             centre[i] = model_value(fit.coefficients, fit.min_index, fit.term_count, given[i]);
             below[i] = centre[i] - width;

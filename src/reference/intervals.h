@@ -30,4 +30,12 @@ interval_half_widths interval_half_widths_at(const double* covariance, const dou
                                              int term_count, double observation_variance,
                                              double level, double degrees_of_freedom);
 
+// The two steps of interval_half_widths_at, for a curve of many X: the quantile t of the level
+// once (NaN where the half-widths would be), then the half-widths at each X for that t, the
+// same bits as interval_half_widths_at gives at that X.
+double interval_quantile(double level, double degrees_of_freedom);
+interval_half_widths interval_half_widths_for(const double* covariance, const double* row,
+                                              int term_count, double observation_variance,
+                                              double t);
+
 }  // namespace curvfit
