@@ -31,13 +31,12 @@ void misfits(const scaled_design& d, const dd_number* b, int unit_column, const 
     const std::int64_t n = d.rows;
     point_array<double> high(n);
     point_array<double> low(n);
-    point_array<double> magnitude(n, 0.0);  // not needed here
     for (std::int64_t r = 0; r < n; ++r) {
         const dd_number start = dd_add(b[r], dd_negated(residual[r]));
         high[r] = start.high;
         low[r] = start.low;
     }
-    subtract_kept_columns(d, solution, high.data(), low.data(), magnitude.data());
+    subtract_kept_columns(d, solution, high.data(), low.data(), nullptr);
     for (std::int64_t r = 0; r < n; ++r) f[r] = high[r] + low[r];
     // The sums of every column in one pass over the rows, side by side.
     dd_number sums[MAX_TERMS];

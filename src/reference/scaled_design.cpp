@@ -201,8 +201,12 @@ void put_in_pivot_order(scaled_design& d) {
     std::swap(d.b_low, b_low);
 }
 
-void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
-                           double* low, double* magnitude) {
+namespace {
+
+// subtract_kept_columns, with the terms' sizes or without them.
+template <bool with_magnitude>
+void subtract_columns(const scaled_design& d, const dd_number* solution, double* high, double* low,
+                      double* magnitude) {
     // Column by column over all rows: every row's operations are independent of the others',
     // so the loop over the rows runs in vector lanes, and each row still takes its columns in
     // order.
@@ -216,8 +220,19 @@ void subtract_kept_columns(const scaled_design& d, const dd_number* solution, do
             const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
             high[r] = value.high;
             low[r] = value.low;
-            magnitude[r] += std::fabs(term.high);
+            if constexpr (with_magnitude) magnitude[r] += std::fabs(term.high);
         }
+    }
+}
+
+}  // namespace
+
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude) {
+    if (magnitude == nullptr) {
+        subtract_columns<false>(d, solution, high, low, nullptr);
+    } else {
+        subtract_columns<true>(d, solution, high, low, magnitude);
     }
 }
 

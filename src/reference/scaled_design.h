@@ -65,7 +65,7 @@ void put_in_pivot_order(scaled_design& d);
 // values[r] -= sum over the kept columns c of power(r, c) solution[c], for every working row r,
 // in double-double (values[r] = high[r] + low[r]), the columns in working order, each row's
 // operations in the same order as a row-by-row loop takes them; magnitude[r] += the sum of
-// the terms' sizes |power(r, c) solution[c]|.
+// the terms' sizes |power(r, c) solution[c]| unless magnitude is nullptr.
 void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
                            double* low, double* magnitude);
 
