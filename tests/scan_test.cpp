@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/data_reader.h"
@@ -332,6 +333,36 @@ TEST(RangeScan, TheSameResultsWithOneThreadAndWithMany) {
             scan_ranges(data, ranges, threads, together, together_results);
             expect_same_scan(alone_results, alone, together_results, together);
         }
+    }
+}
+
+// A count asked for is run as asked (up to one thread per range); one per processor is cut to
+// what the work is worth, so that a small scan starts no thread it would wait for.
+TEST(RangeScan, RunsTheThreadsAskedForOrThoseTheWorkIsWorth) {
+    struct thread_case {
+        long long requested;
+        int ranges;
+        std::int64_t points;
+        int most;   // the count is at most this
+        int least;  // and at least this
+    };
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    const int all = processors < 1 ? 1 : (processors < MAX_RANGES ? processors : MAX_RANGES);
+    const thread_case cases[] = {
+        {1, 36, 100, 1, 1},
+        {7, 36, 5, 7, 7},
+        {100, 36, 100, MAX_RANGES, MAX_RANGES},
+        {ONE_THREAD_PER_PROCESSOR, 36, 10, 1, 1},     // 360 point-ranges: one thread
+        {ONE_THREAD_PER_PROCESSOR, 1, 100000, 1, 1},  // one range: one thread
+        {ONE_THREAD_PER_PROCESSOR, 36, 100, 3 < all ? 3 : all, 1},
+        {ONE_THREAD_PER_PROCESSOR, 36, 100000, 4 < all ? 4 : all, 4 < all ? 4 : all},
+    };
+    for (const thread_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.requested << " " << c.ranges << " " << c.points);
+        const int threads = search_thread_count(c.requested, c.ranges, c.points);
+        EXPECT_LE(threads, c.most);
+        EXPECT_GE(threads, c.least);
+        EXPECT_LE(threads, c.requested == ONE_THREAD_PER_PROCESSOR ? all : MAX_RANGES);
     }
 }
 

@@ -34,12 +34,13 @@ bool every_range_refused(const std::vector<range_result>& results) {
     return true;
 }
 
-int thread_count_from(py::handle threads) {
-    if (threads.is_none()) return search_thread_count(ONE_THREAD_PER_PROCESSOR);
+// The threads asked for: a count, or ONE_THREAD_PER_PROCESSOR for None.
+long long threads_asked(py::handle threads) {
+    if (threads.is_none()) return ONE_THREAD_PER_PROCESSOR;
     const long long count = whole_number(threads, "threads");
     if (count < 1)
         throw py::value_error("threads must be at least 1, or None for one per processor");
-    return search_thread_count(count);
+    return count;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
         lowest = static_cast<int>(lo);
         highest = static_cast<int>(hi);
     }
-    const int thread_count = thread_count_from(threads);
+    const long long threads_wanted = threads_asked(threads);
     const std::string name =
         data_file_name.is_none() ? std::string("data") : file_name_bytes(data_file_name);
     const auto data = std::make_unique<fit_workspace>();
@@ -76,6 +77,8 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
     const std::vector<power_range> ranges = ranges_within(lowest, highest);
     std::vector<fit_workspace> searched;
     std::vector<range_result> results;
+    const int thread_count =
+        search_thread_count(threads_wanted, static_cast<int>(ranges.size()), data->point_count);
     {
         const py::gil_scoped_release unlocked;
         scan_ranges(*data, ranges, thread_count, searched, results);

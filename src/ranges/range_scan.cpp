@@ -17,12 +17,14 @@ namespace {
 
 constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
-// A thread costs about as much to start as fitting one range of some tens of points, and
-// threads beyond the work slow the scan down (36 ranges of 100 points: 1.5 ms on one thread,
-// 0.9 ms on 8, 1.8 ms on 15). Each thread is given at least this many ranges, and at least
-// this many points counted once for every range it takes.
-constexpr int RANGES_PER_THREAD = 4;
-constexpr long long POINT_RANGES_PER_THREAD = 400;
+// A thread costs about as much to start as fitting a few ranges of some tens of points, and
+// threads beyond the work slow the scan down: curvfit-scan of 36 ranges of 100 points took
+// 7.3 ms on 1 thread, 5.7 ms on 3 or 4, 6.2 ms on 9 and 8 ms on 15, and inside a process that
+// had started threads before, 1.5 ms on 1, 0.9 ms on 8 and 1.8 ms on 15. Unless told how
+// many, each thread is given at least this many ranges, and at least this many points
+// counted once for every range it takes.
+constexpr int RANGES_PER_THREAD = 8;
+constexpr long long POINT_RANGES_PER_THREAD = 1000;
 
 // The threads the work of range_count ranges on point_count points is worth: at least 1.
 int threads_worth(int range_count, std::int64_t point_count) {
@@ -101,9 +103,13 @@ range_result search_range(fit_workspace& workspace, point_weights weights) {
 
 }  // namespace
 
-int search_thread_count(long long requested) {
+int search_thread_count(long long requested, int range_count, std::int64_t point_count) {
     long long count = requested;
-    if (count == ONE_THREAD_PER_PROCESSOR) count = std::thread::hardware_concurrency();
+    if (count == ONE_THREAD_PER_PROCESSOR) {
+        count = std::thread::hardware_concurrency();
+        const int worth = threads_worth(range_count, point_count);
+        if (count > worth) count = worth;
+    }
     if (count < 1) count = 1;
     return count < MAX_RANGES ? static_cast<int>(count) : MAX_RANGES;
 }
@@ -140,8 +146,7 @@ void scan_ranges(const fit_workspace& data, const std::vector<power_range>& rang
             results[slot] = search_range(workspaces[slot], weights);
         }
     };
-    const int worth = threads_worth(range_count, data.point_count);
-    const int helpers = (thread_count < worth ? thread_count : worth) - 1;
+    const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
     for (int t = 0; t < helpers; ++t) {

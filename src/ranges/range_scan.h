@@ -67,20 +67,21 @@ std::vector<power_range> ranges_within(int lo, int hi);
 // What asks for one search thread per processor.
 inline constexpr int ONE_THREAD_PER_PROCESSOR = 0;
 
-// The threads a scan runs: requested (at least 1), or for ONE_THREAD_PER_PROCESSOR one per
-// processor (1 when the system cannot tell), but never more than MAX_RANGES: more threads
-// than ranges would have nothing to do.
-int search_thread_count(long long requested);
+// The threads a scan of range_count ranges on point_count points runs: requested (at least 1),
+// or for ONE_THREAD_PER_PROCESSOR one per processor (1 when the system cannot tell) but no
+// more than the work is worth, each thread taking at least a few ranges and fewer for few
+// points, since threads started for too little work slow the scan down; never more than
+// MAX_RANGES: more threads than ranges would have nothing to do.
+int search_thread_count(long long requested, int range_count, std::int64_t point_count);
 
 // Runs the search of every range on the data set of data (point_count >= 1, as the reader left
-// it), using at most thread_count threads (at least 1), and no more than the work is worth:
-// each takes at least a few ranges, and fewer for few points, since a thread that starts for
-// too little work slows the scan down. Search i runs on workspaces[i], which afterwards holds what
-// curvfit's workspace holds after that search, so write_report on it writes curvfit's report for
-// range i; results[i] describes it. Nothing a search writes is shared with another, so every result
-// is the same whatever the thread count and however the threads are scheduled. workspaces and
-// results are resized to the number of ranges before any thread starts. The least-squares fits
-// weigh the points by weights (the search weighs them alike); weights.sigma, when given, holds one
+// it), using thread_count threads (at least 1; more than there are ranges is the same as one
+// per range). Search i runs on workspaces[i], which afterwards holds what curvfit's workspace
+// holds after that search, so write_report on it writes curvfit's report for range i; results[i]
+// describes it. Nothing a search writes is shared with another, so every result is the same
+// whatever the thread count and however the threads are scheduled. workspaces and results are
+// resized to the number of ranges before any thread starts. The least-squares fits weigh the
+// points by weights (the search weighs them alike); weights.sigma, when given, holds one
 // standard deviation per point of the data set.
 void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
                  int thread_count, std::vector<fit_workspace>& workspaces,

@@ -239,8 +239,9 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
     std::vector<fit_workspace> searched;
     std::vector<range_result> results;
-    scan_ranges(data, ranges, search_thread_count(options.thread_count), searched, results,
-                weights);
+    const int threads = search_thread_count(options.thread_count, static_cast<int>(ranges.size()),
+                                            data.point_count);
+    scan_ranges(data, ranges, threads, searched, results, weights);
     const scan_ranking ranking = rank_scan(results, options.criterion);
     if (every_range_refused(results)) {
         // The data cannot be fitted at all, and curvfit would have refused each range with

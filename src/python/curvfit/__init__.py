@@ -207,7 +207,8 @@ def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None):
     fewer terms, then the lower MIN.
 
     x, y: as for fit(). threads: at most this many searches at a time (None: one per
-    processor); the rows are the same for every count. powers: (lo, hi) to scan only the
+    processor, no more than the work is worth, as curvfit-scan takes them); the rows are the
+    same for every count. powers: (lo, hi) to scan only the
     ranges within lo..hi. rank: 'aicc', 'bic', 'loo' or 'search'. data_file_name: the name a
     refusal gives (default 'data').
 
