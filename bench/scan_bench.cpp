@@ -39,7 +39,9 @@ void scan_program(benchmark::State& state) {
     const std::string command =
         quoted(CURVFIT_SCAN_BINARY) + " " + quoted(DATA_FILE) + " > /dev/null";
     for (auto _ : state) run_shell(state, command);
-    state.SetLabel(std::to_string(std::thread::hardware_concurrency()) + " threads");
+    const int threads = search_thread_count(ONE_THREAD_PER_PROCESSOR, 36, 100);
+    state.SetLabel(std::to_string(threads) + " threads of " +
+                   std::to_string(std::thread::hardware_concurrency()) + " processors");
 }
 
 void shell_loop(benchmark::State& state) {
