@@ -102,7 +102,8 @@ PYBIND11_MODULE(_curvfit, module) {
     module.def("_scan", &run_scan, py::arg("x"), py::arg("y"), py::arg("threads") = py::none(),
                py::arg("powers") = py::none(),
                py::arg("rank") = std::string(criterion_word(DEFAULT_CRITERION)),
-               py::arg("data_file_name") = py::none(),
+               py::arg("data_file_name") = py::none(), py::arg("sigma") = py::none(),
+               py::arg("absolute_sigma") = false,
                "curvfit.scan()'s work, its rows as plain tuples.");
     module.def("_plot_svg", &plot_svg, py::arg("report"), py::arg("report_name") = "report",
                py::arg("title") = py::none(), py::arg("xlabel") = py::none(),

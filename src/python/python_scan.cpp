@@ -3,9 +3,7 @@
 #include "python/python_scan.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "data/refusals.h"
@@ -13,12 +11,11 @@
 #include "python/python_reference.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"
+#include "ranges/scan_wording.h"
 
 namespace curvfit {
 namespace py = pybind11;
 namespace {
-
-constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
 // A figure that exists, or None for one that does not (a refused range has none). An infinite
 // score (a leave-one-out RMS where a point decides its own fit) stays an infinity.
@@ -46,7 +43,8 @@ long long threads_asked(py::handle threads) {
 }  // namespace
 
 py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle powers,
-                  const std::string& rank, py::handle data_file_name) {
+                  const std::string& rank, py::handle data_file_name, py::handle sigma,
+                  bool absolute_sigma) {
     rank_criterion criterion = DEFAULT_CRITERION;
     if (!read_rank_criterion(rank, criterion)) {
         throw py::value_error("rank must be 'aicc', 'bic', 'loo' or 'search'");
@@ -73,6 +71,16 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
         data_file_name.is_none() ? std::string("data") : file_name_bytes(data_file_name);
     const auto data = std::make_unique<fit_workspace>();
     take_points(x, y, name, *data);
+    // The weights as curvfit.least_squares() takes them: without sigma, absolute_sigma says
+    // that every Y's standard deviation is 1.
+    std::vector<double> sigmas;
+    if (!sigma.is_none()) {
+        take_sigma_values(sigma, data->point_count, sigmas);
+    } else if (absolute_sigma) {
+        sigmas.assign(static_cast<std::size_t>(data->point_count), 1.0);
+    }
+    const point_weights weights{sigmas.empty() ? nullptr : sigmas.data(), absolute_sigma};
+    const double* given_sigma = sigma.is_none() ? nullptr : sigmas.data();
 
     const std::vector<power_range> ranges = ranges_within(lowest, highest);
     std::vector<fit_workspace> searched;
@@ -81,7 +89,7 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
         search_thread_count(threads_wanted, static_cast<int>(ranges.size()), data->point_count);
     {
         const py::gil_scoped_release unlocked;
-        scan_ranges(*data, ranges, thread_count, searched, results);
+        scan_ranges(*data, ranges, thread_count, searched, results, weights);
     }
     if (every_range_refused(results)) {
         throw refused_error{search_refusal_message(results.front().search, name)};
@@ -95,9 +103,9 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
             result.range.min_index, result.range.max_index, result.term_count, outcome_text(result),
             refused ? py::object(py::none()) : py::int_(result.iteration_count),
             figure(result.deviation_share), figure(result.rms_difference),
-            figure(result.largest_difference),
-            figure(result.least_squares.ok ? result.least_squares.rms : NOT_A_FIGURE),
-            least_squares_record(result.least_squares, data->data_set.x, data->data_set.y),
+            figure(result.largest_difference), figure(least_squares_rms(result)),
+            least_squares_record(result.least_squares, data->data_set.x, data->data_set.y,
+                                 given_sigma),
             figure(result.scores.aicc), figure(result.scores.bic),
             figure(result.scores.adjusted_r_squared), figure(result.scores.loo_rms)));
     }

@@ -9,7 +9,8 @@
 namespace curvfit {
 
 // The scan of the points over the ranges within lowest..highest, on threads threads (None:
-// one per processor), with the interpreter's lock released while the searches run. Returns
+// one per processor), with the interpreter's lock released while the searches run; the
+// least-squares fits weighted by sigma (None: unweighted) as run_least_squares weighs them. Returns
 // the rows best first by rank (curvfit-scan's --rank word: aicc, bic, loo or search), as a
 // list of tuples of the scan's fields in its order: min_index, max_index, terms, outcome,
 // iterations, deviation_share, rms_difference, largest_difference, least_squares_rms (None for
@@ -19,6 +20,7 @@ namespace curvfit {
 // refused_error with curvfit's message when every range is refused.
 pybind11::list run_scan(pybind11::handle x, pybind11::handle y, pybind11::handle threads,
                         pybind11::handle powers, const std::string& rank,
-                        pybind11::handle data_file_name);
+                        pybind11::handle data_file_name, pybind11::handle sigma,
+                        bool absolute_sigma);
 
 }  // namespace curvfit

@@ -90,7 +90,8 @@ SIGNATURES = {
     "read_data": "(path, *, columns=None, delimiter=None)",
     "fit": "(x, y, min_index=None, max_index=None, *, data_file_name=None)",
     "least_squares": "(x, y, min_index=None, max_index=None, *, sigma=None, absolute_sigma=False)",
-    "scan": "(x, y, threads=None, *, powers=None, rank='aicc', data_file_name=None)",
+    "scan": "(x, y, threads=None, *, powers=None, rank='aicc', data_file_name=None, sigma=None, "
+             "absolute_sigma=False)",
     "plot_svg": "(report, *, report_name='report', title=None, xlabel=None, ylabel=None, "
                 "data_file=None)",
     "Fit.report": "(self, data_file_name=None)",

@@ -96,3 +96,26 @@ def test_every_range_refused(test_data):
     x, y, _ = curvfit.read_data(test_data / "all_equal.xy")
     with pytest.raises(curvfit.Refused, match="^All Y values in data file all_equal.xy are equal$"):
         curvfit.scan(x, y, data_file_name="all_equal.xy")
+
+
+# Weighted, the rows of curvfit-scan --columns X,Y,SIGMA, relative and absolute sigmas; each
+# range's least-squares record is least_squares() with the same sigma.
+def test_sigma_weighs_the_least_squares_as_curvfit_scan_does(scan_binary, tmp_path):
+    x = [0.5 + 0.25 * p for p in range(16)]
+    y = [1.0 + 2.0 * v - 0.5 * v * v + (0.03 if p % 3 == 0 else -0.02) for p, v in enumerate(x)]
+    sigma = [0.01 * (1 + p % 4) for p in range(16)]
+    (tmp_path / "lab.csv").write_text(
+        "x,y,sigma\n" + "".join(f"{a!r},{b!r},{c!r}\n" for a, b, c in zip(x, y, sigma)))
+    for absolute, options in ((False, ()), (True, ("--absolute-sigma",))):
+        expected = csv_rows(scan_binary, tmp_path, "lab.csv", "--columns", "x,y,sigma", *options)
+        rows = curvfit.scan(x, y, sigma=sigma, absolute_sigma=absolute)
+        same_rows(rows, expected)
+        for row in rows:
+            fit = curvfit.least_squares(x, y, row.min_index, row.max_index, sigma=sigma,
+                                        absolute_sigma=absolute)
+            assert row.least_squares.weighted and row.least_squares.absolute_sigma == absolute
+            assert list(row.least_squares.coefficients) == list(fit.coefficients)
+            assert list(row.least_squares.standard_errors) == list(fit.standard_errors)
+            assert list(row.least_squares.sigma) == sigma
+    with pytest.raises(ValueError):
+        curvfit.scan(x, y, sigma=sigma[:-1])

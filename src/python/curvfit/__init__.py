@@ -194,7 +194,8 @@ class ScanRow(_typing.NamedTuple):
     loo_rms: _typing.Optional[float]
 
 
-def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None):
+def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None, sigma=None,
+         absolute_sigma=False):
     """Searches every power range as curvfit-scan does, and returns its rows, best first.
 
     Every range MIN..MAX (-2 <= MIN <= MAX <= 5) is searched exactly as
@@ -210,13 +211,17 @@ def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None):
     processor, no more than the work is worth, as curvfit-scan takes them); the rows are the
     same for every count. powers: (lo, hi) to scan only the
     ranges within lo..hi. rank: 'aicc', 'bic', 'loo' or 'search'. data_file_name: the name a
-    refusal gives (default 'data').
+    refusal gives (default 'data'). sigma, absolute_sigma: each Y's standard deviation, for
+    the least-squares fits and their scores, as least_squares() takes them and as
+    'curvfit-scan --columns X,Y,SIGMA [--absolute-sigma]' does (the search weighs every point
+    alike).
 
     Each row is a curvfit.ScanRow, a named tuple of the scan's fields in the order of
     'curvfit-scan --csv': min_index, max_index, terms, outcome (the table's words),
     iterations, deviation_share (the mean deviation / the Y range: below 0.01 it fits),
     rms_difference and largest_difference (of given Y - fitted Y), least_squares_rms (of the
-    least-squares fit of the same powers), then least_squares, that fit's
+    least-squares fit of the same powers, in Y's units: weighted, the RMS of its differences
+    Y - model, beside the search's), then least_squares, that fit's
     curvfit.LeastSquares, then its scores aicc, bic, adjusted_r_squared and loo_rms (the
     CSV's least_squares_aicc .. least_squares_loo_rms); None where a figure does not exist (a
     refused range has neither iterations nor figures nor scores; AICc needs two points more
@@ -226,7 +231,8 @@ def scan(x, y, threads=None, *, powers=None, rank="aicc", data_file_name=None):
     every range is refused (all Y equal, values too large), and the errors of fit() for the
     points.
     """
-    rows = _curvfit._scan(x, y, threads, powers, rank, data_file_name)
+    rows = _curvfit._scan(x, y, threads, powers, rank, data_file_name, sigma,
+                          bool(absolute_sigma))
     return [ScanRow._make(row) for row in rows]
 
 

@@ -158,7 +158,8 @@ def least_squares(x: _Numbers, y: _Numbers, min_index: int, max_index: int, *,
 def scan(x: _Numbers, y: _Numbers, threads: Optional[int] = None, *,
          powers: Optional[Tuple[int, int]] = None,
          rank: Literal["aicc", "bic", "loo", "search"] = "aicc",
-         data_file_name: Optional[_FileName] = None) -> list[ScanRow]: ...
+         data_file_name: Optional[_FileName] = None, sigma: Optional[_Numbers] = None,
+         absolute_sigma: bool = False) -> list[ScanRow]: ...
 def plot_svg(report: Union[bytes, bytearray, memoryview, str], *, report_name: _FileName = "report",
              title: Optional[str] = None, xlabel: Optional[str] = None,
              ylabel: Optional[str] = None, data_file: Optional[_FileName] = None) -> str: ...
