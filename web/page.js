@@ -114,6 +114,9 @@ function request_fit(event) {
       band: element('band').value,
       level: element('level').value,
       view: element('view-least-squares').checked ? 'least-squares' : '',
+      size: element('size-text').value.trim(),
+      font_size: element('font-size-text').value.trim(),
+      compact: element('compact').checked,
     },
   });
 }

@@ -58,7 +58,8 @@ function output_names(name) {
 }
 
 // The picture's options as curvfit-plot takes them: the texts given, the axes asked for
-// logarithmic (and the others kept linear), a band with its level, the least-squares view.
+// logarithmic (and the others kept linear), a band with its level, the least-squares view,
+// the size, the smallest text's size and the compact layout.
 function picture_arguments(picture) {
   const args = [];
   for (const option of ['title', 'xlabel', 'ylabel']) {
@@ -69,6 +70,9 @@ function picture_arguments(picture) {
   if (picture.linear) args.push('--linear');
   if (picture.band) args.push('--band', picture.band, '--level', picture.level);
   if (picture.view) args.push('--view', picture.view);
+  if (picture.size) args.push('--size', picture.size);
+  if (picture.font_size) args.push('--font-size', picture.font_size);
+  if (picture.compact) args.push('--compact');
   return args;
 }
 

@@ -103,13 +103,15 @@ export async function fit_on_page(page, powers, picture, columns, folder) {
   }
   for (const [id, text] of [['#title-text', picture.title], ['#xlabel-text', picture.xlabel],
     ['#ylabel-text', picture.ylabel], ['#data-columns', columns], ['#band', picture.band],
-    ['#level', picture.level || '95']]) {
+    ['#level', picture.level || '95'], ['#size-text', picture.size],
+    ['#font-size-text', picture.font_size]]) {
     await page.$eval(id, (box, value) => {
       box.value = value;
     }, text || '');
   }
   for (const [id, on] of [['#log-x', picture.log_x], ['#log-y', picture.log_y],
-    ['#linear', picture.linear], ['#view-least-squares', picture.view === 'least-squares']]) {
+    ['#linear', picture.linear], ['#view-least-squares', picture.view === 'least-squares'],
+    ['#compact', picture.compact]]) {
     await page.$eval(id, (box, value) => {
       box.checked = value;
     }, Boolean(on));

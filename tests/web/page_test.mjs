@@ -90,14 +90,15 @@ function compare_case(label, name, shown, expected) {
 
 // Each data file once: dropped, picked or pasted in turn, every range or chosen powers, the
 // picture's choices in turn: none, texts, a logarithmic Y axis with a confidence band, the
-// least-squares view with a prediction band.
+// least-squares view with a prediction band, a compact picture for a journal's column.
 function cases() {
   const ways = ['drop', 'pick', 'drop', 'paste'];
   return data_files.flatMap((file, index) => {
     const way = ways[index % ways.length];
     const pictures = [{}, {title: 'Run ' + index, xlabel: 'time (s)', ylabel: 'signal (mV)'},
       {log_y: true, linear: true, band: 'confidence', level: '90'},
-      {view: 'least-squares', band: 'prediction', level: '99', title: 'Été'}];
+      {view: 'least-squares', band: 'prediction', level: '99', title: 'Été'},
+      {compact: true, size: '85x60mm', font_size: '7pt', band: 'confidence', level: '95'}];
     const texts = pictures[index % pictures.length];
     const pasted = way === 'paste';
     // A lab file is read by its columns, with every range (curvfit itself reads pairs only).
@@ -116,7 +117,7 @@ async function check_keyboard(page) {
     document.getElementById('data-text').value = '';
   });
   const visited = [];
-  for (let i = 0; i < 30 && visited[visited.length - 1] !== 'fit-button'; ++i) {
+  for (let i = 0; i < 40 && visited[visited.length - 1] !== 'fit-button'; ++i) {
     await page.keyboard.press('Tab');
     visited.push(await page.evaluate(() => document.activeElement.id));
     if (visited[visited.length - 1] === 'data-text') {
@@ -128,7 +129,7 @@ async function check_keyboard(page) {
   }
   for (const id of ['data-file', 'data-text', 'data-columns', 'power-low', 'power-high',
     'title-text', 'xlabel-text', 'ylabel-text', 'log-x', 'log-y', 'linear', 'band', 'level',
-    'view-least-squares', 'fit-button']) {
+    'view-least-squares', 'size-text', 'font-size-text', 'compact', 'fit-button']) {
     if (!visited.includes(id)) fault(`keyboard: Tab never reaches #${id} (${visited.join(' ')})`);
   }
   await page.keyboard.press('Enter');

@@ -8,7 +8,7 @@ import path from 'node:path';
 export const stem_of = (name) =>
   (name.lastIndexOf('.') > 0 ? name.slice(0, name.lastIndexOf('.')) : name);
 // curvfit-plot's options for the page's picture choices: {title, xlabel, ylabel, log_x,
-// log_y, linear, band, level, view}, each left out when not given.
+// log_y, linear, band, level, view, size, font_size, compact}, each left out when not given.
 const picture_options = (picture) => [
   ...['title', 'xlabel', 'ylabel'].filter((key) => picture[key])
       .flatMap((key) => ['--' + key, picture[key]]),
@@ -17,6 +17,9 @@ const picture_options = (picture) => [
   ...(picture.linear ? ['--linear'] : []),
   ...(picture.band ? ['--band', picture.band, '--level', picture.level] : []),
   ...(picture.view ? ['--view', picture.view] : []),
+  ...(picture.size ? ['--size', picture.size] : []),
+  ...(picture.font_size ? ['--font-size', picture.font_size] : []),
+  ...(picture.compact ? ['--compact'] : []),
 ];
 
 // The programs of NATIVE_DIR, or when it has none those of the WebAssembly build in

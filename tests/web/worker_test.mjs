@@ -71,8 +71,11 @@ const cases = [...data_files.filter((file) => !lab_files.includes(file)), ...ren
     .flatMap((file) => [null, [0, 2], [-1, -1]].map((powers) => ({file, powers, columns: ''})))
     .concat(lab_files.map((file) => ({file, powers: null, columns: LAB_COLUMNS})));
 for (const {file: data_file, powers, columns} of cases) {
-  const texts = powers ? {title: 'Été', xlabel: 'x (m)', ylabel: '', log_x: true, band:
-    'confidence', level: '95'} : {};
+  // The picture's choices: none for every range, texts, a logarithmic X axis and a band for
+  // 0..2, a compact picture for a journal's column for -1..-1.
+  const texts = !powers ? {} : powers[0] === 0 ? {title: 'Été', xlabel: 'x (m)', ylabel: '',
+    log_x: true, band: 'confidence', level: '95'} : {compact: true, size: '85x60mm',
+    font_size: '7pt'};
   const label = `${path.basename(data_file)} ${powers ? powers.join('..') : 'every range'}`;
   const expected =
       programs.outputs(path.join(scratch, String(++id)), data_file, powers, texts, columns);
