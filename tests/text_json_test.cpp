@@ -47,6 +47,46 @@ TEST(TextJson, Numbers) {
     EXPECT_EQ(empty, "[]");
 }
 
+// An object's members in both layouts: names quoted, a colon and a space before each value,
+// the separator only between members, null where a whole number is missing.
+TEST(TextJson, Objects) {
+    const struct {
+        json_layout layout;
+        bool members;
+        const char* json;
+    } cases[] = {
+        {json_layout::one_line, false, "{}"},
+        {json_layout::member_a_line, false, "{}"},
+        {json_layout::one_line, true,
+         "{\"n\": 3, \"none\": null, \"x\": -0.5, \"xs\": [1, null], \"s\": \"a\\\"b\", "
+         "\"yes\": true, \"no\": false, \"gone\": null, \"list\": [\"w\", \"\"], \"raw\": {}}"},
+        {json_layout::member_a_line, true,
+         "{\n  \"n\": 3,\n  \"none\": null,\n  \"x\": -0.5,\n  \"xs\": [1, null],\n  "
+         "\"s\": \"a\\\"b\",\n  \"yes\": true,\n  \"no\": false,\n  \"gone\": null,\n  "
+         "\"list\": [\"w\", \"\"],\n  \"raw\": {}\n}"},
+    };
+    const double xs[] = {1.0, std::numeric_limits<double>::infinity()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string out;
+        json_object object(out, c.layout);
+        if (c.members) {
+            object.integer_or_null("n", 3);
+            object.integer_or_null("none", std::nullopt);
+            object.number("x", -0.5);
+            object.numbers("xs", xs, 2);
+            object.string("s", "a\"b");
+            object.boolean("yes", true);
+            object.boolean("no", false);
+            object.null("gone");
+            append_json_strings(object.key("list"), {"w", ""});
+            object.key("raw") += "{}";
+        }
+        object.close();
+        EXPECT_EQ(out, c.json);
+    }
+}
+
 TEST(TextJson, Strings) {
     const std::string R = "\xef\xbf\xbd";
     const struct {

@@ -2,6 +2,7 @@
 // curvfit-plot's figures as one JSON document.
 #include "picture/figures_json.h"
 
+#include <optional>
 #include <string>
 
 #include "reference/least_squares_json.h"
@@ -10,62 +11,46 @@
 namespace curvfit {
 namespace {
 
-void append_figures(std::string& out, const fit_figures& figures) {
-    out += "\"mean_deviation\": ";
-    append_json_number(out, figures.mean_deviation);
-    out += ", \"rms_difference\": ";
-    append_json_number(out, figures.rms_difference);
-    out += ", \"largest_difference\": ";
-    append_json_number(out, figures.largest_difference);
-    out += ", \"largest_point\": ";
-    append_json_integer(out, figures.largest_point + 1);
-    out += ", \"largest_x\": ";
-    append_json_number(out, figures.largest_x);
-    out += ", \"r_squared\": ";
-    append_json_number(out, figures.r_squared);
+void append_figures(json_object& object, const fit_figures& figures) {
+    object.number("mean_deviation", figures.mean_deviation);
+    object.number("rms_difference", figures.rms_difference);
+    object.number("largest_difference", figures.largest_difference);
+    object.integer("largest_point", figures.largest_point + 1);
+    object.number("largest_x", figures.largest_x);
+    object.number("r_squared", figures.r_squared);
 }
 
 }  // namespace
 
 void write_figures_json(std::ostream& out, std::string_view report_name,
                         const parsed_report& report, const report_analysis& analysis) {
-    std::string text = "{\n  \"report_file\": ";
-    append_json_string(text, report_name);
-    text += ",\n  \"data_file\": ";
-    append_json_string(text, report.data_file_name);
-    text += ",\n  \"values\": ";
-    text += analysis.full_precision ? "\"data file\"" : "\"report\"";
-    text += ",\n  \"points\": ";
-    append_json_integer(text, report.point_count);
-    text += ",\n  \"points_left_out\": ";
-    if (analysis.left_out < 0) {
-        text += "null";
-    } else {
-        append_json_integer(text, analysis.left_out);
-    }
-    text += ",\n  \"min_index\": ";
-    append_json_integer(text, report.min_index);
-    text += ",\n  \"max_index\": ";
-    append_json_integer(text, report.max_index);
-    text += ",\n  \"iterations\": ";
-    append_json_integer(text, report.iteration_count);
-    text += ",\n  \"within_one_percent\": ";
-    text += analysis.within_one_percent ? "true" : "false";
-    text += ",\n  \"fit\": {\"coefficients\": ";
-    append_json_numbers(text, report.coefficients, report.term_count);
-    text += ", ";
-    append_figures(text, analysis.fit);
-    text += "},\n  \"least_squares\": ";
-    append_least_squares_json(text, analysis.reference);
-    text += ",\n  \"least_squares_figures\": ";
+    std::string text;
+    json_object document(text, json_layout::member_a_line);
+    document.string("report_file", report_name);
+    document.string("data_file", report.data_file_name);
+    document.string("values", analysis.full_precision ? "data file" : "report");
+    document.integer("points", report.point_count);
+    document.integer_or_null("points_left_out", analysis.left_out < 0
+                                                    ? std::nullopt
+                                                    : std::optional<long long>(analysis.left_out));
+    document.integer("min_index", report.min_index);
+    document.integer("max_index", report.max_index);
+    document.integer("iterations", report.iteration_count);
+    document.boolean("within_one_percent", analysis.within_one_percent);
+    json_object fit(document.key("fit"), json_layout::one_line);
+    fit.numbers("coefficients", report.coefficients, report.term_count);
+    append_figures(fit, analysis.fit);
+    fit.close();
+    append_least_squares_json(document.key("least_squares"), analysis.reference);
     if (analysis.reference.ok) {
-        text += '{';
-        append_figures(text, analysis.reference_figures);
-        text += '}';
+        json_object figures(document.key("least_squares_figures"), json_layout::one_line);
+        append_figures(figures, analysis.reference_figures);
+        figures.close();
     } else {
-        text += "null";
+        document.null("least_squares_figures");
     }
-    text += "\n}\n";
+    document.close();
+    text += '\n';
     out << text;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "fit/exact_power.h"
@@ -51,6 +52,31 @@ band_scale band_scale_of(const least_squares_result& fit, const double* sigma) {
     return {s_square * mean_square, freedom};
 }
 
+// What the band's half-width at any X comes from, worked out once for all of them: the kind
+// of band and its level, the covariance of the kept powers and the scale.
+struct band_basis {
+    band_choice band;
+    double level;
+    int term_count;
+    std::vector<double> covariance;
+    band_scale scale;
+};
+
+// The basis of the band asked for; none when no band is asked for or the fit leaves none.
+std::optional<band_basis> band_basis_of(const least_squares_result& fit, const double* sigma,
+                                        band_choice band, double level) {
+    if (band == band_choice::none || !band_possible(fit)) return std::nullopt;
+    return band_basis{band, level, fit.term_count, kept_covariance(fit), band_scale_of(fit, sigma)};
+}
+
+// The band's half-width at one X, row holding its powers X^min_index..X^max_index.
+double half_width_at(const band_basis& basis, const double* row) {
+    const interval_half_widths half =
+        interval_half_widths_at(basis.covariance.data(), row, basis.term_count,
+                                basis.scale.observation_variance, basis.level, basis.scale.freedom);
+    return basis.band == band_choice::confidence ? half.confidence : half.prediction;
+}
+
 void close_piece(svg_path& path, std::vector<band_edge>& piece) {
     if (piece.size() >= 2) {
         path.move_to({piece.front().x, piece.front().upper});
@@ -69,16 +95,12 @@ bool band_possible(const least_squares_result& fit) {
 
 bool band_half_widths(const least_squares_result& fit, const double* sigma, band_choice band,
                       double level, const double* x, int count, double* half_width) {
-    if (band == band_choice::none || !band_possible(fit)) return false;
-    const std::vector<double> covariance = kept_covariance(fit);
-    const band_scale scale = band_scale_of(fit, sigma);
+    const std::optional<band_basis> basis = band_basis_of(fit, sigma, band, level);
+    if (!basis) return false;
     double row[MAX_TERMS];
     for (int p = 0; p < count; ++p) {
         for (int j = 0; j < fit.term_count; ++j) row[j] = exact_power(x[p], fit.min_index + j);
-        const interval_half_widths half =
-            interval_half_widths_at(covariance.data(), row, fit.term_count,
-                                    scale.observation_variance, level, scale.freedom);
-        half_width[p] = band == band_choice::confidence ? half.confidence : half.prediction;
+        half_width[p] = half_width_at(*basis, row);
     }
     return true;
 }
@@ -86,17 +108,13 @@ bool band_half_widths(const least_squares_result& fit, const double* sigma, band
 svg_path band_data(const panel_axes& axes, const least_squares_result& fit, const double* sigma,
                    band_choice band, double level, const curve_samples& samples) {
     svg_path path;
-    if (band == band_choice::none || !band_possible(fit)) return path;
-    const std::vector<double> covariance = kept_covariance(fit);
-    const band_scale scale = band_scale_of(fit, sigma);
+    const std::optional<band_basis> basis = band_basis_of(fit, sigma, band, level);
+    if (!basis) return path;
     std::vector<band_edge> piece;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (samples.lifted_before(i)) close_piece(path, piece);
         const double y = samples.model_value(fit.coefficients, i);
-        const interval_half_widths half =
-            interval_half_widths_at(covariance.data(), samples.powers(i), fit.term_count,
-                                    scale.observation_variance, level, scale.freedom);
-        const double width = band == band_choice::confidence ? half.confidence : half.prediction;
+        const double width = half_width_at(*basis, samples.powers(i));
         if (!std::isfinite(y) || !std::isfinite(width)) {
             close_piece(path, piece);
             continue;

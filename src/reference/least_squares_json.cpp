@@ -13,50 +13,34 @@ void append_least_squares_json(std::string& out, const least_squares_result& fit
         out += "null";
         return;
     }
-    out += "{\"coefficients\": ";
-    append_json_numbers(out, fit.coefficients, fit.term_count);
-    out += ", \"standard_errors\": ";
-    append_json_numbers(out, fit.standard_errors, fit.term_count);
-    out += ", \"residual_sd\": ";
-    append_json_number(out, fit.residual_sd);
-    out += ", \"rms\": ";
-    append_json_number(out, fit.rms);
-    out += ", \"r_squared\": ";
-    append_json_number(out, fit.r_squared);
-    out += ", \"r_squared_kind\": ";
-    out += fit.r_squared_centred ? "\"centred\"" : "\"uncentred\"";
-    out += ", \"rank\": ";
-    append_json_integer(out, fit.rank);
-    out += ", \"condition\": ";
-    append_json_number(out, fit.condition);
-    out += ", \"warnings\": [";
-    bool first = true;
-    for (const std::string& warning : least_squares_warnings(fit)) {
-        if (!first) out += ", ";
-        first = false;
-        append_json_string(out, warning);
-    }
-    out += "], \"covariance\": [";
+    json_object object(out, json_layout::one_line);
+    object.numbers("coefficients", fit.coefficients, fit.term_count);
+    object.numbers("standard_errors", fit.standard_errors, fit.term_count);
+    object.number("residual_sd", fit.residual_sd);
+    object.number("rms", fit.rms);
+    object.number("r_squared", fit.r_squared);
+    object.string("r_squared_kind", fit.r_squared_centred ? "centred" : "uncentred");
+    object.integer("rank", fit.rank);
+    object.number("condition", fit.condition);
+    append_json_strings(object.key("warnings"), least_squares_warnings(fit));
+    std::string& covariance = object.key("covariance");
+    covariance += '[';
     for (int j = 0; j < fit.term_count; ++j) {
-        if (j > 0) out += ", ";
-        append_json_numbers(out, fit.covariance[j], fit.term_count);
+        if (j > 0) covariance += ", ";
+        append_json_numbers(covariance, fit.covariance[j], fit.term_count);
     }
-    out += ']';
+    covariance += ']';
     if (fit.weighted) {
-        out += ", \"weighted\": true, \"absolute_sigma\": ";
-        out += fit.absolute_sigma ? "true" : "false";
+        object.boolean("weighted", true);
+        object.boolean("absolute_sigma", fit.absolute_sigma);
     }
     if (scores != nullptr) {
-        out += ", \"aicc\": ";
-        append_json_number(out, scores->aicc);
-        out += ", \"bic\": ";
-        append_json_number(out, scores->bic);
-        out += ", \"adjusted_r_squared\": ";
-        append_json_number(out, scores->adjusted_r_squared);
-        out += ", \"loo_rms\": ";
-        append_json_number(out, scores->loo_rms);
+        object.number("aicc", scores->aicc);
+        object.number("bic", scores->bic);
+        object.number("adjusted_r_squared", scores->adjusted_r_squared);
+        object.number("loo_rms", scores->loo_rms);
     }
-    out += '}';
+    object.close();
 }
 
 }  // namespace curvfit
