@@ -53,10 +53,11 @@ band_scale band_scale_of(const least_squares_result& fit, const double* sigma) {
 }
 
 // What the band's half-width at any X comes from, worked out once for all of them: the kind
-// of band and its level, the covariance of the kept powers and the scale.
+// of band, the Student-t quantile of its level, the covariance of the kept powers and the
+// scale.
 struct band_basis {
     band_choice band;
-    double level;
+    double quantile;
     int term_count;
     std::vector<double> covariance;
     band_scale scale;
@@ -66,14 +67,16 @@ struct band_basis {
 std::optional<band_basis> band_basis_of(const least_squares_result& fit, const double* sigma,
                                         band_choice band, double level) {
     if (band == band_choice::none || !band_possible(fit)) return std::nullopt;
-    return band_basis{band, level, fit.term_count, kept_covariance(fit), band_scale_of(fit, sigma)};
+    const band_scale scale = band_scale_of(fit, sigma);
+    return band_basis{band, interval_quantile(level, scale.freedom), fit.term_count,
+                      kept_covariance(fit), scale};
 }
 
 // The band's half-width at one X, row holding its powers X^min_index..X^max_index.
 double half_width_at(const band_basis& basis, const double* row) {
     const interval_half_widths half =
-        interval_half_widths_at(basis.covariance.data(), row, basis.term_count,
-                                basis.scale.observation_variance, basis.level, basis.scale.freedom);
+        interval_half_widths_for(basis.covariance.data(), row, basis.term_count,
+                                 basis.scale.observation_variance, basis.quantile);
     return basis.band == band_choice::confidence ? half.confidence : half.prediction;
 }
 
