@@ -6,6 +6,10 @@
 include(CMakePackageConfigHelpers)
 
 get_target_property(core_rooms curvfit_core INTERFACE_LINK_LIBRARIES)
+# The WebAssembly build's text/ needs the double conversions of its C++ library beside it.
+if(EMSCRIPTEN)
+  list(APPEND core_rooms curvfit_libcxx13_backports)
+endif()
 install(TARGETS curvfit_core ${core_rooms} EXPORT curvfit_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # The headers as <curvfit/ROOM/NAME.h>: the package's include folder is include/ alone.

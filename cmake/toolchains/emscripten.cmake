@@ -8,8 +8,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node)
 include(${EMSCRIPTEN_ROOT_PATH}/cmake/Modules/Platform/Emscripten.cmake)
 
 # C++ as on the other systems: exceptions caught (emscripten's default aborts at a throw), and
-# what its libc++ 13 lacks of the C++20 library given by a header of our own.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/libcxx13_backports.h")
+# what its libc++ 13 lacks of the C++20 library given by a header of our own (the project links
+# the library that defines its double conversions).
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/libcxx13/backports.h")
 # Programs for node: its file system for theirs (NODERAWFS), the exit status passed on when
 # main returns or exit is called (EXIT_RUNTIME), memory grown as a large data set needs it, and
 # the WebAssembly compiled before main starts, from the file beside the program.
