@@ -66,6 +66,7 @@ endforeach()
 pybind11_add_module(curvfit_python MODULE NO_EXTRAS
   src/python/module.cpp
   src/python/python_input.cpp
+  src/python/python_points.cpp
   src/python/python_data.cpp
   src/python/python_model.cpp
   src/python/python_fit.cpp

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "companion/command_line_answer.h"
 #include "companion/companion_data.h"
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
@@ -25,6 +26,10 @@ namespace curvfit {
 namespace {
 
 namespace says = plot_messages;
+
+// What curvfit-plot answers --help, --version and a usage error with.
+constexpr companion_texts TEXTS{says::PROGRAM_NAME, says::PREFIX, says::USAGE, says::HELP,
+                                says::usage_error};
 
 // Larger files are refused unread: a report of 100 rows is a few kilobytes plus its name.
 constexpr std::uintmax_t LARGEST_REPORT = 16u << 20;
@@ -149,18 +154,8 @@ int plot(const plot_options& options, std::string& out, std::string& err) {
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const plot_options options = read_plot_options(argc, argv);
-    switch (options.outcome) {
-        case options_outcome::run:
-            break;
-        case options_outcome::help:
-            out += says::USAGE;
-            out += says::HELP;
-            return PLOT_DONE;
-        case options_outcome::version:
-            out += says::version_text(says::PROGRAM_NAME);
-            return PLOT_DONE;
-        case options_outcome::usage_error:
-            return message_log{err, says::PREFIX}.refuse(says::usage_error(options.problem));
+    if (options.outcome != options_outcome::run) {
+        return answer_without_run(options.outcome, options.problem, TEXTS, out, err);
     }
     return plot(options, out, err);
 }

@@ -11,6 +11,7 @@
 #include "data/refusals.h"
 #include "python/python_input.h"
 #include "python/python_model.h"
+#include "python/python_points.h"
 #include "reference/fit_figures.h"
 #include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fit/exact_power.h"
-#include "python/python_input.h"
 #include "python/python_model.h"
+#include "python/python_points.h"
 #include "reference/intervals.h"
 #include "reference/power_model.h"
 

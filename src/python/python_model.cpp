@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "python/python_input.h"
+#include "python/python_points.h"
 #include "reference/power_model.h"
 
 namespace curvfit {

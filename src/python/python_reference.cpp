@@ -12,6 +12,7 @@
 #include "python/python_input.h"
 #include "python/python_intervals.h"
 #include "python/python_model.h"
+#include "python/python_points.h"
 #include "reference/least_squares_warnings.h"
 
 namespace curvfit {

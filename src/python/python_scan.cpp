@@ -8,6 +8,7 @@
 
 #include "data/refusals.h"
 #include "python/python_input.h"
+#include "python/python_points.h"
 #include "python/python_reference.h"
 #include "ranges/range_scan.h"
 #include "ranges/scan_table.h"

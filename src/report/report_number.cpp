@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The report's numbers as text: their form, their exponent and their rounding.
+// The report's numbers as text: their form, their exponent, their rounding, and a field read
+// back.
 #include "report/report_number.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "text/quoting.h"
 
 namespace curvfit {
 namespace {
@@ -128,6 +131,35 @@ double half_unit(double value, int exponent) {
             printed_exponent(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     }
     return half_unit_at(exponent);
+}
+
+std::string parse_report_field(std::string_view field, double& value, int& exponent) {
+    const std::size_t start = field.find_first_not_of(' ');
+    if (start == std::string_view::npos) return "the column is empty";
+    const std::string_view number = field.substr(start);
+    if (start == 0 || !is_report_number(number)) {
+        std::string shown = quoted_text(number);
+        return shown.substr(1, shown.size() - 2) + " is not in the report's " +
+               std::to_string(FIELD_DIGITS) + "-significant-digit form";
+    }
+    if (number == "inf" || number == "-inf") {
+        value = number[0] == '-' ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity();
+        return {};
+    }
+    if (number == "nan" || number == "-nan") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        if (number[0] == '-') value = -value;
+        return {};
+    }
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    // Digits beyond the doubles' range are no value the writer printed.
+    if (result.ptr != number.data() + number.size() ||
+        result.ec == std::errc::result_out_of_range) {
+        return quoted_text(number) + " lies beyond the range of the report's numbers";
+    }
+    if (value != 0.0) exponent = printed_exponent(number);
+    return {};
 }
 
 }  // namespace curvfit

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A number as the report prints it: which decimal exponents are written plainly, the form of
-// the text, and how far the printed value may lie from the one it stands for.
+// the text, how far the printed value may lie from the one it stands for, and one field of
+// the report read back as its number.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "number_format.h"
@@ -36,5 +38,12 @@ int printed_exponent(std::string_view number);
 // from the one it stands for. 0 for zero, infinities and NaNs, and where that half unit lies
 // below the doubles' range.
 double half_unit(double value, int exponent);
+
+// A field of FIELD_WIDTH columns as the report prints a number: spaces, then a report number
+// (is_report_number). Returns an empty string when it is one, its value in value, else what
+// is wrong with it ("the column is empty", "1.0 is not in the report's 7-significant-digit
+// form", digits beyond the doubles' range). Sets exponent to the number's printed_exponent
+// when it is finite and not zero.
+std::string parse_report_field(std::string_view field, double& value, int& exponent);
 
 }  // namespace curvfit

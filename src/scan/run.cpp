@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/command_line_answer.h"
 #include "companion/companion_data.h"
 #include "companion/companion_program.h"
 #include "companion/message_log.h"
@@ -33,6 +34,10 @@ namespace curvfit {
 namespace {
 
 namespace says = scan_messages;
+
+// What curvfit-scan answers --help, --version and a usage error with.
+constexpr companion_texts TEXTS{says::PROGRAM_NAME, says::PREFIX, says::USAGE, says::HELP,
+                                says::usage_error};
 
 // Whether an output name stands for standard output rather than a file: "-", or standard
 // output's own open file by another name (/dev/stdout).
@@ -268,18 +273,8 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
     const scan_options options = read_scan_options(argc, argv);
-    switch (options.outcome) {
-        case options_outcome::run:
-            break;
-        case options_outcome::help:
-            out += says::USAGE;
-            out += says::HELP;
-            return SCAN_FOUND_FIT;
-        case options_outcome::version:
-            out += says::version_text(says::PROGRAM_NAME);
-            return SCAN_FOUND_FIT;
-        case options_outcome::usage_error:
-            return message_log{err, says::PREFIX}.refuse(says::usage_error(options.problem));
+    if (options.outcome != options_outcome::run) {
+        return answer_without_run(options.outcome, options.problem, TEXTS, out, err);
     }
     return scan(options, out, err);
 }
