@@ -354,8 +354,8 @@ TEST(RangeScan, RunsTheThreadsAskedForOrThoseTheWorkIsWorth) {
         {100, 36, 100, MAX_RANGES, MAX_RANGES},
         {ONE_THREAD_PER_PROCESSOR, 36, 10, 1, 1},     // 360 point-ranges: one thread
         {ONE_THREAD_PER_PROCESSOR, 1, 100000, 1, 1},  // one range: one thread
-        {ONE_THREAD_PER_PROCESSOR, 36, 100, 3 < all ? 3 : all, 1},
-        {ONE_THREAD_PER_PROCESSOR, 36, 100000, 4 < all ? 4 : all, 4 < all ? 4 : all},
+        {ONE_THREAD_PER_PROCESSOR, 36, 100, 6 < all ? 6 : all, 1},
+        {ONE_THREAD_PER_PROCESSOR, 36, 100000, 6 < all ? 6 : all, 6 < all ? 6 : all},
     };
     for (const thread_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.requested << " " << c.ranges << " " << c.points);

@@ -19,12 +19,12 @@ constexpr double NOT_A_FIGURE = std::numeric_limits<double>::quiet_NaN();
 
 // A thread costs about as much to start as fitting a few ranges of some tens of points, and
 // threads beyond the work slow the scan down: curvfit-scan of 36 ranges of 100 points took
-// 7.3 ms on 1 thread, 5.7 ms on 3 or 4, 6.2 ms on 9 and 8 ms on 15, and inside a process that
-// had started threads before, 1.5 ms on 1, 0.9 ms on 8 and 1.8 ms on 15. Unless told how
-// many, each thread is given at least this many ranges, and at least this many points
-// counted once for every range it takes.
-constexpr int RANGES_PER_THREAD = 8;
-constexpr long long POINT_RANGES_PER_THREAD = 1000;
+// 7.5 ms on 1 thread, 6.6 to 7.2 ms on 3, 5.7 to 6.2 ms on 6, 6.2 to 7.3 ms on 8 and 7.6 ms
+// on 15, and inside a process that had started threads before, 1.9 ms on 1, 0.85 ms on 8 and
+// 1.7 ms on 15. Unless told how many, each thread is given at least this many ranges, and at
+// least this many points counted once for every range it takes.
+constexpr int RANGES_PER_THREAD = 6;
+constexpr long long POINT_RANGES_PER_THREAD = 600;
 
 // The threads the work of range_count ranges on point_count points is worth: at least 1.
 int threads_worth(int range_count, std::int64_t point_count) {
