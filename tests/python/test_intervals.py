@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The least-squares covariance and the confidence and prediction intervals of its curve,
-# against exact rational least squares worked out here on the doubles given, and the
+# against exact rational least squares on the doubles given (exact_least_squares), and the
 # refusals of an interval that does not exist or is asked for wrongly.
 import math
 from fractions import Fraction
@@ -9,20 +9,7 @@ import numpy
 import pytest
 
 import curvfit
-
-
-def solve(matrix, vector):
-    """The solution of matrix @ u = vector by Gauss-Jordan elimination on Fractions."""
-    n = len(vector)
-    rows = [list(matrix[i]) + [vector[i]] for i in range(n)]
-    for c in range(n):
-        pivot = next(r for r in range(c, n) if rows[r][c] != 0)
-        rows[c], rows[pivot] = rows[pivot], rows[c]
-        for r in range(n):
-            if r != c and rows[r][c] != 0:
-                factor = rows[r][c] / rows[c][c]
-                rows[r] = [a - factor * b for a, b in zip(rows[r], rows[c])]
-    return [rows[i][n] / rows[i][i] for i in range(n)]
+from exact_least_squares import exact_weighted_fit
 
 
 class ExactFit:
@@ -34,24 +21,10 @@ class ExactFit:
     def __init__(self, x, y, powers, sigma=None, absolute_sigma=False):
         self.powers = powers
         self.absolute_sigma = absolute_sigma
-        xs = [Fraction(v) for v in x]
-        ys = [Fraction(v) for v in y]
-        weights = [1 / Fraction(v) ** 2 for v in sigma] if sigma else [Fraction(1)] * len(xs)
-        design = [[v ** k for k in powers] for v in xs]
-        p = len(powers)
-        normal = [[sum(w * row[i] * row[j] for w, row in zip(weights, design)) for j in range(p)]
-                  for i in range(p)]
-        moments = [sum(w * row[i] * yv for w, row, yv in zip(weights, design, ys))
-                   for i in range(p)]
-        self.coefficients = solve(normal, moments)
-        rss = sum(w * (yv - sum(c * a for c, a in zip(self.coefficients, row))) ** 2
-                  for w, row, yv in zip(weights, design, ys))
-        self.freedom = len(xs) - p
-        self.variance = Fraction(1) if absolute_sigma else rss / self.freedom
-        unit = [[Fraction(int(i == j)) for j in range(p)] for i in range(p)]
-        inverse_columns = [solve(normal, column) for column in unit]
-        self.covariance = [[self.variance * inverse_columns[j][i] for j in range(p)]
-                           for i in range(p)]
+        self.coefficients, inverse, chi_square, _, _ = exact_weighted_fit(x, y, sigma, powers)
+        self.freedom = len(x) - len(powers)
+        self.variance = Fraction(1) if absolute_sigma else chi_square / self.freedom
+        self.covariance = [[self.variance * entry for entry in row] for row in inverse]
 
     def curve_variance(self, x):
         row = [Fraction(x) ** k for k in self.powers]

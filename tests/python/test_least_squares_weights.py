@@ -9,43 +9,7 @@ import numpy
 import pytest
 
 import curvfit
-
-
-def solve(matrix, vector):
-    """The exact solution of matrix @ s = vector (Fractions), by Gauss-Jordan elimination."""
-    size = len(vector)
-    rows = [list(matrix[i]) + [vector[i]] for i in range(size)]
-    for k in range(size):
-        pivot = next(i for i in range(k, size) if rows[i][k] != 0)
-        rows[k], rows[pivot] = rows[pivot], rows[k]
-        for i in range(size):
-            if i != k and rows[i][k] != 0:
-                factor = rows[i][k] / rows[k][k]
-                rows[i] = [a - factor * b for a, b in zip(rows[i], rows[k])]
-    return [rows[i][size] / rows[i][i] for i in range(size)]
-
-
-def exact_weighted_fit(x, y, sigma, low, high):
-    """Coefficients, (A^T W A)^-1, chi^2, residuals and leverages of the weighted fit of the
-    doubles given, every one exact."""
-    x = [Fraction(v) for v in x]
-    y = [Fraction(v) for v in y]
-    weight = [1 / Fraction(s) ** 2 for s in sigma]
-    powers = range(low, high + 1)
-    rows = [[xi ** k for k in powers] for xi in x]
-    terms = len(powers)
-    gram = [[sum(w * r[i] * r[j] for w, r in zip(weight, rows)) for j in range(terms)]
-            for i in range(terms)]
-    moments = [sum(w * r[i] * yi for w, r, yi in zip(weight, rows, y)) for i in range(terms)]
-    coefficients = solve(gram, moments)
-    inverse_columns = [solve(gram, [Fraction(int(i == j)) for i in range(terms)])
-                       for j in range(terms)]
-    inverse = [[inverse_columns[j][i] for j in range(terms)] for i in range(terms)]
-    residuals = [yi - sum(c * a for c, a in zip(coefficients, r)) for yi, r in zip(y, rows)]
-    chi_square = sum(w * e * e for w, e in zip(weight, residuals))
-    leverages = [w * sum(r[i] * inverse[i][j] * r[j] for i in range(terms) for j in range(terms))
-                 for w, r in zip(weight, rows)]
-    return coefficients, inverse, chi_square, residuals, leverages
+from exact_least_squares import exact_weighted_fit
 
 
 # (x, y, sigma, low, high): measurements with standard deviations of unlike sizes.
@@ -68,7 +32,7 @@ def close(value, exact, share):
 def test_weighted_fit_is_exact_weighted_least_squares(x, y, sigma, low, high, absolute):
     fit = curvfit.least_squares(x, y, low, high, sigma=sigma, absolute_sigma=absolute)
     coefficients, inverse, chi_square, residuals, leverages = exact_weighted_fit(
-        x, y, sigma, low, high)
+        x, y, sigma, range(low, high + 1))
     freedom = len(x) - (high - low + 1)
     scale = Fraction(1) if absolute else chi_square / freedom
     assert fit.weighted and fit.absolute_sigma == absolute
@@ -99,7 +63,7 @@ def test_absolute_sigma_alone_takes_every_sigma_as_one():
     alone = curvfit.least_squares(x, y, 0, 1, absolute_sigma=True)
     ones = curvfit.least_squares(x, y, 0, 1, sigma=[1.0] * len(x), absolute_sigma=True)
     assert alone.standard_errors.tolist() == ones.standard_errors.tolist()
-    _, inverse, _, _, _ = exact_weighted_fit(x, y, [1] * len(x), 0, 1)
+    _, inverse, _, _, _ = exact_weighted_fit(x, y, [1] * len(x), range(0, 2))
     assert close(alone.standard_errors[1] ** 2, inverse[1][1], 1e-13)
 
 
