@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# least_squares() with sigma and absolute_sigma against exact weighted least squares worked out
-# here in rational arithmetic on the doubles given; the leverages against the exact hat
-# matrix; any number of points; and the sigmas it refuses.
+# least_squares() with sigma and absolute_sigma against exact weighted least squares in
+# rational arithmetic on the doubles given (exact_least_squares); the leverages against the
+# exact hat matrix; any number of points; and the sigmas it refuses.
 import math
 from fractions import Fraction
 
