@@ -57,13 +57,17 @@ void shell_loop(benchmark::State& state) {
     fs::remove(report, ignored);
 }
 
+// Reads the data file into data; a file that cannot be read stops the benchmark.
+bool read_hundred_points(benchmark::State& state, fit_workspace& data) {
+    std::ifstream file(DATA_FILE, std::ios::binary);
+    if (read_data_file(file, data) == read_outcome::complete) return true;
+    state.SkipWithError("cannot read the data file");
+    return false;
+}
+
 void scan_in_process(benchmark::State& state) {
     fit_workspace data{};
-    std::ifstream file(DATA_FILE, std::ios::binary);
-    if (read_data_file(file, data) != read_outcome::complete) {
-        state.SkipWithError("cannot read the data file");
-        return;
-    }
+    if (!read_hundred_points(state, data)) return;
     const std::vector<power_range> ranges = ranges_within(LOWEST_INDEX, HIGHEST_INDEX);
     const int threads = static_cast<int>(state.range(0));
     std::vector<fit_workspace> workspaces;
@@ -79,11 +83,7 @@ void scan_in_process(benchmark::State& state) {
 // X^-2..X^5 to the 100 points, from the residuals and leverages the fit gives.
 void scores_of_one_range(benchmark::State& state) {
     fit_workspace data{};
-    std::ifstream file(DATA_FILE, std::ios::binary);
-    if (read_data_file(file, data) != read_outcome::complete) {
-        state.SkipWithError("cannot read the data file");
-        return;
-    }
+    if (!read_hundred_points(state, data)) return;
     const least_squares_result fit = fit_least_squares(
         data.data_set.x, data.data_set.y, data.point_count, LOWEST_INDEX, HIGHEST_INDEX);
     for (auto _ : state) {
