@@ -15,11 +15,11 @@ bool band_possible(const least_squares_result& fit);
 
 // The band of the kind asked for at level about the least-squares curve, through the same
 // samples as the curves: one closed shape per unbroken piece, its upper edge forwards and its
-// lower edge back, from the fit's covariance (interval_half_widths_at); empty when the fit
-// leaves no degree of freedom or no band is asked for. sigma holds the standard deviations
-// that weighed a weighted fit (fit.point_count of them; unread when the fit is unweighted). A
-// new X has no sigma of its own, so a weighted fit's prediction band is that of a new
-// measurement as uncertain as the data's own in the mean (the mean of sigma^2), scaled by s^2
+// lower edge back, from the fit's covariance (the half-widths interval_half_widths_at gives); empty
+// when the fit leaves no degree of freedom or no band is asked for. sigma holds the standard
+// deviations that weighed a weighted fit (fit.point_count of them; unread when the fit is
+// unweighted). A new X has no sigma of its own, so a weighted fit's prediction band is that of a
+// new measurement as uncertain as the data's own in the mean (the mean of sigma^2), scaled by s^2
 // for relative sigmas; for absolute ones the scale is known and the quantile the normal one.
 svg_path band_data(const panel_axes& axes, const least_squares_result& fit, const double* sigma,
                    band_choice band, double level, const curve_samples& samples);

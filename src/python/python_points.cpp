@@ -193,6 +193,17 @@ void take_sigma_values(py::handle sigma, py::ssize_t point_count, std::vector<do
     }
 }
 
+point_weights take_weights(py::handle sigma, bool absolute_sigma, py::ssize_t point_count,
+                           std::vector<double>& sigmas) {
+    sigmas.clear();
+    if (!sigma.is_none()) {
+        take_sigma_values(sigma, point_count, sigmas);
+    } else if (absolute_sigma) {
+        sigmas.assign(static_cast<std::size_t>(point_count), 1.0);
+    }
+    return {sigmas.empty() ? nullptr : sigmas.data(), absolute_sigma};
+}
+
 py::array real_values(py::handle values, const char* argument_name) {
     return float64_values(as_array(values), argument_name);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fit/workspace.h"
+#include "reference/least_squares.h"
 
 namespace curvfit {
 
@@ -32,6 +33,12 @@ void take_point_values(pybind11::handle x, pybind11::handle y, const std::string
 // 0 ("sigma[2] is 0.0: ..."), TypeError as take_points does for values that are no numbers.
 void take_sigma_values(pybind11::handle sigma, pybind11::ssize_t point_count,
                        std::vector<double>& sigmas);
+
+// The weights of a least-squares fit of point_count points, their sigmas held in sigmas: those
+// of sigma (None: none) as take_sigma_values takes them, or, without sigma, for absolute_sigma
+// every Y's standard deviation 1, as scipy's curve_fit takes it; unweighted otherwise.
+point_weights take_weights(pybind11::handle sigma, bool absolute_sigma,
+                           pybind11::ssize_t point_count, std::vector<double>& sigmas);
 
 // values as a float64 numpy array of the same shape, as numpy.asarray shapes it (a number is an
 // array of shape ()): booleans, integers and floats of every width as numpy converts them,

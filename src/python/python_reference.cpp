@@ -53,15 +53,8 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, p
     std::vector<double> ys;
     take_point_values(x, y, "data", xs, ys);
     const auto count = static_cast<py::ssize_t>(xs.size());
-    // Without sigma, absolute_sigma says that every Y's standard deviation is 1, as scipy's
-    // curve_fit takes it.
     std::vector<double> sigmas;
-    if (!sigma.is_none()) {
-        take_sigma_values(sigma, count, sigmas);
-    } else if (absolute_sigma) {
-        sigmas.assign(xs.size(), 1.0);
-    }
-    const point_weights weights{sigmas.empty() ? nullptr : sigmas.data(), absolute_sigma};
+    const point_weights weights = take_weights(sigma, absolute_sigma, count, sigmas);
     const auto fit = std::make_unique<least_squares_result>();
     {
         const py::gil_scoped_release unlocked;

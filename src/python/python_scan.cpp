@@ -72,15 +72,8 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
         data_file_name.is_none() ? std::string("data") : file_name_bytes(data_file_name);
     const auto data = std::make_unique<fit_workspace>();
     take_points(x, y, name, *data);
-    // The weights as curvfit.least_squares() takes them: without sigma, absolute_sigma says
-    // that every Y's standard deviation is 1.
     std::vector<double> sigmas;
-    if (!sigma.is_none()) {
-        take_sigma_values(sigma, data->point_count, sigmas);
-    } else if (absolute_sigma) {
-        sigmas.assign(static_cast<std::size_t>(data->point_count), 1.0);
-    }
-    const point_weights weights{sigmas.empty() ? nullptr : sigmas.data(), absolute_sigma};
+    const point_weights weights = take_weights(sigma, absolute_sigma, data->point_count, sigmas);
     const double* given_sigma = sigma.is_none() ? nullptr : sigmas.data();
 
     const std::vector<power_range> ranges = ranges_within(lowest, highest);
