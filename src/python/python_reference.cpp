@@ -47,7 +47,8 @@ std::string least_squares_repr(const least_squares_result& fit) {
 
 py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, py::handle max_index,
                              py::handle sigma, bool absolute_sigma) {
-    const auto powers = std::make_unique<fit_workspace>();
+    // Only the power range of this workspace is set and read: it is not cleared first.
+    const auto powers = std::make_unique_for_overwrite<fit_workspace>();
     take_power_indices(min_index, max_index, "least_squares", *powers);
     std::vector<double> xs;
     std::vector<double> ys;
@@ -63,8 +64,9 @@ py::object run_least_squares(py::handle x, py::handle y, py::handle min_index, p
     }
     // The points and sigmas were checked: finite, none practically zero, at least one.
     if (!fit->ok) throw refused_error{least_squares_refusal_text(fit->refusal)};
-    return least_squares_record(*fit, xs.data(), ys.data(),
-                                sigma.is_none() ? nullptr : sigmas.data());
+    if (sigma.is_none()) sigmas.clear();
+    return py::cast(
+        python_least_squares{std::move(*fit), std::move(xs), std::move(ys), std::move(sigmas)});
 }
 
 py::object least_squares_record(const least_squares_result& fit, const double* x, const double* y,
