@@ -43,13 +43,15 @@ int digits_within(double error, double size) {
 // inverse := R^-1 R^-T, from the QR alone (root its R^-1).
 void plain_inverse(const scaled_design& d, const double (*root)[MAX_TERMS],
                    double (*inverse)[MAX_TERMS]) {
-    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i.
+    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i, summed in the order of k: the
+    // entries of a row of the inverse side by side, over every place (vector lanes; those
+    // from the rank on are not kept).
     for (int c = 0; c < d.rank; ++c) {
-        for (int i = 0; i < d.rank; ++i) {
-            double sum = 0.0;
-            for (int k = 0; k < d.rank; ++k) sum += root[k][c] * root[k][i];
-            inverse[c][i] = sum;
+        double sum[MAX_TERMS] = {};
+        for (int k = 0; k < d.rank; ++k) {
+            for (int i = 0; i < MAX_TERMS; ++i) sum[i] += root[k][c] * root[k][i];
         }
+        for (int i = 0; i < d.rank; ++i) inverse[c][i] = sum[i];
     }
 }
 
@@ -119,10 +121,22 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
 }  // namespace
 
 upper_inverse invert_upper(const scaled_design& d) {
+    // Each column k of R^-1 solved as solve_upper solves R x = e_k, all columns side by side:
+    // solved[i][k] is entry i of column k, every place k in the same order of operations.
+    const int n = d.rank;
+    double solved[MAX_TERMS][MAX_TERMS];
+    for (int i = n - 1; i >= 0; --i) {
+        double sum[MAX_TERMS];
+        for (int k = 0; k < MAX_TERMS; ++k) sum[k] = i == k ? 1.0 : 0.0;
+        for (int j = i + 1; j < n; ++j) {
+            const double entry = r_entry(d, i, j);
+            for (int k = 0; k < MAX_TERMS; ++k) sum[k] -= entry * solved[j][k];
+        }
+        for (int k = 0; k < MAX_TERMS; ++k) solved[i][k] = sum[k] / d.alpha[i];
+    }
     upper_inverse root{};
-    for (int k = 0; k < d.rank; ++k) {
-        for (int i = 0; i < d.rank; ++i) root.column[k][i] = i == k ? 1.0 : 0.0;
-        solve_upper(d, root.column[k]);
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < n; ++i) root.column[k][i] = solved[i][k];
     }
     return root;
 }
