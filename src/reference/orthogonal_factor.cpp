@@ -53,9 +53,11 @@ void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
 }
 
 void hat_diagonal(const scaled_design& d, const orthogonal_rows& q, double* leverages) {
+    // Over every place of a row: those from the rank on hold +0, whose squares leave a sum of
+    // squares as it is.
     for (std::int64_t r = 0; r < d.rows; ++r) {
         double sum = 0.0;
-        for (int k = 0; k < d.rank; ++k) sum += q[r][k] * q[r][k];
+        for (int k = 0; k < MAX_TERMS; ++k) sum += q[r][k] * q[r][k];
         leverages[d.row_of[r]] = sum;
     }
 }
