@@ -43,13 +43,15 @@ int digits_within(double error, double size) {
 // inverse := R^-1 R^-T, from the QR alone (root its R^-1).
 void plain_inverse(const scaled_design& d, const double (*root)[MAX_TERMS],
                    double (*inverse)[MAX_TERMS]) {
-    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i.
+    // Entry (c, i) of R^-1 R^-T is row c of R^-1 times row i, summed in the order of k: the
+    // entries of a row of the inverse side by side, over every place (vector lanes; those
+    // from the rank on are not kept).
     for (int c = 0; c < d.rank; ++c) {
-        for (int i = 0; i < d.rank; ++i) {
-            double sum = 0.0;
-            for (int k = 0; k < d.rank; ++k) sum += root[k][c] * root[k][i];
-            inverse[c][i] = sum;
+        double sum[MAX_TERMS] = {};
+        for (int k = 0; k < d.rank; ++k) {
+            for (int i = 0; i < MAX_TERMS; ++i) sum[i] += root[k][c] * root[k][i];
         }
+        for (int i = 0; i < d.rank; ++i) inverse[c][i] = sum[i];
     }
 }
 
@@ -119,10 +121,22 @@ bool refine_by_gram(const scaled_design& d, double (*inverse)[MAX_TERMS]) {
 }  // namespace
 
 upper_inverse invert_upper(const scaled_design& d) {
+    // Each column k of R^-1 solved as solve_upper solves R x = e_k, all columns side by side:
+    // solved[i][k] is entry i of column k, every place k in the same order of operations.
+    const int n = d.rank;
+    double solved[MAX_TERMS][MAX_TERMS];
+    for (int i = n - 1; i >= 0; --i) {
+        double sum[MAX_TERMS];
+        for (int k = 0; k < MAX_TERMS; ++k) sum[k] = i == k ? 1.0 : 0.0;
+        for (int j = i + 1; j < n; ++j) {
+            const double entry = r_entry(d, i, j);
+            for (int k = 0; k < MAX_TERMS; ++k) sum[k] -= entry * solved[j][k];
+        }
+        for (int k = 0; k < MAX_TERMS; ++k) solved[i][k] = sum[k] / d.alpha[i];
+    }
     upper_inverse root{};
-    for (int k = 0; k < d.rank; ++k) {
-        for (int i = 0; i < d.rank; ++i) root.column[k][i] = i == k ? 1.0 : 0.0;
-        solve_upper(d, root.column[k]);
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < n; ++i) root.column[k][i] = solved[i][k];
     }
     return root;
 }
@@ -147,29 +161,42 @@ int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q,
                        const upper_inverse& inverse, const dd_number* solution,
                        const double* residual) {
     const int n = d.rank;
-    double weight[MAX_TERMS];  // |k| for power X^k: X^0 is exact
+    // Every per-column loop over the rows runs over all MAX_TERMS places (vector lanes): the
+    // places from the rank on have weight 0 and a solution of 0, and their sums are not read.
+    double weight[MAX_TERMS] = {};  // |k| for power X^k: X^0 is exact
+    double solution_size[MAX_TERMS] = {};
     double bound[MAX_TERMS] = {};
     double residual_sum[MAX_TERMS] = {};  // sum |dA_rc| |r_r| for each column
     for (int c = 0; c < n; ++c) {
         const int k = d.min_index + d.column_of[c];
         weight[c] = static_cast<double>(k < 0 ? -k : k);
+        solution_size[c] = std::fabs(solution[c].high);
     }
     // A+ = R^-1 Q1^T, from the reflectors: (A^T A)^-1 a_r would cancel as badly as the
     // condition number is large.
     const double(*root)[MAX_TERMS] = inverse.column;  // root[k]: column k of R^-1
     for (std::int64_t r = 0; r < d.rows; ++r) {
-        double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|
-        double pseudo_inverse[MAX_TERMS];   // column r of A+
-        for (int c = 0; c < n; ++c) {
-            const double entry_change = weight[c] * std::fabs(dd_value(d.power[r][c]));
-            change += entry_change * std::fabs(solution[c].high);
-            residual_sum[c] += entry_change * std::fabs(residual[d.row_of[r]]);
+        double entry_change[MAX_TERMS];  // |dA_rc|
+        for (int c = 0; c < MAX_TERMS; ++c) {
+            entry_change[c] = weight[c] * std::fabs(dd_value(d.power[r][c]));
         }
-        for (int c = 0; c < n; ++c) {
-            pseudo_inverse[c] = 0.0;
-            for (int k = c; k < n; ++k) pseudo_inverse[c] += root[k][c] * q[r][k];
+        double change = std::fabs(d.b[r]);  // |b_r| + sum |dA_rc| |x_c|, in the order of c
+        for (int c = 0; c < n; ++c) change += entry_change[c] * solution_size[c];
+        const double residual_size = std::fabs(residual[d.row_of[r]]);
+        for (int c = 0; c < MAX_TERMS; ++c) residual_sum[c] += entry_change[c] * residual_size;
+        // Entry c of column r of A+ is the sum over k from c on of root[k][c] q[r][k], in the
+        // order of k: every entry side by side (vector lanes). R^-1 is upper triangular, its
+        // entries root[k][c] for c > k are +0 or -0, so that each sum takes the terms from k = c
+        // on in the same order as the sum from k = c alone, and before them only zeros; a
+        // place k whose entry of Q1 is 0 (those from the rank on) gives only zeros. Zeros
+        // change no sum but the sign of a sum of 0, and only |A+| is used.
+        double pseudo_inverse[MAX_TERMS] = {};
+        for (int k = 0; k < MAX_TERMS; ++k) {
+            const double q_entry = q[r][k];
+            if (q_entry == 0.0) continue;
+            for (int c = 0; c < MAX_TERMS; ++c) pseudo_inverse[c] += root[k][c] * q_entry;
         }
-        for (int c = 0; c < n; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
+        for (int c = 0; c < MAX_TERMS; ++c) bound[c] += std::fabs(pseudo_inverse[c]) * change;
     }
     // The residual's part |(A^T A)^-1| v, v = |dA|^T |r|, bounded by |R^-1| |R^-T| v: the
     // small entries of (A^T A)^-1 are not known to their own precision, those of R^-1 are.

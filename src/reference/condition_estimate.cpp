@@ -80,9 +80,17 @@ double condition_of(const scaled_design& d) {
         for (int i = 0; i < n; ++i) b[c][i] /= length;
     }
     for (int sweep = 0; sweep < MAX_SWEEPS; ++sweep) {
+        // The cyclic sweep by rows, (0, 1), (0, 2), .., (n - 2, n - 1), taken in waves of the
+        // pairs (i, j) with the same i + j. A rotation reads and changes only its two columns,
+        // no two pairs of a wave share a column, and each column meets its pairs in the same
+        // order as in the cyclic sweep: every rotation has the same bits. The pairs of a wave
+        // are independent, so that their chains of dependent operations overlap.
         bool rotated = false;
-        for (int i = 0; i < n; ++i) {
-            for (int j = i + 1; j < n; ++j) rotated = rotate_pair(b, i, j, n) || rotated;
+        for (int wave = 1; wave <= 2 * n - 3; ++wave) {
+            const int first = wave - (n - 1) > 0 ? wave - (n - 1) : 0;
+            for (int i = first; 2 * i < wave; ++i) {
+                rotated = rotate_pair(b, i, wave - i, n) || rotated;
+            }
         }
         if (!rotated) break;
     }

@@ -9,14 +9,14 @@ namespace curvfit {
 void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
     // The reflectors applied to e_k from the last to the first, all columns side by side, each
     // as reflect would. Reflectors after k leave e_k as it is: it is 0 in the rows they change.
-    // The loops run over the places from i to the row's end (vector lanes); those from rank on
-    // hold 0 and stay 0. Each reflector's change of a row is followed, in the same pass, by
-    // the next one's product with it (taken in the order reflect takes the rows).
+    // The passes over the rows run over every place of a row (vector lanes): a place k that
+    // reflector i does not change (k below i - 1, or from the rank on) holds +0 in the rows
+    // the pass reads and in t, so that its products are zeros and +0 - (+0 or -0) leaves +0
+    // there. Each reflector's change of a row is followed, in the same pass, by the next
+    // one's product with it (taken in the order reflect takes the rows).
     const int n = d.rank;
-    q.resize(d.rows);
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        for (int k = 0; k < MAX_TERMS; ++k) q[r][k] = r == k && k < n ? 1.0 : 0.0;
-    }
+    q.assign(d.rows, term_row<double>{});
+    for (int k = 0; k < n; ++k) q[k][k] = 1.0;  // the rank is at most the rows
     if (n == 0) return;
     double t[MAX_TERMS] = {};
     for (int k = n - 1; k < MAX_TERMS; ++k) t[k] = q[n - 1][k];
@@ -40,7 +40,10 @@ void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
         for (std::int64_t r = i + 1; r < d.rows; ++r) {
             const double v = d.a[r][i];
             const double w = d.a[r][j];
-            for (int k = j; k < MAX_TERMS; ++k) {
+            // A row that neither reflector reads is passed over: its pass would add only zeros,
+            // which change no entry but the sign of a 0 (and Q1's use is of magnitudes alone).
+            if (v == 0.0 && w == 0.0) continue;
+            for (int k = 0; k < MAX_TERMS; ++k) {
                 q[r][k] -= t[k] * v;
                 next[k] += w * q[r][k];
             }
@@ -50,9 +53,11 @@ void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
 }
 
 void hat_diagonal(const scaled_design& d, const orthogonal_rows& q, double* leverages) {
+    // Over every place of a row: those from the rank on hold +0, whose squares leave a sum of
+    // squares as it is.
     for (std::int64_t r = 0; r < d.rows; ++r) {
         double sum = 0.0;
-        for (int k = 0; k < d.rank; ++k) sum += q[r][k] * q[r][k];
+        for (int k = 0; k < MAX_TERMS; ++k) sum += q[r][k] * q[r][k];
         leverages[d.row_of[r]] = sum;
     }
 }

@@ -8,7 +8,7 @@
 namespace curvfit {
 
 // The first rank columns of the QR's orthogonal factor, Q1: row r (working order) holds
-// entry r of Q1 e_k in place k, for k < rank.
+// entry r of Q1 e_k in place k, for k < rank, and +0 in the places from the rank on.
 using orthogonal_rows = point_array<term_row<double>>;
 
 // q := Q1 of the factorised d, from its reflectors.
