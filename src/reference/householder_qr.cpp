@@ -23,32 +23,36 @@ void swap_columns(scaled_design& d, int i, int j) {
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// The largest magnitude of each place's entries from row k on, over every place of a row
+// The largest magnitude of each place's entries from row 0 on, over every place of a row
 // (vector lanes).
-void largest_entries(const scaled_design& d, int k, double* largest) {
+void largest_entries(const scaled_design& d, double* largest) {
     for (int c = 0; c < MAX_TERMS; ++c) largest[c] = 0.0;
-    for (std::int64_t r = k; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         for (int c = 0; c < MAX_TERMS; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
     }
 }
 
+// Step k of the QR is written for k known when compiling (a template argument), so that each
+// loop over a row's places runs over the fixed places from k (or k + 1) to the row's end and
+// its sums stay in registers, side by side in vector lanes; with k a variable they went
+// through memory at every row. The places from d.columns on hold 0 and stay 0.
+
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
-// on) is not 0, that remainder's length in length_out and its largest magnitude in
-// largest_out; -1 when there is none. largest holds each place's largest magnitude from row k
-// on (largest_entries; only the places from k on are read). The lengths are those length_of
-// gives, worked out for all columns in one pass over the rows, so that their sums proceed
-// side by side: over every place of a row, so that the loop runs in vector lanes; the places
-// before k and from d.columns on are worked out and not used.
-int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
-                 const double* largest, double& length_out, double& largest_out) {
+// on) is not 0, that remainder's length in length_out; -1 when there is none. largest holds
+// each place's largest magnitude from row k on (only the places from k on are read). The
+// lengths are those length_of gives, worked out for all columns in one pass over the rows, so
+// that their sums proceed side by side, each in its own order.
+template <int k>
+int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
+                 const double* largest, double& length_out) {
     bool scalable[MAX_TERMS];
     double divisor[MAX_TERMS];
-    for (int c = 0; c < MAX_TERMS; ++c) {
+    double sum[MAX_TERMS];
+    for (int c = k; c < MAX_TERMS; ++c) {
         scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
         divisor[c] = scalable[c] ? largest[c] : 1.0;
+        sum[c] = 0.0;
     }
-    // The divisions are most of the work: only the places from k on.
-    double sum[MAX_TERMS] = {};
     for (std::int64_t r = k; r < d.rows; ++r) {
         for (int c = k; c < MAX_TERMS; ++c) {
             const double ratio = d.a[r][c] / divisor[c];
@@ -65,7 +69,6 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
         if (score > pivot_score) {
             pivot_score = score;
             length_out = length;
-            largest_out = largest[c];
             pivot = c;
         }
     }
@@ -74,38 +77,42 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
 
 // Makes reflector k from column k (of the given length below row k - 1) and applies it to the
 // columns after it; next_largest gets the largest magnitudes of the changed places from row
-// k + 1 on as largest_entries would give them (0 for the places up to k, which the next step
-// does not read), in the same pass.
-void make_reflector(scaled_design& d, int k, double length, double* next_largest) {
+// k + 1 on, as largest_entries would give them, in the same pass (the places up to k, which
+// the next step does not read, are left as they were).
+template <int k>
+void make_reflector(scaled_design& d, double length, double* next_largest) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
     const double first = d.a[k][k];
     const double alpha = first < 0.0 ? length : -length;
     const double v_first = first - alpha;
-    for (std::int64_t r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
-    // Each column's product with v in one pass over the rows for all columns, side by side,
-    // over the places after k to the row's end (vector lanes): those from d.columns on hold 0
-    // and stay 0.
-    double t[MAX_TERMS] = {};
+    // v and each column's product with it in one pass over the rows, the columns side by side:
+    // each row's entry of v is made before the products read it, as a pass of its own would
+    // leave it.
+    double t[MAX_TERMS];
     for (int c = k + 1; c < MAX_TERMS; ++c) t[c] = d.a[k][c];
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
-        const double v = d.a[r][k];
+        const double v = d.a[r][k] / v_first;
+        d.a[r][k] = v;
         for (int c = k + 1; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
     }
     for (int c = k + 1; c < d.columns; ++c) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
-    for (int c = 0; c < MAX_TERMS; ++c) next_largest[c] = 0.0;
+    double largest[MAX_TERMS];
+    for (int c = k + 1; c < MAX_TERMS; ++c) largest[c] = 0.0;
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
         for (int c = k + 1; c < MAX_TERMS; ++c) {
-            d.a[r][c] -= t[c] * v;
-            next_largest[c] = larger(next_largest[c], std::fabs(d.a[r][c]));
+            const double value = d.a[r][c] - t[c] * v;
+            d.a[r][c] = value;
+            largest[c] = larger(largest[c], std::fabs(value));
         }
     }
+    for (int c = k + 1; c < MAX_TERMS; ++c) next_largest[c] = largest[c];
 }
 
 // The row from k on with the largest entry of column k, the first of equal ones, given that
@@ -117,24 +124,40 @@ std::int64_t pivot_row_of(const scaled_design& d, int k, double largest) {
     return r;
 }
 
+// Step k: picks the pivot column, brings it to place k and the row with its largest entry
+// (the first of equal ones) to row k, and makes reflector k; largest holds each place's largest
+// magnitude from row k on, and gets those from row k + 1 on. False when no column is left to
+// pivot on.
+template <int k>
+bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out, double* largest) {
+    double length = 0.0;
+    const int pivot = pivot_column<k>(d, rule, left_out, largest, length);
+    if (pivot < 0) return false;
+    swap_columns(d, k, pivot);
+    swap_rows(d, k, pivot_row_of(d, k, largest[pivot]));
+    make_reflector<k>(d, length, largest);
+    return true;
+}
+
+using step_function = bool (*)(scaled_design&, pivot_rule, const bool*, double*);
+static_assert(MAX_TERMS == 8, "one step function per place");
+constexpr step_function STEPS[MAX_TERMS] = {
+    factorise_step<0>, factorise_step<1>, factorise_step<2>, factorise_step<3>,
+    factorise_step<4>, factorise_step<5>, factorise_step<6>, factorise_step<7>,
+};
+
 }  // namespace
 
 void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
     d.rank = steps;
     double largest[MAX_TERMS];
-    largest_entries(d, 0, largest);
+    largest_entries(d, largest);
     for (int k = 0; k < steps; ++k) {
-        double length = 0.0;
-        double pivot_largest = 0.0;
-        const int pivot = pivot_column(d, k, rule, left_out, largest, length, pivot_largest);
-        if (pivot < 0) {
+        if (!STEPS[k](d, rule, left_out, largest)) {
             d.rank = k;
             return;
         }
-        swap_columns(d, k, pivot);
-        swap_rows(d, k, pivot_row_of(d, k, pivot_largest));
-        make_reflector(d, k, length, largest);
     }
 }
 
