@@ -35,33 +35,36 @@ void largest_entries(const scaled_design& d, double* largest) {
 // Step k of the QR is written for k known when compiling (a template argument), so that each
 // loop over a row's places runs over the fixed places from k (or k + 1) to the row's end and
 // its sums stay in registers, side by side in vector lanes; with k a variable they went
-// through memory at every row. The places from d.columns on hold 0 and stay 0.
+// through memory at every row. The places from d.columns on hold 0 and stay 0 (0 - 0 v is 0
+// for the +0 they hold), so that the loops may end at the row's end, or, for a design of at
+// most 4 powers, at its place 4 (places), with the same bits.
 
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
 // on) is not 0, that remainder's length in length_out; -1 when there is none. largest holds
 // each place's largest magnitude from row k on (only the places from k on are read). The
 // lengths are those length_of gives, worked out for all columns in one pass over the rows, so
 // that their sums proceed side by side, each in its own order.
-template <int k>
+template <int k, int places>
 int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
                  const double* largest, double& length_out) {
     bool scalable[MAX_TERMS];
     double divisor[MAX_TERMS];
     double sum[MAX_TERMS];
-    for (int c = k; c < MAX_TERMS; ++c) {
+    for (int c = k; c < places; ++c) {
         scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
         divisor[c] = scalable[c] ? largest[c] : 1.0;
         sum[c] = 0.0;
     }
     for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = k; c < MAX_TERMS; ++c) {
+        for (int c = k; c < places; ++c) {
             const double ratio = d.a[r][c] / divisor[c];
             sum[c] += ratio * ratio;
         }
     }
     int pivot = -1;
     double pivot_score = 0.0;
-    for (int c = k; c < d.columns; ++c) {
+    const int columns = d.columns < places ? d.columns : places;  // d.columns: places holds them
+    for (int c = k; c < columns; ++c) {
         if (left_out[d.column_of[c]]) continue;
         const double length = scalable[c] ? largest[c] * std::sqrt(sum[c]) : largest[c];
         if (!(length > 0.0) || !std::isfinite(length)) continue;
@@ -79,7 +82,7 @@ int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
 // columns after it; next_largest gets the largest magnitudes of the changed places from row
 // k + 1 on, as largest_entries would give them, in the same pass (the places up to k, which
 // the next step does not read, are left as they were).
-template <int k>
+template <int k, int places>
 void make_reflector(scaled_design& d, double length, double* next_largest) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
@@ -92,27 +95,28 @@ void make_reflector(scaled_design& d, double length, double* next_largest) {
     // each row's entry of v is made before the products read it, as a pass of its own would
     // leave it.
     double t[MAX_TERMS];
-    for (int c = k + 1; c < MAX_TERMS; ++c) t[c] = d.a[k][c];
+    for (int c = k + 1; c < places; ++c) t[c] = d.a[k][c];
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k] / v_first;
         d.a[r][k] = v;
-        for (int c = k + 1; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
+        for (int c = k + 1; c < places; ++c) t[c] += v * d.a[r][c];
     }
-    for (int c = k + 1; c < d.columns; ++c) {
+    const int columns = d.columns < places ? d.columns : places;  // d.columns: places holds them
+    for (int c = k + 1; c < columns; ++c) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
     double largest[MAX_TERMS];
-    for (int c = k + 1; c < MAX_TERMS; ++c) largest[c] = 0.0;
+    for (int c = k + 1; c < places; ++c) largest[c] = 0.0;
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
-        for (int c = k + 1; c < MAX_TERMS; ++c) {
+        for (int c = k + 1; c < places; ++c) {
             const double value = d.a[r][c] - t[c] * v;
             d.a[r][c] = value;
             largest[c] = larger(largest[c], std::fabs(value));
         }
     }
-    for (int c = k + 1; c < MAX_TERMS; ++c) next_largest[c] = largest[c];
+    for (int c = k + 1; c < places; ++c) next_largest[c] = largest[c];
 }
 
 // The row from k on with the largest entry of column k, the first of equal ones, given that
@@ -128,22 +132,30 @@ std::int64_t pivot_row_of(const scaled_design& d, int k, double largest) {
 // (the first of equal ones) to row k, and makes reflector k; largest holds each place's largest
 // magnitude from row k on, and gets those from row k + 1 on. False when no column is left to
 // pivot on.
-template <int k>
+template <int k, int places>
 bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out, double* largest) {
     double length = 0.0;
-    const int pivot = pivot_column<k>(d, rule, left_out, largest, length);
+    const int pivot = pivot_column<k, places>(d, rule, left_out, largest, length);
     if (pivot < 0) return false;
     swap_columns(d, k, pivot);
     swap_rows(d, k, pivot_row_of(d, k, largest[pivot]));
-    make_reflector<k>(d, length, largest);
+    make_reflector<k, places>(d, length, largest);
     return true;
 }
 
 using step_function = bool (*)(scaled_design&, pivot_rule, const bool*, double*);
 static_assert(MAX_TERMS == 8, "one step function per place");
 constexpr step_function STEPS[MAX_TERMS] = {
-    factorise_step<0>, factorise_step<1>, factorise_step<2>, factorise_step<3>,
-    factorise_step<4>, factorise_step<5>, factorise_step<6>, factorise_step<7>,
+    factorise_step<0, 8>, factorise_step<1, 8>, factorise_step<2, 8>, factorise_step<3, 8>,
+    factorise_step<4, 8>, factorise_step<5, 8>, factorise_step<6, 8>, factorise_step<7, 8>,
+};
+// The steps for a design of at most 4 powers, whose rows' last 4 places hold 0 and are not
+// read or written.
+constexpr step_function STEPS_OF_FOUR[4] = {
+    factorise_step<0, 4>,
+    factorise_step<1, 4>,
+    factorise_step<2, 4>,
+    factorise_step<3, 4>,
 };
 
 }  // namespace
@@ -154,7 +166,8 @@ void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     double largest[MAX_TERMS];
     largest_entries(d, largest);
     for (int k = 0; k < steps; ++k) {
-        if (!STEPS[k](d, rule, left_out, largest)) {
+        const step_function step = d.columns <= 4 ? STEPS_OF_FOUR[k] : STEPS[k];
+        if (!step(d, rule, left_out, largest)) {
             d.rank = k;
             return;
         }
