@@ -23,8 +23,7 @@ void swap_columns(scaled_design& d, int i, int j) {
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// The largest magnitude of each place's entries from row 0 on, over every place of a row
-// (vector lanes).
+// The largest magnitude of each place's entries from row 0 on, over every place of a row.
 void largest_entries(const scaled_design& d, double* largest) {
     for (int c = 0; c < MAX_TERMS; ++c) largest[c] = 0.0;
     for (std::int64_t r = 0; r < d.rows; ++r) {
@@ -35,9 +34,10 @@ void largest_entries(const scaled_design& d, double* largest) {
 // Step k of the QR is written for k known when compiling (a template argument), so that each
 // loop over a row's places runs over the fixed places from k (or k + 1) to the row's end and
 // its sums stay in registers, side by side in vector lanes; with k a variable they went
-// through memory at every row. The places from d.columns on hold 0 and stay 0 (0 - 0 v is 0
-// for the +0 they hold), so that the loops may end at the row's end, or, for a design of at
-// most 4 powers, at its place 4 (places), with the same bits.
+// through memory at every row. The places from d.columns on hold +0 and stay +0: their
+// products with v are +0 + (v +0) + .. = +0 (a sum that starts at +0 stays +0 with terms of
+// either zero), and +0 - (+0 v) is +0 for v of either sign. So the loops may end at the row's
+// end or, for a design of at most 4 powers, at its place 4 (places), with the same bits.
 
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
 // on) is not 0, that remainder's length in length_out; -1 when there is none. largest holds
