@@ -59,21 +59,28 @@ solve_outcome solve_by_rule(scaled_design& d, pivot_rule rule, dd_number* soluti
     bool best_resolved = false;
     bool best_converged = false;
     dd_number best_solution[MAX_TERMS] = {};
-    point_array<double> best_residual(n);
+    point_array<double> best_residual;
     for (int rank = full_rank; rank >= 1; --rank) {
         d.rank = rank;
         const bool converged = refine(d, b.data(), -1, SETTLED_SHARE, solution);
         const residual_check check = check_residuals(d, solution, residual);
+        // The usual case, every kept power resolved: that solution is the one kept, as it
+        // stands in solution and residual.
+        if (rank == full_rank && check.resolved) {
+            return {converged, true, false, check.upper, condition};
+        }
         if (check.upper < best_upper || rank == full_rank) {
             best_rank = rank;
             best_upper = check.upper;
             best_resolved = check.resolved;
             best_converged = converged;
             for (int c = 0; c < rank; ++c) best_solution[c] = solution[c];
+            best_residual.resize(n);
             for (std::int64_t p = 0; p < n; ++p) best_residual[p] = residual[p];
         }
         if (check.resolved) break;
     }
+    best_residual.resize(n);  // zeros when no power was kept
     d.rank = best_rank;
     for (int c = 0; c < best_rank; ++c) solution[c] = best_solution[c];
     for (std::int64_t p = 0; p < n; ++p) residual[p] = best_residual[p];

@@ -23,41 +23,48 @@ void swap_columns(scaled_design& d, int i, int j) {
     std::swap(d.column_of[i], d.column_of[j]);
 }
 
-// The largest magnitude of each place's entries from row k on, over every place of a row
-// (vector lanes).
-void largest_entries(const scaled_design& d, int k, double* largest) {
+// The largest magnitude of each place's entries from row 0 on, over every place of a row.
+void largest_entries(const scaled_design& d, double* largest) {
     for (int c = 0; c < MAX_TERMS; ++c) largest[c] = 0.0;
-    for (std::int64_t r = k; r < d.rows; ++r) {
+    for (std::int64_t r = 0; r < d.rows; ++r) {
         for (int c = 0; c < MAX_TERMS; ++c) largest[c] = larger(largest[c], std::fabs(d.a[r][c]));
     }
 }
 
+// Step k of the QR is written for k known when compiling (a template argument), so that each
+// loop over a row's places runs over the fixed places from k (or k + 1) to the row's end and
+// its sums stay in registers, side by side in vector lanes; with k a variable they went
+// through memory at every row. The places from d.columns on hold +0 and stay +0: their
+// products with v are +0 + (v +0) + .. = +0 (a sum that starts at +0 stays +0 with terms of
+// either zero), and +0 - (+0 v) is +0 for v of either sign. So the loops may end at the row's
+// end or, for a design of at most 4 powers, at its place 4 (places), with the same bits.
+
 // The column from k on that the rule prefers among those not left out whose remainder (rows k
-// on) is not 0, that remainder's length in length_out and its largest magnitude in
-// largest_out; -1 when there is none. largest holds each place's largest magnitude from row k
-// on (largest_entries; only the places from k on are read). The lengths are those length_of
-// gives, worked out for all columns in one pass over the rows, so that their sums proceed
-// side by side: over every place of a row, so that the loop runs in vector lanes; the places
-// before k and from d.columns on are worked out and not used.
-int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* left_out,
-                 const double* largest, double& length_out, double& largest_out) {
+// on) is not 0, that remainder's length in length_out; -1 when there is none. largest holds
+// each place's largest magnitude from row k on (only the places from k on are read). The
+// lengths are those length_of gives, worked out for all columns in one pass over the rows, so
+// that their sums proceed side by side, each in its own order.
+template <int k, int places>
+int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
+                 const double* largest, double& length_out) {
     bool scalable[MAX_TERMS];
     double divisor[MAX_TERMS];
-    for (int c = 0; c < MAX_TERMS; ++c) {
+    double sum[MAX_TERMS];
+    for (int c = k; c < places; ++c) {
         scalable[c] = largest[c] > 0.0 && std::isfinite(largest[c]);
         divisor[c] = scalable[c] ? largest[c] : 1.0;
+        sum[c] = 0.0;
     }
-    // The divisions are most of the work: only the places from k on.
-    double sum[MAX_TERMS] = {};
     for (std::int64_t r = k; r < d.rows; ++r) {
-        for (int c = k; c < MAX_TERMS; ++c) {
+        for (int c = k; c < places; ++c) {
             const double ratio = d.a[r][c] / divisor[c];
             sum[c] += ratio * ratio;
         }
     }
     int pivot = -1;
     double pivot_score = 0.0;
-    for (int c = k; c < d.columns; ++c) {
+    const int columns = d.columns < places ? d.columns : places;  // d.columns: places holds them
+    for (int c = k; c < columns; ++c) {
         if (left_out[d.column_of[c]]) continue;
         const double length = scalable[c] ? largest[c] * std::sqrt(sum[c]) : largest[c];
         if (!(length > 0.0) || !std::isfinite(length)) continue;
@@ -65,7 +72,6 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
         if (score > pivot_score) {
             pivot_score = score;
             length_out = length;
-            largest_out = largest[c];
             pivot = c;
         }
     }
@@ -74,38 +80,43 @@ int pivot_column(const scaled_design& d, int k, pivot_rule rule, const bool* lef
 
 // Makes reflector k from column k (of the given length below row k - 1) and applies it to the
 // columns after it; next_largest gets the largest magnitudes of the changed places from row
-// k + 1 on as largest_entries would give them (0 for the places up to k, which the next step
-// does not read), in the same pass.
-void make_reflector(scaled_design& d, int k, double length, double* next_largest) {
+// k + 1 on, as largest_entries would give them, in the same pass (the places up to k, which
+// the next step does not read, are left as they were).
+template <int k, int places>
+void make_reflector(scaled_design& d, double length, double* next_largest) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
     const double first = d.a[k][k];
     const double alpha = first < 0.0 ? length : -length;
     const double v_first = first - alpha;
-    for (std::int64_t r = k + 1; r < d.rows; ++r) d.a[r][k] /= v_first;
     d.alpha[k] = alpha;
     d.tau[k] = -v_first / alpha;
-    // Each column's product with v in one pass over the rows for all columns, side by side,
-    // over the places after k to the row's end (vector lanes): those from d.columns on hold 0
-    // and stay 0.
-    double t[MAX_TERMS] = {};
-    for (int c = k + 1; c < MAX_TERMS; ++c) t[c] = d.a[k][c];
+    // v and each column's product with it in one pass over the rows, the columns side by side:
+    // each row's entry of v is made before the products read it, as a pass of its own would
+    // leave it.
+    double t[MAX_TERMS];
+    for (int c = k + 1; c < places; ++c) t[c] = d.a[k][c];
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
-        const double v = d.a[r][k];
-        for (int c = k + 1; c < MAX_TERMS; ++c) t[c] += v * d.a[r][c];
+        const double v = d.a[r][k] / v_first;
+        d.a[r][k] = v;
+        for (int c = k + 1; c < places; ++c) t[c] += v * d.a[r][c];
     }
-    for (int c = k + 1; c < d.columns; ++c) {
+    const int columns = d.columns < places ? d.columns : places;  // d.columns: places holds them
+    for (int c = k + 1; c < columns; ++c) {
         t[c] *= d.tau[k];
         d.a[k][c] -= t[c];
     }
-    for (int c = 0; c < MAX_TERMS; ++c) next_largest[c] = 0.0;
+    double largest[MAX_TERMS];
+    for (int c = k + 1; c < places; ++c) largest[c] = 0.0;
     for (std::int64_t r = k + 1; r < d.rows; ++r) {
         const double v = d.a[r][k];
-        for (int c = k + 1; c < MAX_TERMS; ++c) {
-            d.a[r][c] -= t[c] * v;
-            next_largest[c] = larger(next_largest[c], std::fabs(d.a[r][c]));
+        for (int c = k + 1; c < places; ++c) {
+            const double value = d.a[r][c] - t[c] * v;
+            d.a[r][c] = value;
+            largest[c] = larger(largest[c], std::fabs(value));
         }
     }
+    for (int c = k + 1; c < places; ++c) next_largest[c] = largest[c];
 }
 
 // The row from k on with the largest entry of column k, the first of equal ones, given that
@@ -117,24 +128,49 @@ std::int64_t pivot_row_of(const scaled_design& d, int k, double largest) {
     return r;
 }
 
+// Step k: picks the pivot column, brings it to place k and the row with its largest entry
+// (the first of equal ones) to row k, and makes reflector k; largest holds each place's largest
+// magnitude from row k on, and gets those from row k + 1 on. False when no column is left to
+// pivot on.
+template <int k, int places>
+bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out, double* largest) {
+    double length = 0.0;
+    const int pivot = pivot_column<k, places>(d, rule, left_out, largest, length);
+    if (pivot < 0) return false;
+    swap_columns(d, k, pivot);
+    swap_rows(d, k, pivot_row_of(d, k, largest[pivot]));
+    make_reflector<k, places>(d, length, largest);
+    return true;
+}
+
+using step_function = bool (*)(scaled_design&, pivot_rule, const bool*, double*);
+static_assert(MAX_TERMS == 8, "one step function per place");
+constexpr step_function STEPS[MAX_TERMS] = {
+    factorise_step<0, 8>, factorise_step<1, 8>, factorise_step<2, 8>, factorise_step<3, 8>,
+    factorise_step<4, 8>, factorise_step<5, 8>, factorise_step<6, 8>, factorise_step<7, 8>,
+};
+// The steps for a design of at most 4 powers, whose rows' last 4 places hold 0 and are not
+// read or written.
+constexpr step_function STEPS_OF_FOUR[4] = {
+    factorise_step<0, 4>,
+    factorise_step<1, 4>,
+    factorise_step<2, 4>,
+    factorise_step<3, 4>,
+};
+
 }  // namespace
 
 void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
     d.rank = steps;
     double largest[MAX_TERMS];
-    largest_entries(d, 0, largest);
+    largest_entries(d, largest);
     for (int k = 0; k < steps; ++k) {
-        double length = 0.0;
-        double pivot_largest = 0.0;
-        const int pivot = pivot_column(d, k, rule, left_out, largest, length, pivot_largest);
-        if (pivot < 0) {
+        const step_function step = d.columns <= 4 ? STEPS_OF_FOUR[k] : STEPS[k];
+        if (!step(d, rule, left_out, largest)) {
             d.rank = k;
             return;
         }
-        swap_columns(d, k, pivot);
-        swap_rows(d, k, pivot_row_of(d, k, pivot_largest));
-        make_reflector(d, k, length, largest);
     }
 }
 
