@@ -12,23 +12,69 @@
 namespace curvfit {
 namespace {
 
-// The powers x^min_index..x^max_index of one point in double-double, x^k (k > 0) of large
-// and x^k (k <= 0) of small (the point's X scaled for each), so that the residuals see the
-// exact power to about 2^-100 rather than its rounding. Each power is the same product it
-// would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
-// are shared.
-void powers_of_point(double large, double small, int min_index, int max_index, dd_number* power) {
-    dd_number all[HIGHEST_INDEX - LOWEST_INDEX + 1] = {};  // all[k - LOWEST_INDEX]: x^k
-    dd_number* const of = all - LOWEST_INDEX;              // of[k]: x^k
-    if (max_index >= 1) of[1] = {large, 0.0};
-    if (max_index >= 2) of[2] = dd_two_product(large, large);
-    if (max_index >= 3) of[3] = dd_multiply(of[2], large);
-    if (max_index >= 4) of[4] = dd_multiply(of[2], of[2]);
-    if (max_index >= 5) of[5] = dd_multiply(of[4], large);
-    if (min_index <= 0) of[0] = {1.0, 0.0};
-    if (min_index <= -1) of[-1] = dd_reciprocal(small);
-    if (min_index <= -2) of[-2] = dd_multiply(of[-1], of[-1]);
-    for (int j = 0; j <= max_index - min_index; ++j) power[j] = of[min_index + j];
+// The points' powers are worked out a block of points at a time, power by power, so that each
+// power's loop over the points runs in vector lanes while the block stays in the cache.
+constexpr std::int64_t POINT_BLOCK = 64;
+constexpr int POWER_COUNT = HIGHEST_INDEX - LOWEST_INDEX + 1;
+
+// The powers x^LOWEST_INDEX..x^HIGHEST_INDEX of a block of points in double-double, entry
+// [k - LOWEST_INDEX][i] for x^k of point i; only those a range needs are filled in.
+struct block_powers {
+    double high[POWER_COUNT][POINT_BLOCK];
+    double low[POWER_COUNT][POINT_BLOCK];
+};
+
+dd_number power_at(const block_powers& b, int k, std::int64_t i) {
+    return {b.high[k - LOWEST_INDEX][i], b.low[k - LOWEST_INDEX][i]};
+}
+
+// x^k of the block's count points as power(i) gives it.
+template <class power_of_point>
+void fill_power(block_powers& b, int k, std::int64_t count, power_of_point power) {
+    double* const high = b.high[k - LOWEST_INDEX];
+    double* const low = b.low[k - LOWEST_INDEX];
+    for (std::int64_t i = 0; i < count; ++i) {
+        const dd_number value = power(i);
+        high[i] = value.high;
+        low[i] = value.low;
+    }
+}
+
+// The powers x^min_index..x^max_index of count points in double-double, x^k (k > 0) of
+// large[i] and x^k (k <= 0) of small[i] (the point's X scaled for each), so that the residuals
+// see the exact power to about 2^-100 rather than its rounding. Each power is the same product
+// it would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
+// are shared, and those neither in the range nor below one in it are not worked out.
+void powers_of_block(const double* large, const double* small, std::int64_t count, int min_index,
+                     int max_index, block_powers& b) {
+    const auto wanted = [&](int k) { return min_index <= k && k <= max_index; };
+    if (wanted(1))
+        fill_power(b, 1, count, [&](std::int64_t i) { return dd_number{large[i], 0.0}; });
+    if (max_index >= 2) {
+        fill_power(b, 2, count, [&](std::int64_t i) { return dd_two_product(large[i], large[i]); });
+    }
+    if (wanted(3)) {
+        fill_power(b, 3, count,
+                   [&](std::int64_t i) { return dd_multiply(power_at(b, 2, i), large[i]); });
+    }
+    if (max_index >= 4) {
+        fill_power(b, 4, count, [&](std::int64_t i) {
+            return dd_multiply(power_at(b, 2, i), power_at(b, 2, i));
+        });
+    }
+    if (wanted(5)) {
+        fill_power(b, 5, count,
+                   [&](std::int64_t i) { return dd_multiply(power_at(b, 4, i), large[i]); });
+    }
+    if (wanted(0)) fill_power(b, 0, count, [](std::int64_t) { return dd_number{1.0, 0.0}; });
+    if (min_index <= -1) {
+        fill_power(b, -1, count, [&](std::int64_t i) { return dd_reciprocal(small[i]); });
+    }
+    if (wanted(-2)) {
+        fill_power(b, -2, count, [&](std::int64_t i) {
+            return dd_multiply(power_at(b, -1, i), power_at(b, -1, i));
+        });
+    }
 }
 
 // The binary exponent of the 2-norm of each of the first terms columns of values (rows of
@@ -57,6 +103,26 @@ void column_length_exponents(const point_array<term_row<double>>& values, int te
     for (int j = 0; j < terms; ++j) {
         exponents[j] = binary_exponent(plain[j] ? largest[j] : largest[j] * std::sqrt(sum[j]));
     }
+}
+
+// The binary exponent of a column's 2-norm as column_length_exponents gives it, from the plain
+// sum of its entries' squares (count of them), when that sum settles it; false when it does
+// not. Both ways of working out the length are within (count + 6) 2^-52 of the exact length,
+// relative: in column_length_exponents the quotients by the largest magnitude, their squares,
+// the sum of count terms (at least 1, since one quotient is 1), the square root and the
+// product each add at most a unit of 2^-53 per term, and the plain squares, their sum and its
+// square root the same, as long as no square overflows and those that underflow move the sum
+// by a negligible share: both hold for a sum from 2^-800 to 2^800 (which also keeps the
+// largest magnitude and the length normal). So where sqrt(sum) lies farther than (count + 16)
+// 2^-49 of itself, 8 times that, from each end of its binade, both lengths lie in the binade
+// and have the same exponent; the roundings of the test itself only narrow it.
+bool certain_length_exponent(double sum, std::int64_t count, int& exponent) {
+    if (!(sum >= 0x1p-800 && sum <= 0x1p800)) return false;
+    const double length = std::sqrt(sum);
+    const int e = binary_exponent(length);
+    const double margin = length * ((static_cast<double>(count) + 16.0) * 0x1p-49);
+    exponent = e;
+    return length - margin > scaled_by(1.0, e - 1) && length + margin < scaled_by(1.0, e);
 }
 
 // A weight of 2^weight_exponent / sigma in double-double, for a sigma share of at least 1. Far
@@ -121,6 +187,89 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
     }
 }
 
+// Fills d.power with the powers of the points (weighted as weight says), rows in the points'
+// order and unscaled, and sum with each column's sum of squares of the powers rounded to
+// doubles.
+void fill_powers(const double* x, int large_exponent, int small_exponent,
+                 const point_array<dd_number>& weight, int min_index, int max_index,
+                 scaled_design& d, double* sum) {
+    const int terms = max_index - min_index + 1;
+    for (int j = 0; j < terms; ++j) sum[j] = 0.0;
+    block_powers b;
+    for (std::int64_t first = 0; first < d.rows; first += POINT_BLOCK) {
+        const std::int64_t count = d.rows - first < POINT_BLOCK ? d.rows - first : POINT_BLOCK;
+        double large[POINT_BLOCK];
+        double small[POINT_BLOCK];
+        for (std::int64_t i = 0; i < count; ++i) {
+            large[i] = scaled_by(x[first + i], -large_exponent);
+            small[i] = scaled_by(x[first + i], -small_exponent);
+        }
+        powers_of_block(large, small, count, min_index, max_index, b);
+        for (int k = min_index; d.weighted && k <= max_index; ++k) {
+            fill_power(b, k, count, [&](std::int64_t i) {
+                return dd_multiply(power_at(b, k, i), weight[first + i]);
+            });
+        }
+        // Each column's sum takes the points in order.
+        for (int j = 0; j < terms; ++j) {
+            const double* const high = b.high[min_index + j - LOWEST_INDEX];
+            const double* const low = b.low[min_index + j - LOWEST_INDEX];
+            double column_sum = sum[j];
+            for (std::int64_t i = 0; i < count; ++i) {
+                d.power[first + i][j] = {high[i], low[i]};
+                const double value = high[i] + low[i];
+                column_sum += value * value;
+            }
+            sum[j] = column_sum;
+        }
+    }
+}
+
+// The binary exponent of each power column's 2-norm, as length_of gives it, from the columns'
+// sums of squares where they settle it, else worked out as length_of does from the powers
+// rounded to doubles (which go into d.a).
+void length_exponents(scaled_design& d, const double* sum, int* exponents) {
+    bool certain = true;
+    for (int j = 0; j < d.columns; ++j) {
+        certain = certain_length_exponent(sum[j], d.rows, exponents[j]) && certain;
+    }
+    if (certain) return;
+    for (std::int64_t p = 0; p < d.rows; ++p) {
+        for (int j = 0; j < d.columns; ++j) d.a[p][j] = dd_value(d.power[p][j]);
+    }
+    column_length_exponents(d.a, d.columns, exponents);
+}
+
+// Divides each power column by 2^length_exponent[j] in d.power, and d.a the powers rounded.
+void scale_columns(const int* length_exponent, scaled_design& d) {
+    // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
+    // a length near 1: then each column's factor is made once. The places beyond the columns
+    // (zeros, and not used) are multiplied by 1, so that every row's loop is the same.
+    double factor[MAX_TERMS];
+    bool by_factor = true;
+    for (int j = 0; j < MAX_TERMS; ++j) {
+        const int c = j < d.columns ? length_exponent[j] : 0;
+        factor[j] = scaled_by(1.0, -c);
+        by_factor = by_factor && -c >= -1022 && -c <= 1023;
+    }
+    for (std::int64_t p = 0; by_factor && p < d.rows; ++p) {
+        term_row<dd_number>& power = d.power[p];
+        term_row<double>& a = d.a[p];
+        for (int j = 0; j < MAX_TERMS; ++j) {
+            power[j] = {power[j].high * factor[j], power[j].low * factor[j]};
+            a[j] = power[j].high + power[j].low;
+        }
+    }
+    for (std::int64_t p = 0; !by_factor && p < d.rows; ++p) {
+        for (int j = 0; j < d.columns; ++j) {
+            const int c = length_exponent[j];
+            const dd_number value = d.power[p][j];
+            d.power[p][j] = {scaled_by(value.high, -c), scaled_by(value.low, -c)};
+            d.a[p][j] = dd_value(d.power[p][j]);
+        }
+    }
+}
+
 }  // namespace
 
 void scale_design(const double* x, const double* y, const double* sigma, std::int64_t point_count,
@@ -141,60 +290,38 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
     d.columns = terms;
     d.min_index = min_index;
     // The powers of each point, then each column scaled by a power of two near its length.
-    for (std::int64_t p = 0; p < n; ++p) {
-        powers_of_point(scaled_by(x[p], -large_exponent), scaled_by(x[p], -small_exponent),
-                        min_index, max_index, d.power[p].data());
-        for (int j = 0; j < terms; ++j) {
-            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
-            d.a[p][j] = dd_value(d.power[p][j]);
-        }
-    }
+    double sum[MAX_TERMS];
+    fill_powers(x, large_exponent, small_exponent, weight, min_index, max_index, d, sum);
     int length_exponent[MAX_TERMS];
-    column_length_exponents(d.a, terms, length_exponent);
+    length_exponents(d, sum, length_exponent);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
         d.column_exponent[j] = (k > 0 ? large_exponent : small_exponent) * k + length_exponent[j];
         d.column_of[j] = j;
     }
-    // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
-    // a length near 1: then each column's factor is made once.
-    double factor[MAX_TERMS];
-    bool by_factor = true;
-    for (int j = 0; j < terms; ++j) {
-        const int c = length_exponent[j];
-        factor[j] = scaled_by(1.0, -c);
-        by_factor = by_factor && -c >= -1022 && -c <= 1023;
-    }
-    for (std::int64_t p = 0; p < n; ++p) {
-        for (int j = 0; j < terms; ++j) {
-            const int c = length_exponent[j];
-            const dd_number value = d.power[p][j];
-            d.power[p][j] = by_factor
-                                ? dd_number{value.high * factor[j], value.low * factor[j]}
-                                : dd_number{scaled_by(value.high, -c), scaled_by(value.low, -c)};
-            d.a[p][j] = dd_value(d.power[p][j]);
-        }
-    }
+    scale_columns(length_exponent, d);
     scale_y(y, weight, d);
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    point_array<term_row<dd_number>> power(d.rows);
-    point_array<double> b(d.rows);
-    point_array<double> b_low(d.rows);
-    for (int c = 0; c < d.columns; ++c) {
-        d.column_high[c].resize(d.rows);
-        d.column_low[c].resize(d.rows);
+    const std::int64_t n = d.rows;
+    point_array<term_row<dd_number>> power(n);
+    point_array<double> b(n);
+    point_array<double> b_low(n);
+    for (std::int64_t r = 0; r < n; ++r) {
+        const term_row<dd_number>& point_powers = d.power[d.row_of[r]];
+        for (int c = 0; c < d.columns; ++c) power[r][c] = point_powers[d.column_of[c]];
+        b[r] = d.b[d.row_of[r]];
+        b_low[r] = d.b_low[d.row_of[r]];
     }
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        const std::int64_t p = d.row_of[r];
-        for (int c = 0; c < d.columns; ++c) {
-            power[r][c] = d.power[p][d.column_of[c]];
-            d.column_high[c][r] = power[r][c].high;
-            d.column_low[c][r] = power[r][c].low;
+    d.columns_by_column.resize(2 * d.columns * n);
+    for (int c = 0; c < d.columns; ++c) {
+        double* const high = d.columns_by_column.data() + 2 * c * n;
+        double* const low = high + n;
+        for (std::int64_t r = 0; r < n; ++r) {
+            high[r] = power[r][c].high;
+            low[r] = power[r][c].low;
         }
-        b[r] = d.b[p];
-        b_low[r] = d.b_low[p];
     }
     std::swap(d.power, power);
     std::swap(d.b, b);
@@ -203,25 +330,38 @@ void put_in_pivot_order(scaled_design& d) {
 
 namespace {
 
-// subtract_kept_columns, with the terms' sizes or without them.
+// high[r] + low[r] -= column[r] s, for n rows, and magnitude[r] += the term's size unless
+// magnitude is nullptr; the column's high and low parts side by side as column_high and
+// column_low, and each row's operations those of dd_add(value, dd_negated(dd_multiply(power,
+// s))).
 template <bool with_magnitude>
-void subtract_columns(const scaled_design& d, const dd_number* solution, double* high, double* low,
-                      double* magnitude) {
-    // Column by column over all rows: every row's operations are independent of the others',
-    // so the loop over the rows runs in vector lanes, and each row still takes its columns in
-    // order.
-    const std::int64_t n = d.rows;
-    for (int c = 0; c < d.rank; ++c) {
-        const double* column_high = d.column_high[c].data();
-        const double* column_low = d.column_low[c].data();
-        const dd_number s = solution[c];
+void subtract_column(const double* column_high, const double* column_low, dd_number s,
+                     std::int64_t n, double* high, double* low, double* magnitude) {
+    // The loop over the rows runs in vector lanes: every row's operations are independent of
+    // the others'.
+    if (s.low == 0.0) {
+        // A coefficient rounded to a double, as the check of the returned coefficients has:
+        // dd_multiply(power, s) then gives the bits of the product by the double s.high. It
+        // adds power.high s.low (a zero) to power.low s.high before the sum with the
+        // product's error e; the zero changes that term only when both are zeros, and then
+        // e + term is e or +0 either way, since e is never -0 (its first partial sum is a
+        // difference of two products of the same sign, which is +0 when it is zero, and a sum
+        // is -0 only when both its terms are).
         for (std::int64_t r = 0; r < n; ++r) {
-            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s.high);
             const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
             high[r] = value.high;
             low[r] = value.low;
             if constexpr (with_magnitude) magnitude[r] += std::fabs(term.high);
         }
+        return;
+    }
+    for (std::int64_t r = 0; r < n; ++r) {
+        const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+        const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
+        high[r] = value.high;
+        low[r] = value.low;
+        if constexpr (with_magnitude) magnitude[r] += std::fabs(term.high);
     }
 }
 
@@ -229,10 +369,16 @@ void subtract_columns(const scaled_design& d, const dd_number* solution, double*
 
 void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
                            double* low, double* magnitude) {
-    if (magnitude == nullptr) {
-        subtract_columns<false>(d, solution, high, low, nullptr);
-    } else {
-        subtract_columns<true>(d, solution, high, low, magnitude);
+    const std::int64_t n = d.rows;
+    for (int c = 0; c < d.rank; ++c) {
+        const double* const column_high = d.columns_by_column.data() + 2 * c * n;
+        if (magnitude == nullptr) {
+            subtract_column<false>(column_high, column_high + n, solution[c], n, high, low,
+                                   nullptr);
+        } else {
+            subtract_column<true>(column_high, column_high + n, solution[c], n, high, low,
+                                  magnitude);
+        }
     }
 }
 
