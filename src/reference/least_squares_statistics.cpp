@@ -47,14 +47,14 @@ struct r_squared_pair {
 r_squared_pair plain_r_squared(const scaled_design& d, const double* y, double residual_scale,
                                double residual_sum) {
     const std::int64_t n = d.rows;
-    point_array<double> scaled_y(n);
+    point_array<double> scaled_y(n, for_overwrite);
     dd_number total{0.0, 0.0};
     for (std::int64_t p = 0; p < n; ++p) {
         scaled_y[p] = scaled_by(y[p], -d.plain_y_exponent);
         total = dd_add(total, scaled_y[p]);
     }
     const dd_number mean = dd_multiply(total, dd_reciprocal(static_cast<double>(n)));
-    point_array<double> spread(n);
+    point_array<double> spread(n, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         spread[p] = dd_value(dd_add(dd_number{-mean.high, -mean.low}, scaled_y[p]));
     }

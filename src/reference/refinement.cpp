@@ -93,8 +93,8 @@ void correct_residual(const scaled_design& d, double* f, const double* h) {
 bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution) {
     point_array<dd_number> residual(d.rows, dd_number{0.0, 0.0});
-    point_array<double> f(d.rows);
-    point_array<double> low(d.rows);
+    point_array<double> f(d.rows, for_overwrite);
+    point_array<double> low(d.rows, for_overwrite);
     for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
     double previous_step = std::numeric_limits<double>::infinity();
     for (int step = 0; step < MAX_REFINEMENTS; ++step) {

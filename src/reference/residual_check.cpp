@@ -23,9 +23,9 @@ constexpr double HALF_UNIT = 0x1p-53;
 residual_check check_residuals(const scaled_design& d, const dd_number* solution,
                                double* residual) {
     const std::int64_t n = d.rows;
-    point_array<double> high(n);
-    point_array<double> low(n);
-    point_array<double> magnitude(n);
+    point_array<double> high(n, for_overwrite);
+    point_array<double> low(n, for_overwrite);
+    point_array<double> magnitude(n, for_overwrite);
     for (std::int64_t r = 0; r < n; ++r) {
         high[r] = d.b[r];
         low[r] = d.b_low[r];
@@ -77,7 +77,7 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     if (!any) return;
     dd_number tidy[MAX_TERMS];
     for (int c = 0; c < d.rank; ++c) tidy[c] = negligible[c] ? dd_number{0.0, 0.0} : returned[c];
-    point_array<double> tidy_residual(d.rows);
+    point_array<double> tidy_residual(d.rows, for_overwrite);
     if (check_residuals(d, tidy, tidy_residual.data()).sum > kept.sum) return;
     for (int c = 0; c < d.rank; ++c) returned[c] = tidy[c];
     for (std::int64_t p = 0; p < d.rows; ++p) residual[p] = tidy_residual[p];

@@ -140,10 +140,10 @@ void size_design(const double* sigma, std::int64_t n, scaled_design& d,
                  point_array<dd_number>& weight) {
     const std::int64_t size = n;
     d.rows = n;
-    d.row_of.resize(size);
+    d.row_of.resize(size, for_overwrite);
     d.a.resize(size);
     d.power.resize(size);
-    d.b.resize(size);
+    d.b.resize(size, for_overwrite);
     d.b_low.assign(size, 0.0);
     d.weighted = sigma != nullptr;
     d.weight_exponent = 0;
@@ -152,8 +152,8 @@ void size_design(const double* sigma, std::int64_t n, scaled_design& d,
     double smallest = std::numeric_limits<double>::infinity();
     for (std::int64_t p = 0; p < n; ++p) smallest = smaller(smallest, sigma[p]);
     d.weight_exponent = binary_exponent(smallest) - 1;
-    d.sigma_share.resize(size);
-    weight.resize(size);
+    d.sigma_share.resize(size, for_overwrite);
+    weight.resize(size, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         d.sigma_share[p] = scaled_by(sigma[p], -d.weight_exponent);
         weight[p] = weight_of(d.sigma_share[p]);
@@ -174,7 +174,7 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
     }
     if (!d.weighted) return;
     double largest = 0.0;
-    point_array<dd_number> weighted(n);
+    point_array<dd_number> weighted(n, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         weighted[p] = dd_multiply(weight[p], d.b[p]);
         largest = larger(largest, std::fabs(dd_value(weighted[p])));
@@ -305,23 +305,28 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
 
 void put_in_pivot_order(scaled_design& d) {
     const std::int64_t n = d.rows;
-    point_array<term_row<dd_number>> power(n);
-    point_array<double> b(n);
-    point_array<double> b_low(n);
+    point_array<term_row<dd_number>> power(n, for_overwrite);
+    point_array<double> b(n, for_overwrite);
+    point_array<double> b_low(n, for_overwrite);
+    d.columns_by_column.resize(2 * d.columns * n, for_overwrite);
+    // The arrays' starts once, since the stores into them could otherwise be into d itself.
+    const term_row<dd_number>* const point_powers = d.power.data();
+    const std::int64_t* const row_of = d.row_of.data();
+    double* const columns = d.columns_by_column.data();
+    const int column_count = d.columns;
+    int column_of[MAX_TERMS];
+    for (int c = 0; c < column_count; ++c) column_of[c] = d.column_of[c];
     for (std::int64_t r = 0; r < n; ++r) {
-        const term_row<dd_number>& point_powers = d.power[d.row_of[r]];
-        for (int c = 0; c < d.columns; ++c) power[r][c] = point_powers[d.column_of[c]];
-        b[r] = d.b[d.row_of[r]];
-        b_low[r] = d.b_low[d.row_of[r]];
-    }
-    d.columns_by_column.resize(2 * d.columns * n);
-    for (int c = 0; c < d.columns; ++c) {
-        double* const high = d.columns_by_column.data() + 2 * c * n;
-        double* const low = high + n;
-        for (std::int64_t r = 0; r < n; ++r) {
-            high[r] = power[r][c].high;
-            low[r] = power[r][c].low;
+        const term_row<dd_number>& from = point_powers[row_of[r]];
+        term_row<dd_number>& to = power[r];
+        for (int c = 0; c < column_count; ++c) {
+            to[c] = from[column_of[c]];
+            columns[2 * c * n + r] = to[c].high;
+            columns[(2 * c + 1) * n + r] = to[c].low;
         }
+        for (int c = column_count; c < MAX_TERMS; ++c) to[c] = {0.0, 0.0};
+        b[r] = d.b[row_of[r]];
+        b_low[r] = d.b_low[row_of[r]];
     }
     std::swap(d.power, power);
     std::swap(d.b, b);
