@@ -187,6 +187,32 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
     }
 }
 
+// Multiplies the block's powers x^min_index..x^max_index of count points by their weights,
+// dd_multiply(power, weight[i]): each weight's parts and its high part's split once for all its
+// powers.
+void weigh_block(const dd_number* weight, std::int64_t count, int min_index, int max_index,
+                 block_powers& b) {
+    double weight_high[POINT_BLOCK];
+    double weight_low[POINT_BLOCK];
+    double halves_high[POINT_BLOCK];
+    double halves_low[POINT_BLOCK];
+    for (std::int64_t i = 0; i < count; ++i) {
+        weight_high[i] = weight[i].high;
+        weight_low[i] = weight[i].low;
+        const dd_number halves = dd_split(weight[i].high);
+        halves_high[i] = halves.high;
+        halves_low[i] = halves.low;
+    }
+    for (int k = min_index; k <= max_index; ++k) {
+        fill_power(b, k, count, [&](std::int64_t i) {
+            const dd_number power = power_at(b, k, i);
+            return dd_multiply_split(power, dd_split(power.high),
+                                     dd_number{weight_high[i], weight_low[i]},
+                                     dd_number{halves_high[i], halves_low[i]});
+        });
+    }
+}
+
 // Fills d.power with the powers of the points (weighted as weight says), rows in the points'
 // order and unscaled, and sum with each column's sum of squares of the powers rounded to
 // doubles.
@@ -205,11 +231,7 @@ void fill_powers(const double* x, int large_exponent, int small_exponent,
             small[i] = scaled_by(x[first + i], -small_exponent);
         }
         powers_of_block(large, small, count, min_index, max_index, b);
-        for (int k = min_index; d.weighted && k <= max_index; ++k) {
-            fill_power(b, k, count, [&](std::int64_t i) {
-                return dd_multiply(power_at(b, k, i), weight[first + i]);
-            });
-        }
+        if (d.weighted) weigh_block(weight.data() + first, count, min_index, max_index, b);
         // Each column's sum takes the points in order.
         for (int j = 0; j < terms; ++j) {
             const double* const high = b.high[min_index + j - LOWEST_INDEX];
