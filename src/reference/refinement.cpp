@@ -24,10 +24,48 @@ constexpr double SHRINKING_SHARE = 0.5;
 // before, for the prediction that the solution has settled.
 constexpr double PREDICTION_MARGIN = 16.0;
 
+// sum[c] -= the sum over the rows of power(r, c) residual[r] in double-double, for the
+// columns of groups groups of 4, each column's terms in row order; the columns side by side
+// in vector lanes. The wider clone computes each lane with the same IEEE operations, so every
+// clone gives the same bits; where the build cannot dispatch at run time (the configure step
+// decides), the plain build serves every CPU. A function of its own, declared nowhere else:
+// Clang 14 drops the attribute from a function declared before in another namespace block.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void subtract_transposed_products(const term_row<dd_number>* power, std::int64_t rows,
+                                  const dd_number* residual, int groups, double* sum_high,
+                                  double* sum_low) {
+    double high[MAX_TERMS];
+    double low[MAX_TERMS];
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        high[c] = sum_high[c];
+        low[c] = sum_low[c];
+    }
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const dd_number e = residual[r];
+        const dd_number e_halves = dd_split(e.high);
+        for (int group = 0; group < groups; ++group) {
+            for (int c = 4 * group; c < 4 * group + 4; ++c) {
+                // dd_multiply(power(r, c), e), its factors' splits given.
+                const dd_number product =
+                    dd_multiply_split(power[r][c], dd_split(power[r][c].high), e, e_halves);
+                const dd_number sum = dd_add(dd_number{high[c], low[c]}, dd_negated(product));
+                high[c] = sum.high;
+                low[c] = sum.low;
+            }
+        }
+    }
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        sum_high[c] = high[c];
+        sum_low[c] = low[c];
+    }
+}
+
 // g = c - A^T r over the kept columns, in double-double and rounded: every column's sum in
-// one pass over the rows, its terms in row order. The columns go in pairs, side by side in
-// vector lanes; a pair's second column past the kept ones (a place of the row, zero or not
-// kept) is worked out and not used.
+// one pass over the rows, its terms in row order. The columns go in groups of 4; a group's
+// columns past the kept ones (places of the row, zero or not kept) are worked out and not
+// used.
 void transposed_misfits(const scaled_design& d, int unit_column, const dd_number* residual,
                         double* g) {
     double sum_high[MAX_TERMS];
@@ -36,23 +74,8 @@ void transposed_misfits(const scaled_design& d, int unit_column, const dd_number
         sum_high[c] = c == unit_column ? -1.0 : 0.0;
         sum_low[c] = 0.0;
     }
-    const int pairs = (d.rank + 1) / 2;
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        const term_row<dd_number>& power = d.power[r];
-        const dd_number e = residual[r];
-        const dd_number e_halves = dd_split(e.high);
-        for (int pair = 0; pair < pairs; ++pair) {
-            for (int c = 2 * pair; c < 2 * pair + 2; ++c) {
-                // dd_multiply(power[c], e), its factors' splits given.
-                const dd_number product =
-                    dd_multiply_split(power[c], dd_split(power[c].high), e, e_halves);
-                const dd_number sum =
-                    dd_add(dd_number{sum_high[c], sum_low[c]}, dd_negated(product));
-                sum_high[c] = sum.high;
-                sum_low[c] = sum.low;
-            }
-        }
-    }
+    subtract_transposed_products(d.power.data(), d.rows, residual, (d.rank + 3) / 4, sum_high,
+                                 sum_low);
     for (int c = 0; c < d.rank; ++c) g[c] = dd_value(dd_number{sum_high[c], sum_low[c]});
 }
 

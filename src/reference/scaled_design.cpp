@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "fit/kernel_hints.h"
 #include "reference/magnitudes.h"
 
 namespace curvfit {
@@ -24,13 +25,14 @@ struct block_powers {
     double low[POWER_COUNT][POINT_BLOCK];
 };
 
-dd_number power_at(const block_powers& b, int k, std::int64_t i) {
+CURVFIT_ALWAYS_INLINE dd_number power_at(const block_powers& b, int k, std::int64_t i) {
     return {b.high[k - LOWEST_INDEX][i], b.low[k - LOWEST_INDEX][i]};
 }
 
 // x^k of the block's count points as power(i) gives it.
 template <class power_of_point>
-void fill_power(block_powers& b, int k, std::int64_t count, power_of_point power) {
+CURVFIT_ALWAYS_INLINE void fill_power(block_powers& b, int k, std::int64_t count,
+                                      power_of_point power) {
     double* const high = b.high[k - LOWEST_INDEX];
     double* const low = b.low[k - LOWEST_INDEX];
     for (std::int64_t i = 0; i < count; ++i) {
@@ -45,8 +47,9 @@ void fill_power(block_powers& b, int k, std::int64_t count, power_of_point power
 // see the exact power to about 2^-100 rather than its rounding. Each power is the same product
 // it would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
 // are shared, and those neither in the range nor below one in it are not worked out.
-void powers_of_block(const double* large, const double* small, std::int64_t count, int min_index,
-                     int max_index, block_powers& b) {
+CURVFIT_ALWAYS_INLINE void powers_of_block(const double* large, const double* small,
+                                           std::int64_t count, int min_index, int max_index,
+                                           block_powers& b) {
     const auto wanted = [&](int k) { return min_index <= k && k <= max_index; };
     if (wanted(1))
         fill_power(b, 1, count, [&](std::int64_t i) { return dd_number{large[i], 0.0}; });
@@ -190,8 +193,8 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
 // Multiplies the block's powers x^min_index..x^max_index of count points by their weights,
 // dd_multiply(power, weight[i]): each weight's parts and its high part's split once for all its
 // powers.
-void weigh_block(const dd_number* weight, std::int64_t count, int min_index, int max_index,
-                 block_powers& b) {
+CURVFIT_ALWAYS_INLINE void weigh_block(const dd_number* weight, std::int64_t count, int min_index,
+                                       int max_index, block_powers& b) {
     double weight_high[POINT_BLOCK];
     double weight_low[POINT_BLOCK];
     double halves_high[POINT_BLOCK];
@@ -215,7 +218,11 @@ void weigh_block(const dd_number* weight, std::int64_t count, int min_index, int
 
 // Fills d.power with the powers of the points (weighted as weight says), rows in the points'
 // order and unscaled, and sum with each column's sum of squares of the powers rounded to
-// doubles.
+// doubles. The wider clone computes each lane with the same IEEE operations, so every clone
+// gives the same bits (as subtract_columns says).
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void fill_powers(const double* x, int large_exponent, int small_exponent,
                  const point_array<dd_number>& weight, int min_index, int max_index,
                  scaled_design& d, double* sum) {
@@ -263,6 +270,10 @@ void length_exponents(scaled_design& d, const double* sum, int* exponents) {
 }
 
 // Divides each power column by 2^length_exponent[j] in d.power, and d.a the powers rounded.
+// The wider clone gives the same bits (as subtract_columns says).
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void scale_columns(const int* length_exponent, scaled_design& d) {
     // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
     // a length near 1: then each column's factor is made once. The places beyond the columns
@@ -362,8 +373,9 @@ namespace {
 // column_low, and each row's operations those of dd_add(value, dd_negated(dd_multiply(power,
 // s))).
 template <bool with_magnitude>
-void subtract_column(const double* column_high, const double* column_low, dd_number s,
-                     std::int64_t n, double* high, double* low, double* magnitude) {
+CURVFIT_ALWAYS_INLINE void subtract_column(const double* column_high, const double* column_low,
+                                           dd_number s, std::int64_t n, double* high, double* low,
+                                           double* magnitude) {
     // The loop over the rows runs in vector lanes: every row's operations are independent of
     // the others'.
     if (s.low == 0.0) {
@@ -392,13 +404,19 @@ void subtract_column(const double* column_high, const double* column_low, dd_num
     }
 }
 
-}  // namespace
-
-void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
-                           double* low, double* magnitude) {
-    const std::int64_t n = d.rows;
-    for (int c = 0; c < d.rank; ++c) {
-        const double* const column_high = d.columns_by_column.data() + 2 * c * n;
+// subtract_kept_columns over the columns of rank columns_by_column holds for rows rows. The
+// wider clone computes each lane with the same IEEE operations, so every clone gives the same
+// bits; where the build cannot dispatch at run time (the configure step decides), the plain
+// build serves every CPU. A function of its own, declared nowhere else: Clang 14 drops the
+// attribute from a function declared before in another namespace block.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void subtract_columns(const double* columns, int rank, std::int64_t rows,
+                      const dd_number* solution, double* high, double* low, double* magnitude) {
+    const std::int64_t n = rows;
+    for (int c = 0; c < rank; ++c) {
+        const double* const column_high = columns + 2 * c * n;
         if (magnitude == nullptr) {
             subtract_column<false>(column_high, column_high + n, solution[c], n, high, low,
                                    nullptr);
@@ -407,6 +425,13 @@ void subtract_kept_columns(const scaled_design& d, const dd_number* solution, do
                                   magnitude);
         }
     }
+}
+
+}  // namespace
+
+void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
+                           double* low, double* magnitude) {
+    subtract_columns(d.columns_by_column.data(), d.rank, d.rows, solution, high, low, magnitude);
 }
 
 void put_in_point_order(scaled_design& d) {
