@@ -43,38 +43,39 @@ struct r_squared_pair {
 };
 
 // R^2 of residuals in Y's units (scaled by 2^-plain_y_exponent) against the points' Y, every
-// point alike.
+// point alike; the uncentred one only when with_uncentred says so (else NaN).
 r_squared_pair plain_r_squared(const scaled_design& d, const double* y, double residual_scale,
-                               double residual_sum) {
+                               double residual_sum, bool with_uncentred) {
     const std::int64_t n = d.rows;
-    point_array<double> scaled_y(n);
+    point_array<double> scaled_y(n, for_overwrite);
     dd_number total{0.0, 0.0};
     for (std::int64_t p = 0; p < n; ++p) {
         scaled_y[p] = scaled_by(y[p], -d.plain_y_exponent);
         total = dd_add(total, scaled_y[p]);
     }
     const dd_number mean = dd_multiply(total, dd_reciprocal(static_cast<double>(n)));
-    point_array<double> spread(n);
+    point_array<double> spread(n, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         spread[p] = dd_value(dd_add(dd_number{-mean.high, -mean.low}, scaled_y[p]));
     }
     double spread_scale = 0.0;
     const double spread_sum = scaled_squares(spread.data(), n, spread_scale);
+    const double centred = one_minus_ratio(residual_scale, residual_sum, spread_scale, spread_sum);
+    if (!with_uncentred) return {centred, NOT_A_NUMBER};
     double y_scale = 0.0;
     const double y_sum = scaled_squares(scaled_y.data(), n, y_scale);
-    return {one_minus_ratio(residual_scale, residual_sum, spread_scale, spread_sum),
-            one_minus_ratio(residual_scale, residual_sum, y_scale, y_sum)};
+    return {centred, one_minus_ratio(residual_scale, residual_sum, y_scale, y_sum)};
 }
 
 // R^2 of the weighted residuals (scaled as the design's Y) against the weighted Y: each square
-// weighs 1 / sigma^2, about the weighted mean Y and about 0.
-r_squared_pair weighted_r_squared(const scaled_design& d, double residual_scale,
-                                  double residual_sum) {
+// weighs 1 / sigma^2, about the weighted mean Y when centred says so, else about 0.
+double weighted_r_squared(const scaled_design& d, double residual_scale, double residual_sum,
+                          bool centred) {
     const std::int64_t n = d.rows;
     // Row r of the design holds Y_p w_p and w_p = 1 / sigma_share_p for its point p, so the
     // weighted mean Y (scaled) is sum w_p (Y_p w_p) / sum w_p^2.
-    point_array<double> weight(n);
-    point_array<double> weighted_y(n);
+    point_array<double> weight(n, for_overwrite);
+    point_array<double> weighted_y(n, for_overwrite);
     dd_number total{0.0, 0.0};
     dd_number weight_total{0.0, 0.0};
     for (std::int64_t r = 0; r < n; ++r) {
@@ -83,17 +84,19 @@ r_squared_pair weighted_r_squared(const scaled_design& d, double residual_scale,
         total = dd_add(total, dd_two_product(weight[r], weighted_y[r]));
         weight_total = dd_add(weight_total, dd_two_product(weight[r], weight[r]));
     }
+    if (!centred) {
+        double y_scale = 0.0;
+        const double y_sum = scaled_squares(weighted_y.data(), n, y_scale);
+        return one_minus_ratio(residual_scale, residual_sum, y_scale, y_sum);
+    }
     const double mean = dd_value(total) / dd_value(weight_total);
-    point_array<double> spread(n);
+    point_array<double> spread(n, for_overwrite);
     for (std::int64_t r = 0; r < n; ++r) {
         spread[r] = dd_value(dd_add(dd_two_product(-weight[r], mean), weighted_y[r]));
     }
     double spread_scale = 0.0;
     const double spread_sum = scaled_squares(spread.data(), n, spread_scale);
-    double y_scale = 0.0;
-    const double y_sum = scaled_squares(weighted_y.data(), n, y_scale);
-    return {one_minus_ratio(residual_scale, residual_sum, spread_scale, spread_sum),
-            one_minus_ratio(residual_scale, residual_sum, y_scale, y_sum)};
+    return one_minus_ratio(residual_scale, residual_sum, spread_scale, spread_sum);
 }
 
 // The search's figures and the residuals in the data's units, from the residuals in Y's units
@@ -164,17 +167,19 @@ void set_statistics(const scaled_design& d, const double* x, const double* y,
         }
     }
     if (!d.weighted) {
-        const r_squared_pair plain = plain_r_squared(d, y, residual_scale, residual_sum);
+        const r_squared_pair plain =
+            plain_r_squared(d, y, residual_scale, residual_sum, !result.r_squared_centred);
         result.r_squared = result.r_squared_centred ? plain.centred : plain.uncentred;
         set_figures(d, x, residual, result.rms, plain.centred, result);
         return;
     }
-    const r_squared_pair weighted = weighted_r_squared(d, residual_scale, residual_sum);
-    result.r_squared = result.r_squared_centred ? weighted.centred : weighted.uncentred;
+    result.r_squared =
+        weighted_r_squared(d, residual_scale, residual_sum, result.r_squared_centred);
     double y_scale = 0.0;
     const double y_sum = scaled_squares(y_residual, n, y_scale);
     const double y_rms = scaled_by(y_scale * std::sqrt(y_sum / count), d.plain_y_exponent);
-    set_figures(d, x, y_residual, y_rms, plain_r_squared(d, y, y_scale, y_sum).centred, result);
+    set_figures(d, x, y_residual, y_rms, plain_r_squared(d, y, y_scale, y_sum, false).centred,
+                result);
 }
 
 }  // namespace curvfit

@@ -24,29 +24,75 @@ constexpr double SHRINKING_SHARE = 0.5;
 // before, for the prediction that the solution has settled.
 constexpr double PREDICTION_MARGIN = 16.0;
 
-// The misfits of both equations for the current residual and solution, in double-double and
-// rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column).
-void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
-             const dd_number* solution, double* f, double* g) {
-    const std::int64_t n = d.rows;
-    point_array<double> high(n);
-    point_array<double> low(n);
-    for (std::int64_t r = 0; r < n; ++r) {
-        const dd_number start = dd_add(b[r], dd_negated(residual[r]));
-        high[r] = start.high;
-        low[r] = start.low;
+// sum[c] -= the sum over the rows of power(r, c) residual[r] in double-double, for the
+// columns of groups groups of 4, each column's terms in row order; the columns side by side
+// in vector lanes. The wider clone computes each lane with the same IEEE operations, so every
+// clone gives the same bits; where the build cannot dispatch at run time (the configure step
+// decides), the plain build serves every CPU. A function of its own, declared nowhere else:
+// Clang 14 drops the attribute from a function declared before in another namespace block.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void subtract_transposed_products(const term_row<dd_number>* power, std::int64_t rows,
+                                  const dd_number* residual, int groups, double* sum_high,
+                                  double* sum_low) {
+    double high[MAX_TERMS];
+    double low[MAX_TERMS];
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        high[c] = sum_high[c];
+        low[c] = sum_low[c];
     }
-    subtract_kept_columns(d, solution, high.data(), low.data(), nullptr);
-    for (std::int64_t r = 0; r < n; ++r) f[r] = high[r] + low[r];
-    // The sums of every column in one pass over the rows, side by side.
-    dd_number sums[MAX_TERMS];
-    for (int c = 0; c < d.rank; ++c) sums[c] = {c == unit_column ? -1.0 : 0.0, 0.0};
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        for (int c = 0; c < d.rank; ++c) {
-            sums[c] = dd_add(sums[c], dd_negated(dd_multiply(d.power[r][c], residual[r])));
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const dd_number e = residual[r];
+        const dd_number e_halves = dd_split(e.high);
+        for (int group = 0; group < groups; ++group) {
+            for (int c = 4 * group; c < 4 * group + 4; ++c) {
+                // dd_multiply(power(r, c), e), its factors' splits given.
+                const dd_number product =
+                    dd_multiply_split(power[r][c], dd_split(power[r][c].high), e, e_halves);
+                const dd_number sum = dd_add(dd_number{high[c], low[c]}, dd_negated(product));
+                high[c] = sum.high;
+                low[c] = sum.low;
+            }
         }
     }
-    for (int c = 0; c < d.rank; ++c) g[c] = dd_value(sums[c]);
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        sum_high[c] = high[c];
+        sum_low[c] = low[c];
+    }
+}
+
+// g = c - A^T r over the kept columns, in double-double and rounded: every column's sum in
+// one pass over the rows, its terms in row order. The columns go in groups of 4; a group's
+// columns past the kept ones (places of the row, zero or not kept) are worked out and not
+// used.
+void transposed_misfits(const scaled_design& d, int unit_column, const dd_number* residual,
+                        double* g) {
+    double sum_high[MAX_TERMS];
+    double sum_low[MAX_TERMS];
+    for (int c = 0; c < MAX_TERMS; ++c) {
+        sum_high[c] = c == unit_column ? -1.0 : 0.0;
+        sum_low[c] = 0.0;
+    }
+    subtract_transposed_products(d.power.data(), d.rows, residual, (d.rank + 3) / 4, sum_high,
+                                 sum_low);
+    for (int c = 0; c < d.rank; ++c) g[c] = dd_value(dd_number{sum_high[c], sum_low[c]});
+}
+
+// The misfits of both equations for the current residual and solution, in double-double and
+// rounded: f = b - r - A x (per row) and g = c - A^T r (per kept column). low is room for a
+// value per row.
+void misfits(const scaled_design& d, const dd_number* b, int unit_column, const dd_number* residual,
+             const dd_number* solution, double* f, double* g, double* low) {
+    const std::int64_t n = d.rows;
+    for (std::int64_t r = 0; r < n; ++r) {
+        const dd_number start = dd_add(b[r], dd_negated(residual[r]));
+        f[r] = start.high;
+        low[r] = start.low;
+    }
+    subtract_kept_columns(d, solution, f, low, nullptr);
+    for (std::int64_t r = 0; r < n; ++r) f[r] = f[r] + low[r];
+    transposed_misfits(d, unit_column, residual, g);
 }
 
 // The correction of the solution for the misfits f and g, from the QR; f becomes Q^T f and g
@@ -69,9 +115,9 @@ void correct_residual(const scaled_design& d, double* f, const double* h) {
 
 bool refine(const scaled_design& d, const dd_number* b, int unit_column, double settled_share,
             dd_number* solution) {
-    point_array<dd_number> residual(d.rows);
-    point_array<double> f(d.rows);
-    for (std::int64_t r = 0; r < d.rows; ++r) residual[r] = {0.0, 0.0};
+    point_array<dd_number> residual(d.rows, dd_number{0.0, 0.0});
+    point_array<double> f(d.rows, for_overwrite);
+    point_array<double> low(d.rows, for_overwrite);
     for (int c = 0; c < d.rank; ++c) solution[c] = {0.0, 0.0};
     double previous_step = std::numeric_limits<double>::infinity();
     for (int step = 0; step < MAX_REFINEMENTS; ++step) {
@@ -82,7 +128,7 @@ bool refine(const scaled_design& d, const dd_number* b, int unit_column, double 
             for (std::int64_t r = 0; r < d.rows; ++r) f[r] = dd_value(b[r]);
             for (int c = 0; c < d.rank; ++c) g[c] = c == unit_column ? -1.0 : 0.0;
         } else {
-            misfits(d, b, unit_column, residual.data(), solution, f.data(), g);
+            misfits(d, b, unit_column, residual.data(), solution, f.data(), g, low.data());
         }
         correct_solution(d, f.data(), g, correction);
 

@@ -23,9 +23,9 @@ constexpr double HALF_UNIT = 0x1p-53;
 residual_check check_residuals(const scaled_design& d, const dd_number* solution,
                                double* residual) {
     const std::int64_t n = d.rows;
-    point_array<double> high(n);
-    point_array<double> low(n);
-    point_array<double> magnitude(n);
+    point_array<double> high(n, for_overwrite);
+    point_array<double> low(n, for_overwrite);
+    point_array<double> magnitude(n, for_overwrite);
     for (std::int64_t r = 0; r < n; ++r) {
         high[r] = d.b[r];
         low[r] = d.b_low[r];
@@ -77,7 +77,7 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
     if (!any) return;
     dd_number tidy[MAX_TERMS];
     for (int c = 0; c < d.rank; ++c) tidy[c] = negligible[c] ? dd_number{0.0, 0.0} : returned[c];
-    point_array<double> tidy_residual(d.rows);
+    point_array<double> tidy_residual(d.rows, for_overwrite);
     if (check_residuals(d, tidy, tidy_residual.data()).sum > kept.sum) return;
     for (int c = 0; c < d.rank; ++c) returned[c] = tidy[c];
     for (std::int64_t p = 0; p < d.rows; ++p) residual[p] = tidy_residual[p];
@@ -85,13 +85,18 @@ void round_solution(const scaled_design& d, const dd_number* solution, dd_number
 
 void residuals_in_y_units(const scaled_design& d, const dd_number* solution, double* residual) {
     const int unweighting = d.y_exponent - d.plain_y_exponent;
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        dd_number value{d.b[r], d.b_low[r]};
-        for (int c = 0; c < d.rank; ++c) {
-            value = dd_add(value, dd_negated(dd_multiply(d.power[r][c], solution[c])));
-        }
+    const std::int64_t n = d.rows;
+    point_array<double> high(n, for_overwrite);
+    point_array<double> low(n, for_overwrite);
+    for (std::int64_t r = 0; r < n; ++r) {
+        high[r] = d.b[r];
+        low[r] = d.b_low[r];
+    }
+    subtract_kept_columns(d, solution, high.data(), low.data(), nullptr);
+    for (std::int64_t r = 0; r < n; ++r) {
         const std::int64_t p = d.row_of[r];
-        residual[p] = scaled_by(dd_value(dd_multiply(value, d.sigma_share[p])), unweighting);
+        const dd_number value = dd_multiply(dd_number{high[r], low[r]}, d.sigma_share[p]);
+        residual[p] = scaled_by(dd_value(value), unweighting);
     }
 }
 

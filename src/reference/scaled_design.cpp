@@ -7,57 +7,12 @@
 #include <limits>
 #include <utility>
 
+#include "fit/kernel_hints.h"
+#include "reference/design_powers.h"
 #include "reference/magnitudes.h"
 
 namespace curvfit {
 namespace {
-
-// The powers x^min_index..x^max_index of one point in double-double, x^k (k > 0) of large
-// and x^k (k <= 0) of small (the point's X scaled for each), so that the residuals see the
-// exact power to about 2^-100 rather than its rounding. Each power is the same product it
-// would be alone (x^3 = x^2 x, x^4 = x^2 x^2, x^5 = x^4 x, x^-2 = x^-1 x^-1); the ones below
-// are shared.
-void powers_of_point(double large, double small, int min_index, int max_index, dd_number* power) {
-    dd_number all[HIGHEST_INDEX - LOWEST_INDEX + 1] = {};  // all[k - LOWEST_INDEX]: x^k
-    dd_number* const of = all - LOWEST_INDEX;              // of[k]: x^k
-    if (max_index >= 1) of[1] = {large, 0.0};
-    if (max_index >= 2) of[2] = dd_two_product(large, large);
-    if (max_index >= 3) of[3] = dd_multiply(of[2], large);
-    if (max_index >= 4) of[4] = dd_multiply(of[2], of[2]);
-    if (max_index >= 5) of[5] = dd_multiply(of[4], large);
-    if (min_index <= 0) of[0] = {1.0, 0.0};
-    if (min_index <= -1) of[-1] = dd_reciprocal(small);
-    if (min_index <= -2) of[-2] = dd_multiply(of[-1], of[-1]);
-    for (int j = 0; j <= max_index - min_index; ++j) power[j] = of[min_index + j];
-}
-
-// The binary exponent of the 2-norm of each of the first terms columns of values (rows of
-// MAX_TERMS), as length_of gives it, the columns side by side.
-void column_length_exponents(const point_array<term_row<double>>& values, int terms,
-                             int* exponents) {
-    double largest[MAX_TERMS] = {};
-    for (std::int64_t p = 0; p < values.size(); ++p) {
-        for (int j = 0; j < terms; ++j) largest[j] = larger(largest[j], std::fabs(values[p][j]));
-    }
-    // A column of zeros or with an infinity has its largest magnitude as its length: its
-    // sum, over a divisor of 1, is not used, so that the loop has no branch.
-    bool plain[MAX_TERMS];
-    double divisor[MAX_TERMS];
-    for (int j = 0; j < terms; ++j) {
-        plain[j] = largest[j] == 0.0 || !std::isfinite(largest[j]);
-        divisor[j] = plain[j] ? 1.0 : largest[j];
-    }
-    double sum[MAX_TERMS] = {};
-    for (std::int64_t p = 0; p < values.size(); ++p) {
-        for (int j = 0; j < terms; ++j) {
-            const double ratio = values[p][j] / divisor[j];
-            sum[j] += ratio * ratio;
-        }
-    }
-    for (int j = 0; j < terms; ++j) {
-        exponents[j] = binary_exponent(plain[j] ? largest[j] : largest[j] * std::sqrt(sum[j]));
-    }
-}
 
 // A weight of 2^weight_exponent / sigma in double-double, for a sigma share of at least 1. Far
 // beyond any sensible spread of sigmas the reciprocal's splitting would overflow: a weight
@@ -74,10 +29,10 @@ void size_design(const double* sigma, std::int64_t n, scaled_design& d,
                  point_array<dd_number>& weight) {
     const std::int64_t size = n;
     d.rows = n;
-    d.row_of.resize(size);
+    d.row_of.resize(size, for_overwrite);
     d.a.resize(size);
     d.power.resize(size);
-    d.b.resize(size);
+    d.b.resize(size, for_overwrite);
     d.b_low.assign(size, 0.0);
     d.weighted = sigma != nullptr;
     d.weight_exponent = 0;
@@ -86,8 +41,8 @@ void size_design(const double* sigma, std::int64_t n, scaled_design& d,
     double smallest = std::numeric_limits<double>::infinity();
     for (std::int64_t p = 0; p < n; ++p) smallest = smaller(smallest, sigma[p]);
     d.weight_exponent = binary_exponent(smallest) - 1;
-    d.sigma_share.resize(size);
-    weight.resize(size);
+    d.sigma_share.resize(size, for_overwrite);
+    weight.resize(size, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         d.sigma_share[p] = scaled_by(sigma[p], -d.weight_exponent);
         weight[p] = weight_of(d.sigma_share[p]);
@@ -108,7 +63,7 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
     }
     if (!d.weighted) return;
     double largest = 0.0;
-    point_array<dd_number> weighted(n);
+    point_array<dd_number> weighted(n, for_overwrite);
     for (std::int64_t p = 0; p < n; ++p) {
         weighted[p] = dd_multiply(weight[p], d.b[p]);
         largest = larger(largest, std::fabs(dd_value(weighted[p])));
@@ -118,6 +73,39 @@ void scale_y(const double* y, const point_array<dd_number>& weight, scaled_desig
     for (std::int64_t p = 0; p < n; ++p) {
         d.b[p] = scaled_by(weighted[p].high, -e);
         d.b_low[p] = scaled_by(weighted[p].low, -e);
+    }
+}
+// Divides each power column by 2^length_exponent[j] in d.power, and d.a the powers rounded.
+// The wider clone gives the same bits (as subtract_columns says).
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void scale_columns(const int* length_exponent, scaled_design& d) {
+    // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
+    // a length near 1: then each column's factor is made once. The places beyond the columns
+    // (zeros, and not used) are multiplied by 1, so that every row's loop is the same.
+    double factor[MAX_TERMS];
+    bool by_factor = true;
+    for (int j = 0; j < MAX_TERMS; ++j) {
+        const int c = j < d.columns ? length_exponent[j] : 0;
+        factor[j] = scaled_by(1.0, -c);
+        by_factor = by_factor && -c >= -1022 && -c <= 1023;
+    }
+    for (std::int64_t p = 0; by_factor && p < d.rows; ++p) {
+        term_row<dd_number>& power = d.power[p];
+        term_row<double>& a = d.a[p];
+        for (int j = 0; j < MAX_TERMS; ++j) {
+            power[j] = {power[j].high * factor[j], power[j].low * factor[j]};
+            a[j] = power[j].high + power[j].low;
+        }
+    }
+    for (std::int64_t p = 0; !by_factor && p < d.rows; ++p) {
+        for (int j = 0; j < d.columns; ++j) {
+            const int c = length_exponent[j];
+            const dd_number value = d.power[p][j];
+            d.power[p][j] = {scaled_by(value.high, -c), scaled_by(value.low, -c)};
+            d.a[p][j] = dd_value(d.power[p][j]);
+        }
     }
 }
 
@@ -141,60 +129,42 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
     d.columns = terms;
     d.min_index = min_index;
     // The powers of each point, then each column scaled by a power of two near its length.
-    for (std::int64_t p = 0; p < n; ++p) {
-        powers_of_point(scaled_by(x[p], -large_exponent), scaled_by(x[p], -small_exponent),
-                        min_index, max_index, d.power[p].data());
-        for (int j = 0; j < terms; ++j) {
-            if (d.weighted) d.power[p][j] = dd_multiply(d.power[p][j], weight[p]);
-            d.a[p][j] = dd_value(d.power[p][j]);
-        }
-    }
     int length_exponent[MAX_TERMS];
-    column_length_exponents(d.a, terms, length_exponent);
+    fill_design_powers(x, large_exponent, small_exponent, weight.data(), min_index, max_index, d,
+                       length_exponent);
     for (int j = 0; j < terms; ++j) {
         const int k = min_index + j;
         d.column_exponent[j] = (k > 0 ? large_exponent : small_exponent) * k + length_exponent[j];
         d.column_of[j] = j;
     }
-    // scaled_by is the product by 2^-c wherever that is a normal double, as it always is for
-    // a length near 1: then each column's factor is made once.
-    double factor[MAX_TERMS];
-    bool by_factor = true;
-    for (int j = 0; j < terms; ++j) {
-        const int c = length_exponent[j];
-        factor[j] = scaled_by(1.0, -c);
-        by_factor = by_factor && -c >= -1022 && -c <= 1023;
-    }
-    for (std::int64_t p = 0; p < n; ++p) {
-        for (int j = 0; j < terms; ++j) {
-            const int c = length_exponent[j];
-            const dd_number value = d.power[p][j];
-            d.power[p][j] = by_factor
-                                ? dd_number{value.high * factor[j], value.low * factor[j]}
-                                : dd_number{scaled_by(value.high, -c), scaled_by(value.low, -c)};
-            d.a[p][j] = dd_value(d.power[p][j]);
-        }
-    }
+    scale_columns(length_exponent, d);
     scale_y(y, weight, d);
 }
 
 void put_in_pivot_order(scaled_design& d) {
-    point_array<term_row<dd_number>> power(d.rows);
-    point_array<double> b(d.rows);
-    point_array<double> b_low(d.rows);
-    for (int c = 0; c < d.columns; ++c) {
-        d.column_high[c].resize(d.rows);
-        d.column_low[c].resize(d.rows);
-    }
-    for (std::int64_t r = 0; r < d.rows; ++r) {
-        const std::int64_t p = d.row_of[r];
-        for (int c = 0; c < d.columns; ++c) {
-            power[r][c] = d.power[p][d.column_of[c]];
-            d.column_high[c][r] = power[r][c].high;
-            d.column_low[c][r] = power[r][c].low;
+    const std::int64_t n = d.rows;
+    point_array<term_row<dd_number>> power(n, for_overwrite);
+    point_array<double> b(n, for_overwrite);
+    point_array<double> b_low(n, for_overwrite);
+    d.columns_by_column.resize(2 * d.columns * n, for_overwrite);
+    // The arrays' starts once, since the stores into them could otherwise be into d itself.
+    const term_row<dd_number>* const point_powers = d.power.data();
+    const std::int64_t* const row_of = d.row_of.data();
+    double* const columns = d.columns_by_column.data();
+    const int column_count = d.columns;
+    int column_of[MAX_TERMS];
+    for (int c = 0; c < column_count; ++c) column_of[c] = d.column_of[c];
+    for (std::int64_t r = 0; r < n; ++r) {
+        const term_row<dd_number>& from = point_powers[row_of[r]];
+        term_row<dd_number>& to = power[r];
+        for (int c = 0; c < column_count; ++c) {
+            to[c] = from[column_of[c]];
+            columns[2 * c * n + r] = to[c].high;
+            columns[(2 * c + 1) * n + r] = to[c].low;
         }
-        b[r] = d.b[p];
-        b_low[r] = d.b_low[p];
+        for (int c = column_count; c < MAX_TERMS; ++c) to[c] = {0.0, 0.0};
+        b[r] = d.b[row_of[r]];
+        b_low[r] = d.b_low[row_of[r]];
     }
     std::swap(d.power, power);
     std::swap(d.b, b);
@@ -203,24 +173,61 @@ void put_in_pivot_order(scaled_design& d) {
 
 namespace {
 
-// subtract_kept_columns, with the terms' sizes or without them.
+// high[r] + low[r] -= column[r] s, for n rows, and magnitude[r] += the term's size unless
+// magnitude is nullptr; the column's high and low parts side by side as column_high and
+// column_low, and each row's operations those of dd_add(value, dd_negated(dd_multiply(power,
+// s))).
 template <bool with_magnitude>
-void subtract_columns(const scaled_design& d, const dd_number* solution, double* high, double* low,
-                      double* magnitude) {
-    // Column by column over all rows: every row's operations are independent of the others',
-    // so the loop over the rows runs in vector lanes, and each row still takes its columns in
-    // order.
-    const std::int64_t n = d.rows;
-    for (int c = 0; c < d.rank; ++c) {
-        const double* column_high = d.column_high[c].data();
-        const double* column_low = d.column_low[c].data();
-        const dd_number s = solution[c];
+CURVFIT_ALWAYS_INLINE void subtract_column(const double* column_high, const double* column_low,
+                                           dd_number s, std::int64_t n, double* high, double* low,
+                                           double* magnitude) {
+    // The loop over the rows runs in vector lanes: every row's operations are independent of
+    // the others'.
+    if (s.low == 0.0) {
+        // A coefficient rounded to a double, as the check of the returned coefficients has:
+        // dd_multiply(power, s) then gives the bits of the product by the double s.high. It
+        // adds power.high s.low (a zero) to power.low s.high before the sum with the
+        // product's error e; the zero changes that term only when both are zeros, and then
+        // e + term is e or +0 either way, since e is never -0 (its first partial sum is a
+        // difference of two products of the same sign, which is +0 when it is zero, and a sum
+        // is -0 only when both its terms are).
         for (std::int64_t r = 0; r < n; ++r) {
-            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+            const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s.high);
             const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
             high[r] = value.high;
             low[r] = value.low;
             if constexpr (with_magnitude) magnitude[r] += std::fabs(term.high);
+        }
+        return;
+    }
+    for (std::int64_t r = 0; r < n; ++r) {
+        const dd_number term = dd_multiply(dd_number{column_high[r], column_low[r]}, s);
+        const dd_number value = dd_add(dd_number{high[r], low[r]}, dd_negated(term));
+        high[r] = value.high;
+        low[r] = value.low;
+        if constexpr (with_magnitude) magnitude[r] += std::fabs(term.high);
+    }
+}
+
+// subtract_kept_columns over the columns of rank columns_by_column holds for rows rows. The
+// wider clone computes each lane with the same IEEE operations, so every clone gives the same
+// bits; where the build cannot dispatch at run time (the configure step decides), the plain
+// build serves every CPU. A function of its own, declared nowhere else: Clang 14 drops the
+// attribute from a function declared before in another namespace block.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void subtract_columns(const double* columns, int rank, std::int64_t rows,
+                      const dd_number* solution, double* high, double* low, double* magnitude) {
+    const std::int64_t n = rows;
+    for (int c = 0; c < rank; ++c) {
+        const double* const column_high = columns + 2 * c * n;
+        if (magnitude == nullptr) {
+            subtract_column<false>(column_high, column_high + n, solution[c], n, high, low,
+                                   nullptr);
+        } else {
+            subtract_column<true>(column_high, column_high + n, solution[c], n, high, low,
+                                  magnitude);
         }
     }
 }
@@ -229,11 +236,7 @@ void subtract_columns(const scaled_design& d, const dd_number* solution, double*
 
 void subtract_kept_columns(const scaled_design& d, const dd_number* solution, double* high,
                            double* low, double* magnitude) {
-    if (magnitude == nullptr) {
-        subtract_columns<false>(d, solution, high, low, nullptr);
-    } else {
-        subtract_columns<true>(d, solution, high, low, magnitude);
-    }
+    subtract_columns(d.columns_by_column.data(), d.rank, d.rows, solution, high, low, magnitude);
 }
 
 void put_in_point_order(scaled_design& d) {

@@ -24,9 +24,9 @@ struct scaled_design {
     point_array<double> b;                   // the scaled Y
     point_array<double> b_low;               // its low part (0 without sigmas)
     // The scaled powers again, column by column in working order (put_in_pivot_order makes
-    // them), so that the residuals of every row are worked out side by side.
-    point_array<double> column_high[MAX_TERMS];
-    point_array<double> column_low[MAX_TERMS];
+    // them), so that the residuals of every row are worked out side by side: the high parts
+    // of working column c from entry 2 c rows on, their low parts from (2 c + 1) rows on.
+    point_array<double> columns_by_column;
     int column_of[MAX_TERMS];  // the power index j of working column c
     double alpha[MAX_TERMS];   // R's diagonal
     double tau[MAX_TERMS];     // the reflectors' factors
@@ -58,8 +58,7 @@ void scale_design(const double* x, const double* y, const double* sigma, std::in
                   int min_index, int max_index, scaled_design& d);
 
 // Puts the scaled powers and Y in the working order the QR's pivoting left in row_of and
-// column_of, so that the refinement reads them beside the factors; column_high and column_low
-// too.
+// column_of, so that the refinement reads them beside the factors; columns_by_column too.
 void put_in_pivot_order(scaled_design& d);
 
 // values[r] -= sum over the kept columns c of power(r, c) solution[c], for every working row r,
