@@ -157,6 +157,12 @@ bool normal_inverse(const scaled_design& d, const upper_inverse& root, double co
     return settled;
 }
 
+// The wider clone, chosen at run time where the build can dispatch (the configure step
+// decides), computes each vector lane with the same IEEE operations (no FMA, no contraction):
+// every clone gives the same bits.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
 int reliable_digits_of(const scaled_design& d, const orthogonal_rows& q,
                        const upper_inverse& inverse, const dd_number* solution,
                        const double* residual) {

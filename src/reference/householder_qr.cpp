@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "fit/kernel_hints.h"
 #include "reference/magnitudes.h"
 
 namespace curvfit {
@@ -45,8 +46,9 @@ void largest_entries(const scaled_design& d, double* largest) {
 // lengths are those length_of gives, worked out for all columns in one pass over the rows, so
 // that their sums proceed side by side, each in its own order.
 template <int k, int places>
-int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
-                 const double* largest, double& length_out) {
+CURVFIT_ALWAYS_INLINE int pivot_column(const scaled_design& d, pivot_rule rule,
+                                       const bool* left_out, const double* largest,
+                                       double& length_out) {
     bool scalable[MAX_TERMS];
     double divisor[MAX_TERMS];
     double sum[MAX_TERMS];
@@ -83,7 +85,7 @@ int pivot_column(const scaled_design& d, pivot_rule rule, const bool* left_out,
 // k + 1 on, as largest_entries would give them, in the same pass (the places up to k, which
 // the next step does not read, are left as they were).
 template <int k, int places>
-void make_reflector(scaled_design& d, double length, double* next_largest) {
+CURVFIT_ALWAYS_INLINE void make_reflector(scaled_design& d, double length, double* next_largest) {
     // H = I - tau v v^T with v_k = 1 maps the column onto alpha e_k. With v scaled to a first
     // entry of 1 no product of two small entries can underflow.
     const double first = d.a[k][k];
@@ -133,7 +135,8 @@ std::int64_t pivot_row_of(const scaled_design& d, int k, double largest) {
 // magnitude from row k on, and gets those from row k + 1 on. False when no column is left to
 // pivot on.
 template <int k, int places>
-bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out, double* largest) {
+CURVFIT_ALWAYS_INLINE bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out,
+                                          double* largest) {
     double length = 0.0;
     const int pivot = pivot_column<k, places>(d, rule, left_out, largest, length);
     if (pivot < 0) return false;
@@ -143,35 +146,65 @@ bool factorise_step(scaled_design& d, pivot_rule rule, const bool* left_out, dou
     return true;
 }
 
-using step_function = bool (*)(scaled_design&, pivot_rule, const bool*, double*);
-static_assert(MAX_TERMS == 8, "one step function per place");
-constexpr step_function STEPS[MAX_TERMS] = {
-    factorise_step<0, 8>, factorise_step<1, 8>, factorise_step<2, 8>, factorise_step<3, 8>,
-    factorise_step<4, 8>, factorise_step<5, 8>, factorise_step<6, 8>, factorise_step<7, 8>,
-};
-// The steps for a design of at most 4 powers, whose rows' last 4 places hold 0 and are not
-// read or written.
-constexpr step_function STEPS_OF_FOUR[4] = {
-    factorise_step<0, 4>,
-    factorise_step<1, 4>,
-    factorise_step<2, 4>,
-    factorise_step<3, 4>,
-};
+// Step k of a design whose rows' places from places on hold 0 and are not read or written.
+template <int places>
+CURVFIT_ALWAYS_INLINE bool step_of(int k, scaled_design& d, pivot_rule rule, const bool* left_out,
+                                   double* largest) {
+    static_assert(MAX_TERMS == 8, "one step per place");
+    switch (k) {
+        case 0:
+            return factorise_step<0, places>(d, rule, left_out, largest);
+        case 1:
+            return factorise_step<1, places>(d, rule, left_out, largest);
+        case 2:
+            return factorise_step<2, places>(d, rule, left_out, largest);
+        case 3:
+            return factorise_step<3, places>(d, rule, left_out, largest);
+        default:
+            break;
+    }
+    if constexpr (places > 4) {
+        switch (k) {
+            case 4:
+                return factorise_step<4, places>(d, rule, left_out, largest);
+            case 5:
+                return factorise_step<5, places>(d, rule, left_out, largest);
+            case 6:
+                return factorise_step<6, places>(d, rule, left_out, largest);
+            default:
+                return factorise_step<7, places>(d, rule, left_out, largest);
+        }
+    }
+    return false;  // a design of at most 4 places has no step from 4 on
+}
+
+// The steps, each inlined here. The wider clone, chosen at run time where the build can
+// dispatch (the configure step decides), computes each vector lane with the same IEEE
+// operations (no FMA, no contraction): every clone gives the same bits. A function of its own,
+// declared nowhere else, as the clones need.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void factorise_steps(scaled_design& d, pivot_rule rule, const bool* left_out, int steps) {
+    double largest[MAX_TERMS];
+    largest_entries(d, largest);
+    for (int k = 0; k < steps; ++k) {
+        // A design of at most 4 powers (steps <= 4) takes the steps over its first 4 places.
+        const bool stepped = d.columns <= 4 ? step_of<4>(k, d, rule, left_out, largest)
+                                            : step_of<8>(k, d, rule, left_out, largest);
+        if (!stepped) {
+            d.rank = k;
+            return;
+        }
+    }
+}
 
 }  // namespace
 
 void factorise(scaled_design& d, pivot_rule rule, const bool* left_out) {
     const int steps = d.rows < d.columns ? static_cast<int>(d.rows) : d.columns;
     d.rank = steps;
-    double largest[MAX_TERMS];
-    largest_entries(d, largest);
-    for (int k = 0; k < steps; ++k) {
-        const step_function step = d.columns <= 4 ? STEPS_OF_FOUR[k] : STEPS[k];
-        if (!step(d, rule, left_out, largest)) {
-            d.rank = k;
-            return;
-        }
-    }
+    factorise_steps(d, rule, left_out, steps);
 }
 
 void reflect(const scaled_design& d, int k, double* values) {

@@ -6,6 +6,12 @@
 
 namespace curvfit {
 
+// The wider clone, chosen at run time where the build can dispatch (the configure step
+// decides), computes each vector lane with the same IEEE operations (no FMA, no contraction):
+// every clone gives the same bits.
+#if defined(CURVFIT_HAVE_TARGET_CLONES)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void orthogonal_factor(const scaled_design& d, orthogonal_rows& q) {
     // The reflectors applied to e_k from the last to the first, all columns side by side, each
     // as reflect would. Reflectors after k leave e_k as it is: it is 0 in the rows they change.
