@@ -2,14 +2,12 @@
 // The range scan: the search of every power range on one data set, in parallel.
 #include "ranges/range_scan.h"
 
-#include <atomic>
 #include <cassert>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 #include "fit/power_range.h"
 #include "ranges/range_scores.h"
+#include "ranges/task_threads.h"
 #include "reference/fit_figures.h"
 
 namespace curvfit {
@@ -111,41 +109,24 @@ void set_up_range(const fit_workspace& data, power_range range, fit_workspace& w
 }
 
 // The search of every range on thread_count threads (see scan_ranges): range i on (*kept)[i]
-// when kept is given (as many workspaces as ranges), else on its thread's own workspace.
+// when kept is given (as many workspaces as ranges), else on a workspace of its thread's own.
 void search_every_range(const fit_workspace& data, const std::vector<power_range>& ranges,
                         int thread_count, std::vector<fit_workspace>* kept,
                         std::vector<range_result>& results, point_weights weights) {
     assert(data.point_count > 0 && thread_count >= 1);
     assert(kept == nullptr || kept->size() == ranges.size());
-    const int range_count = static_cast<int>(ranges.size());
     results.assign(ranges.size(), range_result{});
-    // Each thread takes the next range not yet taken until none is left. Which thread runs
-    // a range changes only when it runs, never what the search computes: a search writes only
-    // its own workspace and result.
-    std::atomic<int> next_range{0};
-    auto work = [&] {
+    // Which thread runs a range changes only when it runs, never what the search computes: a
+    // search writes only its own workspace and result.
+    run_tasks_on_threads(static_cast<int>(ranges.size()), thread_count, [&](int i) {
+        // On the stack of the thread that runs the search: the same memory for every range
+        // that thread takes.
         fit_workspace own;
-        for (int i = next_range.fetch_add(1); i < range_count; i = next_range.fetch_add(1)) {
-            const auto slot = static_cast<std::size_t>(i);
-            fit_workspace& workspace = kept != nullptr ? (*kept)[slot] : own;
-            set_up_range(data, ranges[slot], workspace);
-            results[slot] = search_range(workspace, weights);
-        }
-    };
-    const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
-    for (int t = 0; t < helpers; ++t) {
-        // A thread the system will not start only means fewer at work: this one takes
-        // whatever the others do not.
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& thread : threads) thread.join();
+        const auto slot = static_cast<std::size_t>(i);
+        fit_workspace& workspace = kept != nullptr ? (*kept)[slot] : own;
+        set_up_range(data, ranges[slot], workspace);
+        results[slot] = search_range(workspace, weights);
+    });
 }
 
 }  // namespace
@@ -153,7 +134,7 @@ void search_every_range(const fit_workspace& data, const std::vector<power_range
 int search_thread_count(long long requested, int range_count, std::int64_t point_count) {
     long long count = requested;
     if (count == ONE_THREAD_PER_PROCESSOR) {
-        count = std::thread::hardware_concurrency();
+        count = usable_processor_count();
         const int worth = threads_worth(range_count, point_count);
         if (count > worth) count = worth;
     }

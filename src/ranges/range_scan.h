@@ -68,10 +68,11 @@ std::vector<power_range> ranges_within(int lo, int hi);
 inline constexpr int ONE_THREAD_PER_PROCESSOR = 0;
 
 // The threads a scan of range_count ranges on point_count points runs: requested (at least 1),
-// or for ONE_THREAD_PER_PROCESSOR one per processor (1 when the system cannot tell) but no
-// more than the work is worth, each thread taking at least a few ranges and fewer for few
-// points, since threads started for too little work slow the scan down; never more than
-// MAX_RANGES: more threads than ranges would have nothing to do.
+// or for ONE_THREAD_PER_PROCESSOR one per processor the process may run on
+// (usable_processor_count; 1 when the system cannot tell) but no more than the work is worth,
+// each thread taking at least a few ranges and fewer for few points, since threads started for
+// too little work slow the scan down; never more than MAX_RANGES: more threads than ranges
+// would have nothing to do.
 int search_thread_count(long long requested, int range_count, std::int64_t point_count);
 
 // Runs the search of every range on the data set of data (point_count >= 1, as the reader left
