@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #ifdef CURVFIT_HAVE_SCHED_GETAFFINITY
 #include <sched.h>
@@ -72,7 +73,10 @@ void run_tasks_on_threads(int task_count, int thread_count, const std::function<
          run = shared->tasks_run.load(std::memory_order_acquire)) {
         shared->tasks_run.wait(run, std::memory_order_acquire);
     }
-    if (shared->failure) std::rethrow_exception(shared->failure);
+    // Taken out of what the threads share, so that the exception ends with this thread, not
+    // with whichever thread is the last to let go of the shared state.
+    const std::exception_ptr failure = std::move(shared->failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 int usable_processor_count() {
