@@ -9,6 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,11 @@ TEST(TaskThreads, ThrowsAFailureAgainOnceEveryOtherTaskHasRun) {
 // no thread beside it, however much work there is.
 TEST(TaskThreads, CountsTheProcessorsTheAffinityAllows) {
     EXPECT_GE(usable_processor_count(), 1);
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        GTEST_SKIP() << "no thread can be started here";
+    }
     int confined_count = -1;
     int confined_threads = -1;
     bool confined = false;

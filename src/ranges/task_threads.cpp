@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "ranges/helper_threads.h"
+
 #ifdef CURVFIT_HAVE_SCHED_GETAFFINITY
 #include <sched.h>
 #endif
@@ -45,19 +47,6 @@ void take_tasks(shared_tasks& shared) {
     }
 }
 
-// Starts up to helpers threads taking tasks; fewer when the system will not start more.
-void start_helpers(const std::shared_ptr<shared_tasks>& shared, int helpers) {
-    for (int t = 0; t < helpers; ++t) {
-        // A thread that cannot be started (no resources, no memory) only means fewer at work:
-        // the calling thread takes whatever the others do not.
-        try {
-            std::thread([shared] { take_tasks(*shared); }).detach();
-        } catch (...) {
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void run_tasks_on_threads(int task_count, int thread_count, const std::function<void(int)>& task) {
@@ -66,7 +55,8 @@ void run_tasks_on_threads(int task_count, int thread_count, const std::function<
     const auto shared = std::make_shared<shared_tasks>();
     shared->task_count = task_count;
     shared->task = &task;
-    start_helpers(shared, (thread_count < task_count ? thread_count : task_count) - 1);
+    const helper_crew helpers((thread_count < task_count ? thread_count : task_count) - 1,
+                              [shared] { take_tasks(*shared); });
     take_tasks(*shared);
     // What is left are the tasks other threads took and are still running.
     for (int run = shared->tasks_run.load(std::memory_order_acquire); run < task_count;
