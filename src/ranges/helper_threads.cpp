@@ -3,6 +3,7 @@
 #include "ranges/helper_threads.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,8 +35,27 @@ struct stack_store {
     std::vector<std::unique_ptr<kept_stack>> stacks;
 };
 
+stack_store& kept_stacks();
+
+// Joins, as the process exits, the threads that ran on stacks no crew holds, so that no thread
+// is left that was never joined; they have found no task left, so they end by themselves, most
+// long before.
+void join_ended_helpers() {
+    stack_store& store = kept_stacks();
+    const std::lock_guard<std::mutex> hold(store.lock);
+    for (const std::unique_ptr<kept_stack>& stack : store.stacks) {
+        if (stack->in_use || !stack->ran) continue;
+        pthread_join(stack->thread, nullptr);
+        stack->ran = false;
+    }
+}
+
 stack_store& kept_stacks() {
-    static stack_store* const store = new stack_store;
+    static stack_store* const store = [] {
+        auto* made = new stack_store;
+        std::atexit(join_ended_helpers);
+        return made;
+    }();
     return *store;
 }
 

@@ -15,7 +15,8 @@ namespace curvfit {
 // each runs on a stack of the default size with a guard page below it, taken from stacks the
 // process keeps: a stack goes back when its crew is let go and is run on again only after the
 // thread that ran on it has ended, so a scan after the first maps no stack, and no thread
-// gives its stack back to the system as it ends. Elsewhere they are detached std::threads.
+// gives its stack back to the system as it ends; the threads still unjoined are joined as the
+// process exits. Elsewhere they are detached std::threads.
 class helper_crew {
   public:
     helper_crew(int count, const std::function<void()>& job);
