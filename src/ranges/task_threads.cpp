@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -27,6 +29,10 @@ struct shared_tasks {
     const std::function<void(int)>* task;
     std::atomic<int> next_task{0};
     std::atomic<int> tasks_run{0};
+    // What the caller waits on until every task has run (a condition variable rather than
+    // std::atomic::wait, which can miss its wake-up where the C++ library has no futex).
+    std::mutex done_lock;
+    std::condition_variable done;
     std::atomic<bool> failed{false};
     std::exception_ptr failure;  // the first exception; written only by whoever set failed
 };
@@ -42,7 +48,8 @@ void take_tasks(shared_tasks& shared) {
         }
         // Releases what the task wrote (and any failure) to the waiting caller.
         if (shared.tasks_run.fetch_add(1, std::memory_order_acq_rel) + 1 == shared.task_count) {
-            shared.tasks_run.notify_all();
+            const std::lock_guard<std::mutex> hold(shared.done_lock);
+            shared.done.notify_all();
         }
     }
 }
@@ -59,9 +66,10 @@ void run_tasks_on_threads(int task_count, int thread_count, const std::function<
                               [shared] { take_tasks(*shared); });
     take_tasks(*shared);
     // What is left are the tasks other threads took and are still running.
-    for (int run = shared->tasks_run.load(std::memory_order_acquire); run < task_count;
-         run = shared->tasks_run.load(std::memory_order_acquire)) {
-        shared->tasks_run.wait(run, std::memory_order_acquire);
+    {
+        std::unique_lock<std::mutex> hold(shared->done_lock);
+        shared->done.wait(
+            hold, [&] { return shared->tasks_run.load(std::memory_order_acquire) == task_count; });
     }
     // Taken out of what the threads share, so that the exception ends with this thread, not
     // with whichever thread is the last to let go of the shared state.
