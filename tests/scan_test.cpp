@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/data_reader.h"
@@ -19,6 +18,7 @@
 #include "ranges/scan_json.h"
 #include "ranges/scan_ranking.h"
 #include "ranges/scan_table.h"
+#include "ranges/task_threads.h"
 #include "reference/least_squares_warnings.h"
 #include "report/report_writer.h"
 #include "scan/options.h"
@@ -346,7 +346,7 @@ TEST(RangeScan, RunsTheThreadsAskedForOrThoseTheWorkIsWorth) {
         int most;   // the count is at most this
         int least;  // and at least this
     };
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    const int processors = usable_processor_count();
     const int all = processors < 1 ? 1 : (processors < MAX_RANGES ? processors : MAX_RANGES);
     const thread_case cases[] = {
         {1, 36, 100, 1, 1},

@@ -2,14 +2,12 @@
 // The range scan: the search of every power range on one data set, in parallel.
 #include "ranges/range_scan.h"
 
-#include <atomic>
 #include <cassert>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 #include "fit/power_range.h"
 #include "ranges/range_scores.h"
+#include "ranges/task_threads.h"
 #include "reference/fit_figures.h"
 
 namespace curvfit {
@@ -101,12 +99,42 @@ range_result search_range(fit_workspace& workspace, point_weights weights) {
     return result;
 }
 
+// Makes workspace the data set of data with the powers of range, as curvfit's driver sets up
+// its workspace before the search: nothing an earlier search left in it takes part.
+void set_up_range(const fit_workspace& data, power_range range, fit_workspace& workspace) {
+    workspace = data;
+    const bool set = set_power_range(workspace, range.min_index, range.max_index);
+    assert(set);
+    (void)set;
+}
+
+// The search of every range on thread_count threads (see scan_ranges): range i on (*kept)[i]
+// when kept is given (as many workspaces as ranges), else on a workspace of its thread's own.
+void search_every_range(const fit_workspace& data, const std::vector<power_range>& ranges,
+                        int thread_count, std::vector<fit_workspace>* kept,
+                        std::vector<range_result>& results, point_weights weights) {
+    assert(data.point_count > 0 && thread_count >= 1);
+    assert(kept == nullptr || kept->size() == ranges.size());
+    results.assign(ranges.size(), range_result{});
+    // Which thread runs a range changes only when it runs, never what the search computes: a
+    // search writes only its own workspace and result.
+    run_tasks_on_threads(static_cast<int>(ranges.size()), thread_count, [&](int i) {
+        // On the stack of the thread that runs the search: the same memory for every range
+        // that thread takes.
+        fit_workspace own;
+        const auto slot = static_cast<std::size_t>(i);
+        fit_workspace& workspace = kept != nullptr ? (*kept)[slot] : own;
+        set_up_range(data, ranges[slot], workspace);
+        results[slot] = search_range(workspace, weights);
+    });
+}
+
 }  // namespace
 
 int search_thread_count(long long requested, int range_count, std::int64_t point_count) {
     long long count = requested;
     if (count == ONE_THREAD_PER_PROCESSOR) {
-        count = std::thread::hardware_concurrency();
+        count = usable_processor_count();
         const int worth = threads_worth(range_count, point_count);
         if (count > worth) count = worth;
     }
@@ -126,40 +154,21 @@ std::vector<power_range> ranges_within(int lo, int hi) {
 }
 
 void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
+                 int thread_count, std::vector<range_result>& results, point_weights weights) {
+    search_every_range(data, ranges, thread_count, nullptr, results, weights);
+}
+
+void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
                  int thread_count, std::vector<fit_workspace>& workspaces,
                  std::vector<range_result>& results, point_weights weights) {
-    assert(data.point_count > 0 && thread_count >= 1);
-    const int range_count = static_cast<int>(ranges.size());
-    // Every workspace is made before a thread starts, each a copy of the data set with its
-    // own range: a search writes only its own workspace and result.
-    workspaces.assign(ranges.size(), data);
-    results.assign(ranges.size(), range_result{});
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        set_power_range(workspaces[i], ranges[i].min_index, ranges[i].max_index);
-    }
-    // Each thread takes the next range not yet taken until none is left. Which thread runs
-    // a range changes only when it runs, never what the search computes.
-    std::atomic<int> next_range{0};
-    auto work = [&] {
-        for (int i = next_range.fetch_add(1); i < range_count; i = next_range.fetch_add(1)) {
-            const auto slot = static_cast<std::size_t>(i);
-            results[slot] = search_range(workspaces[slot], weights);
-        }
-    };
-    const int helpers = (thread_count < range_count ? thread_count : range_count) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
-    for (int t = 0; t < helpers; ++t) {
-        // A thread the system will not start only means fewer at work: this one takes
-        // whatever the others do not.
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& thread : threads) thread.join();
+    workspaces.resize(ranges.size());
+    search_every_range(data, ranges, thread_count, &workspaces, results, weights);
+}
+
+search_outcome search_one_range(const fit_workspace& data, power_range range,
+                                fit_workspace& workspace) {
+    set_up_range(data, range, workspace);
+    return simplex_search(workspace);
 }
 
 void fit_ranges_unsearched(const double* x, const double* y, std::int64_t point_count,

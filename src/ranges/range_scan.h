@@ -68,24 +68,39 @@ std::vector<power_range> ranges_within(int lo, int hi);
 inline constexpr int ONE_THREAD_PER_PROCESSOR = 0;
 
 // The threads a scan of range_count ranges on point_count points runs: requested (at least 1),
-// or for ONE_THREAD_PER_PROCESSOR one per processor (1 when the system cannot tell) but no
-// more than the work is worth, each thread taking at least a few ranges and fewer for few
-// points, since threads started for too little work slow the scan down; never more than
-// MAX_RANGES: more threads than ranges would have nothing to do.
+// or for ONE_THREAD_PER_PROCESSOR one per processor the process may run on
+// (usable_processor_count; 1 when the system cannot tell) but no more than the work is worth,
+// each thread taking at least a few ranges and fewer for few points, since threads started for
+// too little work slow the scan down; never more than MAX_RANGES: more threads than ranges
+// would have nothing to do.
 int search_thread_count(long long requested, int range_count, std::int64_t point_count);
 
 // Runs the search of every range on the data set of data (point_count >= 1, as the reader left
 // it), using thread_count threads (at least 1; more than there are ranges is the same as one
-// per range). Search i runs on workspaces[i], which afterwards holds what curvfit's workspace
-// holds after that search, so write_report on it writes curvfit's report for range i; results[i]
-// describes it. Nothing a search writes is shared with another, so every result is the same
-// whatever the thread count and however the threads are scheduled. workspaces and results are
-// resized to the number of ranges before any thread starts. The least-squares fits weigh the
-// points by weights (the search weighs them alike); weights.sigma, when given, holds one
-// standard deviation per point of the data set.
+// per range); results[i], resized to the number of ranges before any thread starts, describes
+// the search of range i. Each thread searches its ranges one after another on one workspace of
+// its own, set up afresh for each range as curvfit sets up its own, so that the scan holds no
+// more memory than its threads use; search_one_range gives any range's workspace again. Nothing
+// a search writes is shared with another, so every result is the same whatever the thread count
+// and however the threads are scheduled. The least-squares fits weigh the points by weights
+// (the search weighs them alike); weights.sigma, when given, holds one standard deviation per
+// point of the data set.
+void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
+                 int thread_count, std::vector<range_result>& results, point_weights weights = {});
+
+// As scan_ranges, and keeps every range's workspace: search i runs on workspaces[i] (resized to
+// the number of ranges before any thread starts), which afterwards holds what curvfit's
+// workspace holds after that search, so write_report on it writes curvfit's report for range i.
 void scan_ranges(const fit_workspace& data, const std::vector<power_range>& ranges,
                  int thread_count, std::vector<fit_workspace>& workspaces,
                  std::vector<range_result>& results, point_weights weights = {});
+
+// The search of range on the data set of data, exactly as curvfit and scan_ranges run it:
+// workspace afterwards holds what curvfit's workspace holds after it, the same bits the scan's
+// search of that range left, so write_report on it writes curvfit's report for the range. Returns
+// how the search ended.
+search_outcome search_one_range(const fit_workspace& data, power_range range,
+                                fit_workspace& workspace);
 
 // The least-squares fit of every range to points the search cannot take, more than MAX_POINTS
 // of them (x, y and weights.sigma, when given, each point_count values, at most INT_MAX for

@@ -242,11 +242,10 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
     fill_workspace(points, data);
 
     const std::vector<power_range> ranges = ranges_within(options.lowest, options.highest);
-    std::vector<fit_workspace> searched;
     std::vector<range_result> results;
     const int threads = search_thread_count(options.thread_count, static_cast<int>(ranges.size()),
                                             data.point_count);
-    scan_ranges(data, ranges, threads, searched, results, weights);
+    scan_ranges(data, ranges, threads, results, weights);
     const scan_ranking ranking = rank_scan(results, options.criterion);
     if (every_range_refused(results)) {
         // The data cannot be fitted at all, and curvfit would have refused each range with
@@ -267,8 +266,12 @@ int scan(const scan_options& options, std::string& out, std::string& err) {
         }
         return status;
     }
-    const fit_workspace& best_workspace = searched[static_cast<std::size_t>(ranking.best)];
-    return write_best_range(options, data, read, weights, best_workspace, status, out, err);
+    if (options.report_name == nullptr && options.plot_name == nullptr) return status;
+    // Only the best range's report is written: its search is run again, to the same bits,
+    // rather than every range's workspace kept through the scan.
+    const auto best_holder = std::make_unique<fit_workspace>();
+    search_one_range(data, results[static_cast<std::size_t>(ranking.best)].range, *best_holder);
+    return write_best_range(options, data, read, weights, *best_holder, status, out, err);
 }
 
 int run(int argc, const char* const* argv, std::string& out, std::string& err) {
