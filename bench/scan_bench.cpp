@@ -70,10 +70,10 @@ void scan_in_process(benchmark::State& state) {
     if (!read_hundred_points(state, data)) return;
     const std::vector<power_range> ranges = ranges_within(LOWEST_INDEX, HIGHEST_INDEX);
     const int threads = static_cast<int>(state.range(0));
-    std::vector<fit_workspace> workspaces;
     std::vector<range_result> results;
     for (auto _ : state) {
-        scan_ranges(data, ranges, threads, workspaces, results);
+        // As curvfit-scan runs it: one workspace per thread, none kept.
+        scan_ranges(data, ranges, threads, results);
         benchmark::DoNotOptimize(results.data());
     }
     state.SetLabel(std::to_string(threads) + " threads");

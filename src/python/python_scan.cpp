@@ -77,13 +77,12 @@ py::list run_scan(py::handle x, py::handle y, py::handle threads, py::handle pow
     const double* given_sigma = sigma.is_none() ? nullptr : sigmas.data();
 
     const std::vector<power_range> ranges = ranges_within(lowest, highest);
-    std::vector<fit_workspace> searched;
     std::vector<range_result> results;
     const int thread_count =
         search_thread_count(threads_wanted, static_cast<int>(ranges.size()), data->point_count);
     {
         const py::gil_scoped_release unlocked;
-        scan_ranges(*data, ranges, thread_count, searched, results, weights);
+        scan_ranges(*data, ranges, thread_count, results, weights);
     }
     if (every_range_refused(results)) {
         throw refused_error{search_refusal_message(results.front().search, name)};
