@@ -5,20 +5,16 @@
 # instruction sets, so the probe compiles and links a called function with exactly that
 # attribute, shaped as the kernel is (internal, declared nowhere else). Warnings count as
 # failure: a build with CURVFIT_WERROR must not break on them.
-include(CheckCXXSourceCompiles)
+include(${CMAKE_CURRENT_LIST_DIR}/curvfit_probes.cmake)
 
-set(CMAKE_REQUIRED_QUIET ON)
-if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-  set(CMAKE_REQUIRED_FLAGS "-Werror")
-endif()
+curvfit_begin_probes()
 check_cxx_source_compiles([=[
 namespace {
 __attribute__((target_clones("avx2", "default"))) int twice(int x) { return 2 * x; }
 }
 int main(int argc, char**) { return twice(argc) - 2 * argc; }
 ]=] CURVFIT_HAVE_TARGET_CLONES)
-unset(CMAKE_REQUIRED_FLAGS)
-unset(CMAKE_REQUIRED_QUIET)
+curvfit_end_probes()
 if(CURVFIT_HAVE_TARGET_CLONES)
   message(STATUS "Evaluation kernel: AVX2 clone chosen at run time")
 else()
@@ -28,7 +24,5 @@ endif()
 # Lets the target's sources see CURVFIT_HAVE_TARGET_CLONES. Without it they take the plain
 # path, which gives the same bits.
 function(curvfit_dispatch_definitions target)
-  if(CURVFIT_HAVE_TARGET_CLONES)
-    target_compile_definitions(${target} PRIVATE CURVFIT_HAVE_TARGET_CLONES)
-  endif()
+  curvfit_feature_definitions(${target} CURVFIT_HAVE_TARGET_CLONES)
 endfunction()

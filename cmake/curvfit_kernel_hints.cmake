@@ -5,14 +5,9 @@
 # Each is probed as the kernel writes it, warnings counting as failure (a build with
 # CURVFIT_WERROR must not break on them); a compiler without one builds the kernel without
 # that hint, which gives the same bits.
-include(CheckCXXSourceCompiles)
+include(${CMAKE_CURRENT_LIST_DIR}/curvfit_probes.cmake)
 
-set(CMAKE_REQUIRED_QUIET ON)
-if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-  set(CMAKE_REQUIRED_FLAGS "-Werror")
-elseif(MSVC)
-  set(CMAKE_REQUIRED_FLAGS "/WX")
-endif()
+curvfit_begin_probes()
 check_cxx_source_compiles([=[
 template <int N>
 [[gnu::always_inline]] inline int times(int x) { return N * x; }
@@ -24,14 +19,9 @@ int copy(const int* __restrict from, int* __restrict to) { *to = *from; return *
 }
 int main(int argc, char**) { int to = 0; return copy(&argc, &to) - argc; }
 ]=] CURVFIT_HAVE_RESTRICT)
-unset(CMAKE_REQUIRED_FLAGS)
-unset(CMAKE_REQUIRED_QUIET)
+curvfit_end_probes()
 
 # Lets the target's sources see which hints the compiler takes.
 function(curvfit_kernel_hint_definitions target)
-  foreach(hint CURVFIT_HAVE_ALWAYS_INLINE CURVFIT_HAVE_RESTRICT)
-    if(${hint})
-      target_compile_definitions(${target} PRIVATE ${hint})
-    endif()
-  endforeach()
+  curvfit_feature_definitions(${target} CURVFIT_HAVE_ALWAYS_INLINE CURVFIT_HAVE_RESTRICT)
 endfunction()

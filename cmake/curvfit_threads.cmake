@@ -12,12 +12,9 @@
 # lock while the other threads ran. Not under emscripten, whose mmap takes the stacks from the
 # module's heap and whose build starts no threads. Warnings count as failure: a build with
 # CURVFIT_WERROR must not break on them.
-include(CheckCXXSourceCompiles)
+include(${CMAKE_CURRENT_LIST_DIR}/curvfit_probes.cmake)
 
-set(CMAKE_REQUIRED_QUIET ON)
-if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-  set(CMAKE_REQUIRED_FLAGS "-Werror")
-endif()
+curvfit_begin_probes()
 check_cxx_source_compiles([=[
 #include <sched.h>
 int main() {
@@ -48,14 +45,9 @@ int main() {
 ]=] CURVFIT_HAVE_THREAD_STACKS)
   unset(CMAKE_REQUIRED_LIBRARIES)
 endif()
-unset(CMAKE_REQUIRED_FLAGS)
-unset(CMAKE_REQUIRED_QUIET)
+curvfit_end_probes()
 
 # Lets the target's sources see CURVFIT_HAVE_SCHED_GETAFFINITY and CURVFIT_HAVE_THREAD_STACKS.
 function(curvfit_processor_definitions target)
-  foreach(feature CURVFIT_HAVE_SCHED_GETAFFINITY CURVFIT_HAVE_THREAD_STACKS)
-    if(${feature})
-      target_compile_definitions(${target} PRIVATE ${feature})
-    endif()
-  endforeach()
+  curvfit_feature_definitions(${target} CURVFIT_HAVE_SCHED_GETAFFINITY CURVFIT_HAVE_THREAD_STACKS)
 endfunction()

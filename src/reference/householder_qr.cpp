@@ -146,36 +146,25 @@ CURVFIT_ALWAYS_INLINE bool factorise_step(scaled_design& d, pivot_rule rule, con
     return true;
 }
 
-// Step k of a design whose rows' places from places on hold 0 and are not read or written.
+// Step k of a design whose rows' places from places on hold 0 and are not read or written:
+// the one of the steps 0..places-1 whose place is k, each written for its own.
+template <int places, int... step>
+CURVFIT_ALWAYS_INLINE bool step_of(int k, scaled_design& d, pivot_rule rule, const bool* left_out,
+                                   double* largest, std::integer_sequence<int, step...>) {
+    static_assert(places <= MAX_TERMS, "a step per place of a row");
+    bool stepped = false;
+    // Tries the steps in turn and stops at the one whose place is k.
+    static_cast<void>((
+        (k == step && (stepped = factorise_step<step, places>(d, rule, left_out, largest), true)) ||
+        ...));
+    return stepped;
+}
+
 template <int places>
 CURVFIT_ALWAYS_INLINE bool step_of(int k, scaled_design& d, pivot_rule rule, const bool* left_out,
                                    double* largest) {
-    static_assert(MAX_TERMS == 8, "one step per place");
-    switch (k) {
-        case 0:
-            return factorise_step<0, places>(d, rule, left_out, largest);
-        case 1:
-            return factorise_step<1, places>(d, rule, left_out, largest);
-        case 2:
-            return factorise_step<2, places>(d, rule, left_out, largest);
-        case 3:
-            return factorise_step<3, places>(d, rule, left_out, largest);
-        default:
-            break;
-    }
-    if constexpr (places > 4) {
-        switch (k) {
-            case 4:
-                return factorise_step<4, places>(d, rule, left_out, largest);
-            case 5:
-                return factorise_step<5, places>(d, rule, left_out, largest);
-            case 6:
-                return factorise_step<6, places>(d, rule, left_out, largest);
-            default:
-                return factorise_step<7, places>(d, rule, left_out, largest);
-        }
-    }
-    return false;  // a design of at most 4 places has no step from 4 on
+    return step_of<places>(k, d, rule, left_out, largest,
+                           std::make_integer_sequence<int, places>{});
 }
 
 // The steps, each inlined here. The wider clone, chosen at run time where the build can
